@@ -1,0 +1,43 @@
+// Name conversion and the existence test.
+#include "FileNames.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "Cp1250.h"
+#include "IoFailure.h"
+
+namespace tarnel {
+
+bool IsValidFileName(std::string_view name) {
+    return !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 32;
+    });
+}
+
+std::string PathOfName(std::string_view name) {
+    if (!IsValidFileName(name)) {
+        throw TIoFailure(IoCode::InvalidFilename);
+    }
+    // Register names are nearly always ASCII, which is the same in both encodings.
+    return IsAscii(name) ? std::string(name) : Cp1250ToUtf8(name);
+}
+
+bool NameExists(std::string_view name) {
+    if (!IsValidFileName(name)) {
+        return false;
+    }
+    const std::string path = PathOfName(name);
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0) {
+        return false;
+    }
+    if (S_ISLNK(entry.st_mode)) {
+        struct stat target {};
+        return ::stat(path.c_str(), &target) != 0 || !S_ISDIR(target.st_mode);
+    }
+    return !S_ISDIR(entry.st_mode);
+}
+
+}  // namespace tarnel

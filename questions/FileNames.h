@@ -1,0 +1,22 @@
+// Register names as the file system sees them, and the existence test every walk uses.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarnel {
+
+// A name can be a file's name when it is not empty and holds no control character (a byte
+// below 32), as on the platform the game runs on.
+bool IsValidFileName(std::string_view name);
+
+// The file-system path of a register name (Windows-1250 bytes): the name in UTF-8.
+// Throws the "Invalid filename" failure for a name that cannot be a file's name.
+std::string PathOfName(std::string_view name);
+
+// A name exists when the file system holds something under it that is not a folder. A symbolic
+// link to a folder counts as a folder; every other link, a dangling one too, counts as a file.
+// Empty and invalid names never exist.
+bool NameExists(std::string_view name);
+
+}  // namespace tarnel

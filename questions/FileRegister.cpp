@@ -1,0 +1,117 @@
+// The buffered register reader and the walk for a free name.
+#include "FileRegister.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "FileNames.h"
+#include "IoFailure.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+constexpr char kCtrlZ = '\x1A';
+
+}  // namespace
+
+TFileRegister::TFileRegister() : m_buffer(new char[kBufferSize]) {}
+
+void TFileRegister::Open() {
+    Close();
+    TFileDescriptor file(::open(kRegisterName, O_RDONLY | O_CLOEXEC));
+    if (!file.IsOpen()) {
+        ThrowIoFailureFromErrno();
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        ThrowIoFailureFromErrno();
+    }
+    if (S_ISDIR(info.st_mode)) {
+        ThrowIoFailureFromErrno(EISDIR);
+    }
+    m_file = std::move(file);
+    m_endOfFile = false;
+    m_pos = m_length = 0;
+}
+
+void TFileRegister::Close() {
+    m_pos = m_length = 0;
+    m_endOfFile = false;
+    m_file.Close();
+}
+
+// Refills the buffer once it has been used up; false at the physical end of the file.
+bool TFileRegister::Fill() {
+    if (m_pos < m_length) {
+        return true;
+    }
+    if (m_endOfFile) {
+        return false;
+    }
+    if (!m_file.IsOpen()) {
+        throw TIoFailure(IoCode::FileNotOpen);
+    }
+    ssize_t count;
+    do {
+        count = ::read(m_file.Get(), m_buffer.get(), kBufferSize);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) {
+        ThrowIoFailureFromErrno();
+    }
+    m_pos = 0;
+    m_length = static_cast<std::size_t>(count);
+    m_endOfFile = count == 0;
+    return count > 0;
+}
+
+std::string TFileRegister::ReadName() {
+    std::string line;
+    while (Fill()) {
+        const char* begin = m_buffer.get() + m_pos;
+        const char* end = m_buffer.get() + m_length;
+        const char* stop =
+            std::find_if(begin, end, [](char c) { return c == kCarriageReturn || c == kCtrlZ; });
+        line.append(begin, stop);
+        m_pos += static_cast<std::size_t>(stop - begin);
+        if (stop == end) {
+            continue;
+        }
+        if (*stop == kCtrlZ) {
+            break;  // Ctrl-Z stays unread: the register is at its end from here on.
+        }
+        ++m_pos;
+        if (Fill() && m_buffer[m_pos] == kLineFeed) {
+            ++m_pos;
+        }
+        break;
+    }
+    return line;
+}
+
+bool TFileRegister::AtEnd() { return !Fill() || m_buffer[m_pos] == kCtrlZ; }
+
+std::optional<std::string> FindFreeFileName() {
+    TFileRegister fileRegister;
+    fileRegister.Open();
+    for (;;) {
+        std::string name = fileRegister.ReadName();
+        if (!NameExists(name)) {
+            fileRegister.Close();
+            return name;
+        }
+        if (fileRegister.AtEnd()) {
+            fileRegister.Close();
+            return std::nullopt;
+        }
+    }
+}
+
+}  // namespace tarnel

@@ -1,0 +1,67 @@
+// The question file and the save.
+#include "Question.h"
+
+#include <cerrno>
+#include <string_view>
+
+#include "FileNames.h"
+#include "FileRegister.h"
+#include "IoFailure.h"
+#include "SaveFile.h"
+
+namespace tarnel {
+
+const char* const kRegisterExhaustedWarning =
+    "Upozornění: Byl prohledán celý rejstřík souborů, ale všechny soubory z rejstříku již "
+    "existují! Tato otázka bude dočasně uložena do souboru ~CREATOR.QDX. Pro odstranění této "
+    "chyby budete muset zvětšit velikost rejstříku v programu FILELIST.EXE.";
+
+namespace {
+
+// How often a save searches again after other editors took the name it had found; each of
+// them has saved a question meanwhile, so only a crowd of editors comes near this.
+constexpr int kSearchAttempts = 1000;
+
+}  // namespace
+
+std::string QuestionFileContents(const TQuestion& question) {
+    const std::string correct = std::to_string(question.Correct);
+    std::string contents;
+    for (const std::string_view line :
+         {std::string_view("Vytvoreno programem Editor otazek v1.1"), std::string_view(correct),
+          std::string_view(question.Text), std::string_view(question.Answer1),
+          std::string_view(question.Answer2), std::string_view(question.Answer3),
+          std::string_view(question.Answer4), std::string_view("0"),
+          std::string_view(question.Author)}) {
+        contents += line;
+        contents += "\r\n";
+    }
+    return contents;
+}
+
+bool SaveQuestion(const TQuestion& question, const TWarn& warn) {
+    const std::string contents = QuestionFileContents(question);
+    for (int attempt = 0; attempt < kSearchAttempts; ++attempt) {
+        const std::optional<std::string> name = FindFreeFileName();
+        if (!name) {
+            warn(kRegisterExhaustedWarning);
+            TSaveFile fallback(kFallbackName, TSaveFile::TPlacement::Replace);
+            fallback.Write(contents);
+            fallback.Commit();
+            return true;
+        }
+        TSaveFile file(PathOfName(*name), TSaveFile::TPlacement::NewName);
+        file.Write(contents);
+        if (file.Commit()) {
+            return false;
+        }
+        // The name holds something by now. A file means another editor was quicker; anything
+        // else (a folder) cannot be replaced by a file.
+        if (!NameExists(*name)) {
+            throw TIoFailure(IoCode::AccessDenied);
+        }
+    }
+    ThrowIoFailureFromErrno(EEXIST);
+}
+
+}  // namespace tarnel

@@ -1,0 +1,37 @@
+// One question as the author entered it, and saving it under the next free register name.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace tarnel {
+
+inline constexpr const char* kFallbackName = "~CREATOR.QDX";
+
+// Texts are Windows-1250 bytes exactly as entered: single-line, any length, possibly empty.
+struct TQuestion {
+    std::string Text;
+    std::string Answer1;
+    std::string Answer2;
+    std::string Answer3;
+    std::string Answer4;
+    int Correct = 1;  // the number of the correct answer, 1 to 4
+    std::string Author;
+};
+
+// Shows a text (UTF-8) to the author and returns once they have acknowledged it.
+using TWarn = std::function<void(const std::string& text)>;
+
+// The warning shown when every register name is taken.
+extern const char* const kRegisterExhaustedWarning;
+
+// The nine lines of a question file, each ended by CR LF.
+std::string QuestionFileContents(const TQuestion& question);
+
+// Saves the question under the first free register name and returns false. When the register is
+// exhausted, calls `warn` first, saves to the fallback file "~CREATOR.QDX" and returns true
+// (overflow). The file appears complete or not at all; when another editor takes the chosen
+// name meanwhile, the search starts again.
+bool SaveQuestion(const TQuestion& question, const TWarn& warn);
+
+}  // namespace tarnel

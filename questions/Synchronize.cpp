@@ -1,0 +1,51 @@
+// The walk that lists the existing question files, and the summary.
+#include "Synchronize.h"
+
+#include "Cp1250.h"
+#include "FileNames.h"
+#include "FileRegister.h"
+#include "IoFailure.h"
+#include "SaveFile.h"
+
+namespace tarnel {
+
+std::string SummaryContents(std::size_t count, const TRegionalSettings& settings,
+                            const std::tm& moment) {
+    const std::string stamp = "--- Synchronizovano dne " + FormatShortDate(settings, moment) +
+                              " v " + FormatTime(settings, moment) + " hodin. ---";
+    return "10\r\n" + std::to_string(count) +
+           "\r\n"
+           "Prvni udaj - kolik otazek je v jedne hre\r\n"
+           "Druhy udaj - celkovy pocet souboru s otazkami\r\n"
+           "\r\n" +
+           Utf8ToCp1250(stamp) + "\r\n";
+}
+
+void Synchronize(const TOnCounted& onCounted) {
+    TFileRegister fileRegister;
+    fileRegister.Open();
+    TSaveFile list(kListName, TSaveFile::TPlacement::Replace);
+    std::size_t count = 0;
+    do {
+        const std::string name = fileRegister.ReadName();
+        if (NameExists(name)) {
+            list.WriteLine(name);
+            ++count;
+        }
+    } while (!fileRegister.AtEnd());
+    fileRegister.Close();
+    list.Commit();
+
+    onCounted(count);
+
+    const std::time_t now = std::time(nullptr);
+    std::tm moment{};
+    if (::localtime_r(&now, &moment) == nullptr) {
+        ThrowIoFailureFromErrno();
+    }
+    TSaveFile summary(kSummaryName, TSaveFile::TPlacement::Replace);
+    summary.Write(SummaryContents(count, CurrentRegionalSettings(), moment));
+    summary.Commit();
+}
+
+}  // namespace tarnel

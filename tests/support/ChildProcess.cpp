@@ -1,0 +1,99 @@
+// Forking, privileges and mount namespaces for tests.
+#include "ChildProcess.h"
+
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+
+namespace tarnel::test {
+
+namespace {
+
+void WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written <= 0) {
+            return;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+std::string Explain(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+}  // namespace
+
+TChildOutcome RunInChild(const std::function<std::string()>& body) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return {.report = Explain("pipe")};
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return {.report = Explain("fork")};
+    }
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string report;
+        try {
+            report = body();
+        } catch (const std::exception& failure) {
+            report = std::string("unexpected exception: ") + failure.what();
+        }
+        WriteAll(channel[1], report);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    TChildOutcome outcome;
+    char chunk[4096];
+    ssize_t count;
+    while ((count = ::read(channel[0], chunk, sizeof chunk)) > 0 || (count < 0 && errno == EINTR)) {
+        if (count > 0) {
+            outcome.report.append(chunk, static_cast<std::size_t>(count));
+        }
+    }
+    ::close(channel[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) {
+        outcome.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        outcome.signal = WTERMSIG(status);
+    }
+    return outcome;
+}
+
+std::string DropToNobody() {
+    constexpr uid_t kNobody = 65534;
+    if (::getuid() != 0) {
+        return "";  // already an ordinary user
+    }
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+        return std::string(kSkipMark) + Explain("cannot drop to the user nobody");
+    }
+    return "";
+}
+
+std::string MountTinyTmpfs(const std::string& folder, std::size_t bytes) {
+    if (::unshare(CLONE_NEWNS) != 0) {
+        return std::string(kSkipMark) + Explain("no private mount namespace (needs root)");
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return std::string(kSkipMark) + Explain("cannot make the mounts private");
+    }
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+        return std::string(kSkipMark) + Explain("cannot mount a tmpfs");
+    }
+    return "";
+}
+
+}  // namespace tarnel::test

@@ -1,0 +1,33 @@
+// A fixture that runs each test in a fresh folder of its own as the working folder, since the
+// program works in its working folder; the folder and all in it go when the test ends.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace tarnel::test {
+
+class TTempFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const std::filesystem::path& Folder() const { return m_folder; }
+
+private:
+    std::filesystem::path m_previous;
+    std::filesystem::path m_folder;
+};
+
+// Creates or overwrites a file with exactly these bytes.
+void WriteFile(const std::string& name, const std::string& bytes);
+// The file's bytes, or nullopt when there is no such file.
+std::optional<std::string> ReadFile(const std::string& name);
+// The names in the working folder, hidden ones included.
+std::set<std::string> FolderEntries();
+
+}  // namespace tarnel::test
