@@ -30,16 +30,18 @@ std::string Explain(const char* what) { return std::string(what) + ": " + std::s
 
 }  // namespace
 
-TChildOutcome RunInChild(const std::function<std::string()>& body) {
+TChild StartChild(const std::function<std::string()>& body) {
     int channel[2];
     if (::pipe(channel) != 0) {
-        return {.report = Explain("pipe")};
+        return TChild{-1, -1, Explain("pipe")};
     }
-    const pid_t child = ::fork();
-    if (child < 0) {
-        return {.report = Explain("fork")};
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(channel[0]);
+        ::close(channel[1]);
+        return TChild{-1, -1, Explain("fork")};
     }
-    if (child == 0) {
+    if (pid == 0) {
         ::close(channel[0]);
         std::string report;
         try {
@@ -51,17 +53,27 @@ TChildOutcome RunInChild(const std::function<std::string()>& body) {
         ::_exit(0);
     }
     ::close(channel[1]);
+    return TChild{pid, channel[0], ""};
+}
+
+TChildOutcome WaitForChild(const TChild& child) {
     TChildOutcome outcome;
+    if (child.pid < 0) {
+        outcome.report = child.failure;
+        return outcome;
+    }
     char chunk[4096];
     ssize_t count;
-    while ((count = ::read(channel[0], chunk, sizeof chunk)) > 0 || (count < 0 && errno == EINTR)) {
+    while ((count = ::read(child.reportChannel, chunk, sizeof chunk)) != 0) {
         if (count > 0) {
             outcome.report.append(chunk, static_cast<std::size_t>(count));
+        } else if (errno != EINTR) {
+            break;
         }
     }
-    ::close(channel[0]);
+    ::close(child.reportChannel);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status)) {
         outcome.exitCode = WEXITSTATUS(status);
@@ -69,6 +81,10 @@ TChildOutcome RunInChild(const std::function<std::string()>& body) {
         outcome.signal = WTERMSIG(status);
     }
     return outcome;
+}
+
+TChildOutcome RunInChild(const std::function<std::string()>& body) {
+    return WaitForChild(StartChild(body));
 }
 
 std::string DropToNobody() {

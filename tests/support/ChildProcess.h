@@ -18,7 +18,16 @@ struct TChildOutcome {
 // A report that starts with this marks a test that cannot run here, followed by the reason.
 inline constexpr const char* kSkipMark = "SKIP: ";
 
+// A child started by StartChild, to be waited for with WaitForChild.
+struct TChild {
+    pid_t pid = -1;
+    int reportChannel = -1;
+    std::string failure;  // why it could not be started
+};
+
 // Forks; the child runs `body` and sends back what it returns (or the message of what it threw).
+TChild StartChild(const std::function<std::string()>& body);
+TChildOutcome WaitForChild(const TChild& child);
 TChildOutcome RunInChild(const std::function<std::string()>& body);
 
 // In a child: drops root's privileges to the user "nobody", so access checks apply.
