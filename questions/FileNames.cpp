@@ -11,9 +11,8 @@
 namespace tarnel {
 
 bool IsValidFileName(std::string_view name) {
-    return !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 32;
-    });
+    return !name.empty() && std::none_of(name.begin(), name.end(),
+                                         [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
 std::string PathOfName(std::string_view name) {

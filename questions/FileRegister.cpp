@@ -96,7 +96,9 @@ std::string TFileRegister::ReadName() {
     return line;
 }
 
-bool TFileRegister::AtEnd() { return !Fill() || m_buffer[m_pos] == kCtrlZ; }
+bool TFileRegister::AtEnd() {
+    return !Fill() || m_buffer[m_pos] == kCtrlZ;
+}
 
 std::optional<std::string> FindFreeFileName() {
     TFileRegister fileRegister;

@@ -58,8 +58,12 @@ int IoCodeOfErrno(int error) {
     }
 }
 
-void ThrowIoFailureFromErrno() { ThrowIoFailureFromErrno(errno); }
+void ThrowIoFailureFromErrno() {
+    ThrowIoFailureFromErrno(errno);
+}
 
-void ThrowIoFailureFromErrno(int error) { throw TIoFailure(IoCodeOfErrno(error)); }
+void ThrowIoFailureFromErrno(int error) {
+    throw TIoFailure(IoCodeOfErrno(error));
+}
 
 }  // namespace tarnel

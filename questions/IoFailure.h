@@ -1,4 +1,4 @@
-// The failure every file operation of the program raises: an error code and the message shown for it.
+// The failure every file operation raises: an error code and the message shown for it.
 #pragma once
 
 #include <exception>

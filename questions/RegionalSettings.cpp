@@ -27,7 +27,8 @@ std::string ToUtf8(const char* text, const char* codeset) {
     const iconv_t converter = ::iconv_open("UTF-8", codeset);
     if (converter == reinterpret_cast<iconv_t>(-1)) {
         std::string ascii(input);
-        std::replace_if(ascii.begin(), ascii.end(), [](char c) { return c & 0x80; }, '?');
+        std::replace_if(
+            ascii.begin(), ascii.end(), [](char c) { return c & 0x80; }, '?');
         return ascii;
     }
     std::string output(input.size() * 4, '\0');
@@ -35,7 +36,8 @@ std::string ToUtf8(const char* text, const char* codeset) {
     std::size_t inLeft = input.size();
     char* out = output.data();
     std::size_t outLeft = output.size();
-    while (inLeft > 0 && ::iconv(converter, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
+    while (inLeft > 0 &&
+           ::iconv(converter, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
         // A byte the set does not define becomes a question mark.
         if (outLeft == 0) {
             break;
@@ -114,7 +116,8 @@ TRegionalSettings TimeSettingsOfFormat(const std::string& timeFormat,
         std::size_t at = i + 1;
         const bool noPadding = at < format.size() && (format[at] == '-' || format[at] == '_');
         const bool zeroPadding = at < format.size() && format[at] == '0';
-        while (at < format.size() && std::string_view("-_0^#").find(format[at]) != std::string_view::npos) {
+        while (at < format.size() &&
+               std::string_view("-_0^#").find(format[at]) != std::string_view::npos) {
             ++at;
         }
         if (at == format.size()) {
@@ -124,7 +127,8 @@ TRegionalSettings TimeSettingsOfFormat(const std::string& timeFormat,
         i = at;
         if (conversion == 'p' || conversion == 'P') {
             settings.AmPmBeforeTime = !hourSeen;
-        } else if (!hourSeen && std::string_view("HkIl").find(conversion) != std::string_view::npos) {
+        } else if (!hourSeen &&
+                   std::string_view("HkIl").find(conversion) != std::string_view::npos) {
             hourSeen = true;
             settings.TwelveHourClock = conversion == 'I' || conversion == 'l';
             settings.HourLeadingZero =

@@ -59,8 +59,7 @@ std::string FollowLinks(std::string path) {
 std::string TemporaryName(const std::string& folder) {
     static thread_local std::mt19937_64 generator{std::random_device{}()};
     char suffix[17];
-    std::snprintf(suffix, sizeof suffix, "%016llx",
-                  static_cast<unsigned long long>(generator()));
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(generator()));
     return folder + "/.tarnel-" + suffix + ".tmp";
 }
 

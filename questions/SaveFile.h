@@ -2,9 +2,9 @@
 // in the target's folder, which is flushed to the disk and only then put in place in one step.
 #pragma once
 
+#include <sys/types.h>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 #include "FileDescriptor.h"
 

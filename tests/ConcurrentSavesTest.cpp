@@ -36,8 +36,8 @@ TEST_F(ConcurrentSavesTest, TwoEditorsSaveEveryQuestionUnderADistinctName) {
         editors.push_back(test::StartChild([editor]() -> std::string {
             for (int save = 0; save < kSavesEach; ++save) {
                 TQuestion question;
-                question.Text = "editor " + std::to_string(editor) + " question " +
-                                std::to_string(save);
+                question.Text =
+                    "editor " + std::to_string(editor) + " question " + std::to_string(save);
                 question.Author = "editor " + std::to_string(editor);
                 if (SaveQuestion(question, [](const std::string&) {})) {
                     return "the register overflowed";

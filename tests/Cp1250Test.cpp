@@ -62,11 +62,15 @@ struct TUtf8Case {
     std::string cp1250;
 };
 
-void PrintTo(const TUtf8Case& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const TUtf8Case& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class Utf8ToCp1250Test : public ::testing::TestWithParam<TUtf8Case> {};
 
-TEST_P(Utf8ToCp1250Test, Converts) { EXPECT_EQ(Utf8ToCp1250(GetParam().utf8), GetParam().cp1250); }
+TEST_P(Utf8ToCp1250Test, Converts) {
+    EXPECT_EQ(Utf8ToCp1250(GetParam().utf8), GetParam().cp1250);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Utf8ToCp1250Test,

@@ -35,7 +35,9 @@ struct TRegisterCase {
     std::vector<std::string> names;
 };
 
-void PrintTo(const TRegisterCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const TRegisterCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RegisterReadingTest : public TTempFolderTest,
                             public ::testing::WithParamInterface<TRegisterCase> {};
@@ -61,15 +63,23 @@ INSTANTIATE_TEST_SUITE_P(
         TRegisterCase{"BareCrEndsALine", "a\rb\r", {"a", "b"}},
         TRegisterCase{"CrAfterCrIsAnEmptyLine", "a\r\r\nb", {"a", "", "b"}},
         TRegisterCase{"OnlyOneLfIsSkipped", "a\r\n\nb", {"a", "\nb"}},
-        TRegisterCase{"CtrlZEndsTheRegister", "a\r\nb\x1A" "c\r\nd\r\n", {"a", "b"}},
-        TRegisterCase{"CtrlZAtTheStart", "\x1A" "a\r\n", {""}},
+        TRegisterCase{"CtrlZEndsTheRegister",
+                      "a\r\nb\x1A"
+                      "c\r\nd\r\n",
+                      {"a", "b"}},
+        TRegisterCase{"CtrlZAtTheStart",
+                      "\x1A"
+                      "a\r\n",
+                      {""}},
         TRegisterCase{"CtrlZAfterTheLastLineEnd", "a\r\n\x1A\r\n", {"a"}},
-        TRegisterCase{"BlanksAndCp1250BytesAreKept", " ot\xE1zka\x9A.txt \r\n",
-                      {" ot\xE1zka\x9A.txt "}},
+        TRegisterCase{
+            "BlanksAndCp1250BytesAreKept", " ot\xE1zka\x9A.txt \r\n", {" ot\xE1zka\x9A.txt "}},
         TRegisterCase{"NameLongerThanTheBuffer", kLongName + "\r\nz", {kLongName, "z"}},
-        TRegisterCase{"LfBeyondTheBufferEnd", kNameUpToBufferEnd + "\r\nz",
-                      {kNameUpToBufferEnd, "z"}},
-        TRegisterCase{"CtrlZAtTheBufferEnd", kNameUpToBufferEnd + "\x1A" "z",
+        TRegisterCase{
+            "LfBeyondTheBufferEnd", kNameUpToBufferEnd + "\r\nz", {kNameUpToBufferEnd, "z"}},
+        TRegisterCase{"CtrlZAtTheBufferEnd",
+                      kNameUpToBufferEnd + "\x1A"
+                                           "z",
                       {kNameUpToBufferEnd}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -22,13 +22,15 @@ using test::WriteFile;
 struct TSearchCase {
     const char* name;
     std::string registerBytes;
-    std::vector<std::string> files;    // created empty (UTF-8 paths)
-    std::vector<std::string> folders;  // created empty
+    std::vector<std::string> files;                          // created empty (UTF-8 paths)
+    std::vector<std::string> folders;                        // created empty
     std::vector<std::pair<std::string, std::string>> links;  // link name, target
     std::optional<std::string> expected;                     // nullopt: exhausted
 };
 
-void PrintTo(const TSearchCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const TSearchCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class FindFreeFileNameTest : public TTempFolderTest,
                              public ::testing::WithParamInterface<TSearchCase> {};
@@ -60,17 +62,34 @@ INSTANTIATE_TEST_SUITE_P(
         TSearchCase{"SecondCrLfAfterAnExistingLast", "a.txt\r\n\r\n", {"a.txt"}, {}, {}, ""},
         TSearchCase{"BlankLineBeforeAFreeName", "a.txt\r\n\r\nb.txt\r\n", {"a.txt"}, {}, {}, ""},
         TSearchCase{"FolderIsFree", kAB, {"a.txt"}, {"b.txt"}, {}, "b.txt"},
-        TSearchCase{"BareLfRegisterIsOneName", "a.txt\nb.txt\n", {"a.txt", "b.txt"}, {}, {},
+        TSearchCase{"BareLfRegisterIsOneName",
+                    "a.txt\nb.txt\n",
+                    {"a.txt", "b.txt"},
+                    {},
+                    {},
                     "a.txt\nb.txt\n"},
-        TSearchCase{"CtrlZHidesTheLaterNames", "a\r\nb\r\n\x1A" "c\r\nd\r\ne\r\n", {"a", "b"},
-                    {}, {}, std::nullopt},
-        TSearchCase{"Cp1250NameMatchesItsUtf8File", "ot\xE1zka\x9A.txt\r\nb.txt\r\n",
-                    {"otázkaš.txt"}, {}, {}, "b.txt"},
+        TSearchCase{"CtrlZHidesTheLaterNames",
+                    "a\r\nb\r\n\x1A"
+                    "c\r\nd\r\ne\r\n",
+                    {"a", "b"},
+                    {},
+                    {},
+                    std::nullopt},
+        TSearchCase{"Cp1250NameMatchesItsUtf8File",
+                    "ot\xE1zka\x9A.txt\r\nb.txt\r\n",
+                    {"otázkaš.txt"},
+                    {},
+                    {},
+                    "b.txt"},
         TSearchCase{"DanglingLinkIsTaken", kAB, {}, {}, {{"a.txt", "nowhere"}}, "b.txt"},
         TSearchCase{"LinkToAFileIsTaken", kAB, {"target"}, {}, {{"a.txt", "target"}}, "b.txt"},
         TSearchCase{"LinkToAFolderIsFree", kAB, {}, {"dir"}, {{"a.txt", "dir"}}, "a.txt"},
-        TSearchCase{"NamesInSubfolders", "sub/a.txt\r\nsub/b.txt\r\n", {"sub/a.txt"}, {"sub"},
-                    {}, "sub/b.txt"}),
+        TSearchCase{"NamesInSubfolders",
+                    "sub/a.txt\r\nsub/b.txt\r\n",
+                    {"sub/a.txt"},
+                    {"sub"},
+                    {},
+                    "sub/b.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class FreeNameSearchTest : public TTempFolderTest {};

@@ -32,7 +32,9 @@ struct TTimeFormatCase {
     std::string expected;  // rendered with AM text "AM" and PM text "PM"
 };
 
-void PrintTo(const TTimeFormatCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const TTimeFormatCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class TimeFormatTest : public ::testing::TestWithParam<TTimeFormatCase> {};
 
@@ -46,21 +48,21 @@ TEST_P(TimeFormatTest, RendersTheTimeAsTheFormatAsks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, TimeFormatTest,
-    ::testing::Values(
-        TTimeFormatCase{"TwentyFourHours", "%H:%M:%S", "", 3, "03:38:32"},
-        TTimeFormatCase{"TwentyFourHoursAfternoon", "%H:%M:%S", "", 15, "15:38:32"},
-        TTimeFormatCase{"CompositeT", "%T", "", 23, "23:38:32"},
-        TTimeFormatCase{"CompositeR", "%R", "", 7, "07:38:32"},
-        TTimeFormatCase{"UnpaddedHour", "%k.%M.%S", "", 3, "3.38.32"},
-        TTimeFormatCase{"DashFlagDropsTheZero", "%-H:%M", "", 9, "9:38:32"},
-        TTimeFormatCase{"SeparatorIsWhatFollowsTheHour", "%Hh%Mm%Ss", "", 9, "09h38h32"},
-        TTimeFormatCase{"TwelveHoursMorning", "%r", "%I:%M:%S %p", 3, "03:38:32 AM"},
-        TTimeFormatCase{"TwelveHoursMidnight", "%r", "%I:%M:%S %p", 0, "12:38:32 AM"},
-        TTimeFormatCase{"TwelveHoursNoon", "%r", "%I:%M:%S %p", 12, "12:38:32 PM"},
-        TTimeFormatCase{"TwelveHoursEvening", "%I:%M:%S %p", "", 23, "11:38:32 PM"},
-        TTimeFormatCase{"AmPmBeforeTheTime", "%p %l:%M:%S", "", 15, "PM 3:38:32"},
-        TTimeFormatCase{"DefaultTwelveHourFormat", "%r", "", 13, "01:38:32 PM"},
-        TTimeFormatCase{"NoHourAtAll", "%M:%S", "", 5, "05:38:32"}),
+    ::testing::Values(TTimeFormatCase{"TwentyFourHours", "%H:%M:%S", "", 3, "03:38:32"},
+                      TTimeFormatCase{"TwentyFourHoursAfternoon", "%H:%M:%S", "", 15, "15:38:32"},
+                      TTimeFormatCase{"CompositeT", "%T", "", 23, "23:38:32"},
+                      TTimeFormatCase{"CompositeR", "%R", "", 7, "07:38:32"},
+                      TTimeFormatCase{"UnpaddedHour", "%k.%M.%S", "", 3, "3.38.32"},
+                      TTimeFormatCase{"DashFlagDropsTheZero", "%-H:%M", "", 9, "9:38:32"},
+                      TTimeFormatCase{"SeparatorIsWhatFollowsTheHour", "%Hh%Mm%Ss", "", 9,
+                                      "09h38h32"},
+                      TTimeFormatCase{"TwelveHoursMorning", "%r", "%I:%M:%S %p", 3, "03:38:32 AM"},
+                      TTimeFormatCase{"TwelveHoursMidnight", "%r", "%I:%M:%S %p", 0, "12:38:32 AM"},
+                      TTimeFormatCase{"TwelveHoursNoon", "%r", "%I:%M:%S %p", 12, "12:38:32 PM"},
+                      TTimeFormatCase{"TwelveHoursEvening", "%I:%M:%S %p", "", 23, "11:38:32 PM"},
+                      TTimeFormatCase{"AmPmBeforeTheTime", "%p %l:%M:%S", "", 15, "PM 3:38:32"},
+                      TTimeFormatCase{"DefaultTwelveHourFormat", "%r", "", 13, "01:38:32 PM"},
+                      TTimeFormatCase{"NoHourAtAll", "%M:%S", "", 5, "05:38:32"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegionalSettingsTest, TwelveHourClockWithoutAmPmTextsShowsNone) {
@@ -85,7 +87,9 @@ struct TLocaleCase {
     std::string time;
 };
 
-void PrintTo(const TLocaleCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const TLocaleCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class InstalledLocaleTest : public ::testing::TestWithParam<TLocaleCase> {};
 

@@ -46,7 +46,8 @@ TQuestion SampleQuestion(const std::string& text = "Q") {
 }
 
 std::string SampleQuestionFile(const std::string& text = "Q") {
-    return "Vytvoreno programem Editor otazek v1.1\r\n2\r\n" + text + "\r\nA\r\nB\r\nC\r\nD\r\n0\r\nX\r\n";
+    return "Vytvoreno programem Editor otazek v1.1\r\n2\r\n" + text +
+           "\r\nA\r\nB\r\nC\r\nD\r\n0\r\nX\r\n";
 }
 
 class SaveQuestionTest : public TTempFolderTest {
@@ -66,14 +67,13 @@ TEST_F(SaveQuestionTest, WritesTheNineLinesUnderTheFirstFreeName) {
 
 TEST_F(SaveQuestionTest, StoresCzechTextInWindows1250) {
     WriteFile("FileList.Qdx", kAB);
-    const TQuestion question{
-        .Text = Utf8ToCp1250("Které město je hlavním městem České republiky?"),
-        .Answer1 = "Brno",
-        .Answer2 = "Praha",
-        .Answer3 = "Ostrava",
-        .Answer4 = Utf8ToCp1250("Plzeň"),
-        .Correct = 2,
-        .Author = Utf8ToCp1250("Jiří Novák")};
+    const TQuestion question{.Text = Utf8ToCp1250("Které město je hlavním městem České republiky?"),
+                             .Answer1 = "Brno",
+                             .Answer2 = "Praha",
+                             .Answer3 = "Ostrava",
+                             .Answer4 = Utf8ToCp1250("Plzeň"),
+                             .Correct = 2,
+                             .Author = Utf8ToCp1250("Jiří Novák")};
     EXPECT_FALSE(SaveQuestion(question, warn.Function()));
     EXPECT_EQ(ReadFile("a.txt"), ReadFile(TARNEL_TEST_DATA "/czech-question.txt"));
 }
@@ -90,9 +90,10 @@ TEST_F(SaveQuestionTest, TextsAreStoredExactlyAsEntered) {
     TQuestion question = SampleQuestion("  leading and trailing blanks, \"quotes\", \\ and \t  ");
     question.Correct = 4;
     EXPECT_FALSE(SaveQuestion(question, warn.Function()));
-    EXPECT_EQ(ReadFile("a.txt"),
-              "Vytvoreno programem Editor otazek v1.1\r\n4\r\n"
-              "  leading and trailing blanks, \"quotes\", \\ and \t  \r\nA\r\nB\r\nC\r\nD\r\n0\r\nX\r\n");
+    EXPECT_EQ(
+        ReadFile("a.txt"),
+        "Vytvoreno programem Editor otazek v1.1\r\n4\r\n"
+        "  leading and trailing blanks, \"quotes\", \\ and \t  \r\nA\r\nB\r\nC\r\nD\r\n0\r\nX\r\n");
 }
 
 TEST_F(SaveQuestionTest, ANewQuestionFileFollowsTheUmask) {
@@ -177,7 +178,9 @@ struct TFailedSaveCase {
     const char* message;
 };
 
-void PrintTo(const TFailedSaveCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const TFailedSaveCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class FailedSaveTest : public TTempFolderTest,
                        public ::testing::WithParamInterface<TFailedSaveCase> {};
@@ -192,7 +195,9 @@ TEST_P(FailedSaveTest, FailsWithoutWarningAndLeavesNothingBehind) {
     EXPECT_EQ(FolderEntries(), before);
 }
 
-void WriteRegister(const std::string& bytes) { WriteFile("FileList.Qdx", bytes); }
+void WriteRegister(const std::string& bytes) {
+    WriteFile("FileList.Qdx", bytes);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailedSaveTest,

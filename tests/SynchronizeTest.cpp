@@ -138,7 +138,8 @@ TEST_F(SynchronizeTest, AReadOnlySummaryFailsAfterTheCompleteList) {
     EXPECT_EQ(counts, std::vector<std::size_t>{1});
     EXPECT_EQ(ReadFile("SO.Qdx"), "a.txt\r\n");
     EXPECT_EQ(ReadFile("Po.Qdx"), "old summary");
-    EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "a.txt", "SO.Qdx", "Po.Qdx"}));
+    EXPECT_EQ(FolderEntries(),
+              (std::set<std::string>{"FileList.Qdx", "a.txt", "SO.Qdx", "Po.Qdx"}));
 }
 
 TEST_F(SynchronizeTest, ListAndSummaryLinksKeepPointingAtTheirFiles) {

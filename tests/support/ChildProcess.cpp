@@ -26,7 +26,9 @@ void WriteAll(int fd, const std::string& text) {
     }
 }
 
-std::string Explain(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string Explain(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 }  // namespace
 

@@ -41,13 +41,13 @@ std::string MountTinyTmpfs(const std::string& folder, std::size_t bytes);
 }  // namespace tarnel::test
 
 // Ends the test with the child's outcome: skipped with its reason, or failed with its report.
-#define EXPECT_CHILD_PASSED(outcome)                                                     \
-    do {                                                                                 \
-        const auto& childOutcome = (outcome);                                            \
-        if (childOutcome.report.starts_with(::tarnel::test::kSkipMark)) {                \
-            GTEST_SKIP() << childOutcome.report.substr(6);                               \
-        }                                                                                \
-        EXPECT_EQ(childOutcome.report, "");                                              \
-        EXPECT_EQ(childOutcome.signal, 0);                                               \
-        EXPECT_EQ(childOutcome.exitCode, 0);                                             \
+#define EXPECT_CHILD_PASSED(outcome)                                      \
+    do {                                                                  \
+        const auto& childOutcome = (outcome);                             \
+        if (childOutcome.report.starts_with(::tarnel::test::kSkipMark)) { \
+            GTEST_SKIP() << childOutcome.report.substr(6);                \
+        }                                                                 \
+        EXPECT_EQ(childOutcome.report, "");                               \
+        EXPECT_EQ(childOutcome.signal, 0);                                \
+        EXPECT_EQ(childOutcome.exitCode, 0);                              \
     } while (false)

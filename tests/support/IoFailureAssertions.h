@@ -5,13 +5,13 @@
 
 #include "IoFailure.h"
 
-#define EXPECT_IO_FAILURE(statement, expectedCode, expectedMessage)                   \
-    do {                                                                              \
-        try {                                                                         \
-            statement;                                                                \
-            ADD_FAILURE() << #statement " did not fail";                              \
-        } catch (const ::tarnel::TIoFailure& failure) {                               \
-            EXPECT_EQ(failure.Code(), (expectedCode)) << failure.Message();           \
-            EXPECT_EQ(failure.Message(), (expectedMessage));                          \
-        }                                                                             \
+#define EXPECT_IO_FAILURE(statement, expectedCode, expectedMessage)         \
+    do {                                                                    \
+        try {                                                               \
+            statement;                                                      \
+            ADD_FAILURE() << #statement " did not fail";                    \
+        } catch (const ::tarnel::TIoFailure& failure) {                     \
+            EXPECT_EQ(failure.Code(), (expectedCode)) << failure.Message(); \
+            EXPECT_EQ(failure.Message(), (expectedMessage));                \
+        }                                                                   \
     } while (false)
