@@ -73,18 +73,23 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
     return cp;
 }
 
-char EncodeCp1250(char32_t cp, char replacement) {
+// The byte for a character, or -1 when the code page has none.
+int Cp1250ByteOf(char32_t cp) {
     if (cp < 0x80) {
-        return static_cast<char>(cp);
+        return static_cast<int>(cp);
     }
     const auto found = std::find(kUpperHalf.begin(), kUpperHalf.end(), cp);
     if (cp > 0xFFFF || found == kUpperHalf.end()) {
-        return replacement;
+        return -1;
     }
-    return static_cast<char>(0x80 + (found - kUpperHalf.begin()));
+    return 0x80 + static_cast<int>(found - kUpperHalf.begin());
 }
 
 }  // namespace
+
+bool IsInCp1250(char32_t codePoint) {
+    return Cp1250ByteOf(codePoint) >= 0;
+}
 
 char32_t Cp1250ToCodePoint(unsigned char byte) {
     return byte < 0x80 ? byte : kUpperHalf[byte - 0x80];
@@ -109,8 +114,8 @@ std::string Utf8ToCp1250(std::string_view utf8, char replacement) {
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        const char32_t cp = DecodeUtf8(utf8, pos);
-        out += cp == kMalformed ? replacement : EncodeCp1250(cp, replacement);
+        const int byte = Cp1250ByteOf(DecodeUtf8(utf8, pos));
+        out += byte < 0 ? replacement : static_cast<char>(byte);
     }
     return out;
 }

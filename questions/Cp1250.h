@@ -12,6 +12,9 @@ namespace tarnel {
 // round trip.
 char32_t Cp1250ToCodePoint(unsigned char byte);
 
+// True when the code page has a byte for the character.
+bool IsInCp1250(char32_t codePoint);
+
 std::string Cp1250ToUtf8(std::string_view cp1250);
 
 // Characters the code page cannot hold, and malformed UTF-8, become `replacement`.

@@ -1,0 +1,28 @@
+// The application's title and the fonts that stand in for the Windows faces the form asks for.
+#include "Application.h"
+
+#include <QApplication>
+#include <QFont>
+
+#include <clocale>
+
+namespace tarnel {
+
+QString ApplicationTitle() {
+    return QStringLiteral("Editor otázek logického kvízu Tarnel");
+}
+
+void SetUpApplication() {
+    QApplication::setApplicationDisplayName(ApplicationTitle());
+    // The summary's date and time follow the user's regional settings.
+    std::setlocale(LC_ALL, "");
+    // The form names Windows faces; these are their look-alikes on Linux.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    for (const QString& serif : {QStringLiteral("MS Serif"), QStringLiteral("Times New Roman")}) {
+        QFont::insertSubstitutions(
+            serif, {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    }
+}
+
+}  // namespace tarnel

@@ -1,0 +1,128 @@
+// Setting up the question form.
+#include "Form1.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+
+#include "QuestionField.h"
+
+namespace tarnel {
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    ApplyFontPixelSizes();
+    ShowWorkingFolder();
+    NarrowTextsThatDoNotFit();
+    FilterFields();
+    KeepCheckedRadioButtonTheTabStop();
+    Edit1->setFocus();
+}
+
+// The form gives character heights in pixels, which a form file cannot store: they come as the
+// dynamic property "fontPixelSize".
+void TForm1::ApplyFontPixelSizes() {
+    QList<QWidget*> widgets = findChildren<QWidget*>();
+    widgets.prepend(this);
+    for (QWidget* widget : widgets) {
+        const QVariant pixelSize = widget->property("fontPixelSize");
+        if (pixelSize.isValid()) {
+            QFont font = widget->font();
+            font.setPixelSize(pixelSize.toInt());
+            widget->setFont(font);
+        }
+    }
+}
+
+namespace {
+
+// How far a text may be narrowed, in percent of its face's width.
+constexpr int kNarrowestStretch = 75;
+// Room a button keeps between its caption and its edges.
+constexpr int kButtonPadding = 12;
+
+bool TextFits(const QLabel* label) {
+    if (label->wordWrap()) {
+        return label->heightForWidth(label->width()) <= label->height();
+    }
+    return label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
+}
+
+bool TextFits(const QPushButton* button) {
+    const QString caption = QString(button->text()).remove(QLatin1Char('&'));
+    return button->fontMetrics().horizontalAdvance(caption) <= button->width() - kButtonPadding;
+}
+
+template <typename Control>
+void NarrowUntilItFits(Control* control) {
+    QFont font = control->font();
+    int stretch = font.stretch() == QFont::AnyStretch ? 100 : font.stretch();
+    while (!TextFits(control) && stretch > kNarrowestStretch) {
+        font.setStretch(--stretch);
+        control->setFont(font);
+    }
+}
+
+}  // namespace
+
+// The Linux look-alikes of the form's Windows faces run wider than the faces the geometry was
+// laid out for. A text that would be cut off is narrowed until it fits, so that the geometry
+// stays as it is.
+void TForm1::NarrowTextsThatDoNotFit() {
+    for (QLabel* label : findChildren<QLabel*>()) {
+        NarrowUntilItFits(label);
+    }
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        NarrowUntilItFits(button);
+    }
+}
+
+// A program started from a desktop menu starts in the home folder: the author has to see where
+// the questions go.
+void TForm1::ShowWorkingFolder() {
+    const QString folder = QDir::toNativeSeparators(QDir::currentPath());
+    Label2->setText(
+        QFontMetrics(Label2->font()).elidedText(folder, Qt::ElideMiddle, Label2->width()));
+}
+
+void TForm1::FilterFields() {
+    auto* validator = new TQuestionFieldValidator(this);
+    for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) {
+        field->setValidator(validator);
+    }
+}
+
+// Tab reaches the group of radio buttons once, at its checked button; the arrow keys move the
+// check within the group.
+void TForm1::KeepCheckedRadioButtonTheTabStop() {
+    const QList<QRadioButton*> group = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
+    const auto update = [group] {
+        for (QRadioButton* button : group) {
+            button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    };
+    for (QRadioButton* button : group) {
+        connect(button, &QRadioButton::toggled, this, update);
+    }
+    update();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    if (!m_placed && !event->spontaneous()) {
+        m_placed = true;
+        // The frame is as big as the window manager has told Qt by now; a move places it.
+        const QRect available = screen()->availableGeometry();
+        move(available.center() - frameGeometry().translated(-frameGeometry().topLeft()).center());
+    }
+    QWidget::showEvent(event);
+}
+
+}  // namespace tarnel

@@ -1,0 +1,32 @@
+// The question form, the program's only window. Its controls, their geometry, texts, fonts,
+// colours, hints and tab order are stored in Form1.ui; this class adds what a form file cannot
+// say.
+#pragma once
+
+#include <QWidget>
+
+#include "ui_Form1.h"
+
+class QShowEvent;
+
+namespace tarnel {
+
+class TForm1 : public QWidget, public Ui::TForm1 {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ApplyFontPixelSizes();
+    void NarrowTextsThatDoNotFit();
+    void ShowWorkingFolder();
+    void FilterFields();
+    void KeepCheckedRadioButtonTheTabStop();
+
+    bool m_placed = false;
+};
+
+}  // namespace tarnel
