@@ -115,6 +115,15 @@ void TForm1::KeepCheckedRadioButtonTheTabStop() {
     update();
 }
 
+void TForm1::PlayClick() {
+    if (!SoundOpened) {
+        MediaPlayer1->SetFileName("Click.wav");
+        MediaPlayer1->Open();
+        SoundOpened = true;
+    }
+    MediaPlayer1->Play();
+}
+
 void TForm1::showEvent(QShowEvent* event) {
     if (!m_placed && !event->spontaneous()) {
         m_placed = true;

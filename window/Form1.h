@@ -16,6 +16,13 @@ class TForm1 : public QWidget, public Ui::TForm1 {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
+    // Plays "Click.wav" from the working folder without waiting; the first call opens it.
+    // Throws TSoundFailure when the sound cannot be opened, and tries again on the next call.
+    void PlayClick();
+
+    // True once MediaPlayer1 has been opened on the click; it stays open from then on.
+    bool SoundOpened = false;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
