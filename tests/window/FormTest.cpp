@@ -356,18 +356,20 @@ protected:
 };
 
 TEST_F(FormTest, DeclaresTheControlsInTheFormsOrder) {
-    std::vector<QString> names;
+    std::vector<std::string> names;
     for (const QObject* child : form.children()) {
         if (child->isWidgetType()) {
-            names.push_back(child->objectName());
+            names.push_back(child->objectName().toStdString());
         }
     }
-    const std::vector<QString> expected = {
-        "Edit1",        "Edit2",   "Edit3",   "Edit4",        "Edit5",        "Label1",
-        "Label2",       "Button1", "Button2", "Button3",      "Label3",       "Label4",
-        "Label5",       "Label6",  "Label7",  "RadioButton1", "RadioButton2", "RadioButton3",
-        "RadioButton4", "Label8",  "Label9",  "Edit6",        "Label10",      "Label11"};
+    const std::vector<std::string> expected = {
+        "Edit1",        "Edit2",        "Edit3",        "Edit4",        "Edit5",
+        "Label1",       "Label2",       "Button1",      "Button2",      "Button3",
+        "Label3",       "Label4",       "Label5",       "Label6",       "Label7",
+        "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "Label8",
+        "MediaPlayer1", "Label9",       "Edit6",        "Label10",      "Label11"};
     EXPECT_EQ(names, expected);
+    EXPECT_FALSE(form.MediaPlayer1->isVisibleTo(&form));
 }
 
 TEST_F(FormTest, IsAFixedWindowWithMinimiseAndClose) {
