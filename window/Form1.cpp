@@ -1,6 +1,7 @@
 // Setting up the question form.
 #include "Form1.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
@@ -10,7 +11,11 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "ErrorBox.h"
+#include "MessageBoxes.h"
+#include "Question.h"
 #include "QuestionField.h"
+#include "Synchronize.h"
 
 namespace tarnel {
 
@@ -24,7 +29,67 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     NarrowTextsThatDoNotFit();
     FilterFields();
     KeepCheckedRadioButtonTheTabStop();
+    ConnectButtons();
     Edit1->setFocus();
+}
+
+void TForm1::ConnectButtons() {
+    connect(Button1, &QPushButton::clicked, this,
+            ReportingFailures([this] { Button1Click(Button1); }));
+    connect(Button2, &QPushButton::clicked, this,
+            ReportingFailures([this] { Button2Click(Button2); }));
+    connect(Button3, &QPushButton::clicked, this,
+            ReportingFailures([this] { Button3Click(Button3); }));
+}
+
+void TForm1::Button3Click(QObject* /*Sender*/) {
+    Synchronize([this](std::size_t count) { Edit3->setText(QString::number(count)); });
+    // Ends the program at once: no further event, no asking the window; the objects of main()
+    // are still destroyed, so the sound device is released.
+    QCoreApplication::exit(0);
+}
+
+void TForm1::Button1Click(QObject* /*Sender*/) {
+    Button1->setText(QStringLiteral("Počkejte..."));
+    Button1->repaint();
+    TQuestion question;
+    question.Text = FieldToCp1250(Edit1->text());
+    question.Answer1 = FieldToCp1250(Edit2->text());
+    question.Answer2 = FieldToCp1250(Edit3->text());
+    question.Answer3 = FieldToCp1250(Edit4->text());
+    question.Answer4 = FieldToCp1250(Edit5->text());
+    question.Correct = CheckedAnswer();
+    question.Author = FieldToCp1250(Edit6->text());
+    const bool overflow = SaveQuestion(question, [](const std::string& text) {
+        ShowMessage(
+            {QMessageBox::Warning, QStringLiteral("Warning"), QString::fromStdString(text)});
+    });
+    PlayClick();
+    Button1->setText(QStringLiteral("&Uložit"));
+    if (overflow) {
+        Button1->setText(QStringLiteral("Uložit(!)"));
+    }
+}
+
+void TForm1::Button2Click(QObject* /*Sender*/) {
+    Button2->setText(QStringLiteral("Počkejte..."));
+    Button2->repaint();
+    PlayClick();
+    for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5}) {
+        field->clear();
+    }
+    Button2->setText(QStringLiteral("&Smazat obsah"));
+}
+
+// The number of the checked radio button, 1 when none is checked.
+int TForm1::CheckedAnswer() const {
+    const QRadioButton* const group[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
+    for (int answer = 1; answer <= 4; ++answer) {
+        if (group[answer - 1]->isChecked()) {
+            return answer;
+        }
+    }
+    return 1;
 }
 
 // The form gives character heights in pixels, which a form file cannot store: they come as the

@@ -16,6 +16,12 @@ class TForm1 : public QWidget, public Ui::TForm1 {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
+    // The actions of the three buttons: End, Save and Clear. A failure ends the action where it
+    // happens and goes to the error box.
+    void Button3Click(QObject* Sender);
+    void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
+
     // Plays "Click.wav" from the working folder without waiting; the first call opens it.
     // Throws TSoundFailure when the sound cannot be opened, and tries again on the next call.
     void PlayClick();
@@ -32,6 +38,8 @@ private:
     void ShowWorkingFolder();
     void FilterFields();
     void KeepCheckedRadioButtonTheTabStop();
+    void ConnectButtons();
+    int CheckedAnswer() const;
 
     bool m_placed = false;
 };

@@ -16,7 +16,7 @@ struct TMessage {
 };
 
 // Shows the message in a modal box with one OK button, centred on the screen, and returns once
-// the author has closed it.
+// the author has closed it. The text can be selected, and Ctrl+C copies the whole message.
 void ShowMessage(const TMessage& message);
 
 // While a responder is set, ShowMessage hands each message to it instead of showing a box.

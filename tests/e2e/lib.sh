@@ -4,6 +4,7 @@ caption='Editor otázek logického kvízu Tarnel'
 
 fail() {
     echo "FAILED: $*" >&2
+    [ -z "${editor_pid:-}" ] || kill "$editor_pid" 2>/dev/null || true
     exit 1
 }
 
@@ -21,4 +22,29 @@ wait_for_editor() {
     timeout 30 tail --pid="$editor_pid" -f /dev/null || fail "the editor did not end"
     editor_status=0
     wait "$editor_pid" || editor_status=$?
+}
+
+# Puts each of the given characters on a key of its own before typing starts. xdotool would
+# otherwise remap a spare key for each new character while typing, and the first key after such
+# a remap can reach the editor before the new keyboard map does, and get lost.
+map_characters() {
+    local keycode=200 character code expressions=()
+    while IFS= read -r -n1 character; do
+        [ -n "$character" ] || continue
+        code=$(printf '%d' "'$character")
+        # The keysym xdotool looks for: Latin-1 as it is, anything else as a Unicode keysym.
+        [ "$code" -lt 256 ] || code=$((code | 0x1000000))
+        expressions+=(-e "keycode $keycode = $(printf '0x%x' "$code")")
+        keycode=$((keycode + 1))
+    done <<<"$1"
+    xmodmap "${expressions[@]}"
+    sleep 0.5
+}
+
+# Clicks at a point of the editor's window, in its client coordinates.
+click_at() {
+    xdotool mousemove --sync --window "$editor_window" "$1" "$2"
+    sleep 0.1
+    xdotool click 1
+    sleep 0.1
 }

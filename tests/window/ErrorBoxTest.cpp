@@ -3,8 +3,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 #include <stdexcept>
 #include <vector>
@@ -65,28 +69,64 @@ TEST_F(CaughtFailureTest, AnyFailureIsShownAndNothingElse) {
     EXPECT_EQ(shown[1].text, "Unknown error.");
 }
 
-TEST(RealErrorBoxTest, IsAModalCriticalBoxWithOneOkButton) {
+// What a real box showed, read while it was open, before it was answered with OK.
+struct TSeenBox {
+    bool modal = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title;
     QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
-    bool wasModal = false;
-    QTimer::singleShot(0, [&] {
+    bool selectable = false;
+    QString copied;  // the clipboard after Ctrl+C
+};
+
+TSeenBox ShowAndAnswer(const std::function<void()>& show) {
+    TSeenBox seen;
+    QTimer::singleShot(0, [&seen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        wasModal = box->isModal();
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons = static_cast<int>(box->buttons().size());
+        if (box == nullptr) {
+            ADD_FAILURE() << "no modal box";
+            return;
+        }
+        seen.modal = box->isModal();
+        seen.icon = box->icon();
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.buttons = static_cast<int>(box->buttons().size());
+        seen.selectable = box->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        seen.copied = QApplication::clipboard()->text();
         box->button(QMessageBox::Ok)->click();
     });
-    ShowErrorBox(QStringLiteral("Disk full"));
-    EXPECT_TRUE(wasModal);
-    EXPECT_EQ(title, "Editor otázek logického kvízu Tarnel");
-    EXPECT_EQ(text, "Disk full.");
-    EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_EQ(buttons, 1);
+    show();
+    return seen;
+}
+
+TEST(RealMessageBoxTest, TheErrorBoxIsModalCriticalWithOneOkButton) {
+    const TSeenBox seen = ShowAndAnswer([] { ShowErrorBox(QStringLiteral("Disk full")); });
+    EXPECT_TRUE(seen.modal);
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.title, "Editor otázek logického kvízu Tarnel");
+    EXPECT_EQ(seen.text, "Disk full.");
+    EXPECT_EQ(seen.buttons, 1);
+    EXPECT_TRUE(seen.selectable);
+}
+
+TEST(RealMessageBoxTest, CtrlCCopiesTheWholeMessageAsWindowsDoes) {
+    const TSeenBox seen = ShowAndAnswer([] {
+        ShowMessage({QMessageBox::Warning, QStringLiteral("Warning"),
+                     QStringLiteral("Všechny soubory z rejstříku již existují!")});
+    });
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.copied,
+              "---------------------------\n"
+              "Warning\n"
+              "---------------------------\n"
+              "Všechny soubory z rejstříku již existují!\n"
+              "---------------------------\n"
+              "OK   \n"
+              "---------------------------\n");
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 
 #include "Application.h"
 #include "Form1.h"
+#include "MessageBoxes.h"
+#include "TempFolder.h"
 
 namespace tarnel {
 namespace {
@@ -341,8 +343,19 @@ INSTANTIATE_TEST_SUITE_P(
                      ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class FormTest : public ::testing::Test {
+// In a folder of its own, since the buttons act for real; whatever box an action shows is
+// answered at once.
+class FormTest : public test::TTempFolderTest {
 protected:
+    void SetUp() override {
+        TTempFolderTest::SetUp();
+        SetMessageResponder([](const TMessage&) {});
+    }
+    void TearDown() override {
+        SetMessageResponder(nullptr);
+        TTempFolderTest::TearDown();
+    }
+
     // Shows the form and waits until it has the keyboard.
     void ShowActive() {
         form.show();
@@ -431,10 +444,11 @@ TEST_F(FormTest, TheSaveButtonShowsACrosshair) {
 }
 
 TEST_F(FormTest, ShowsTheWorkingFolderInOneLine) {
+    const TForm1 started;  // here, in the test's folder
     const QString folder = QDir::toNativeSeparators(QDir::currentPath());
-    const QString shown = form.Label2->text();
-    EXPECT_FALSE(form.Label2->wordWrap());
-    EXPECT_LE(form.Label2->fontMetrics().horizontalAdvance(shown), form.Label2->width());
+    const QString shown = started.Label2->text();
+    EXPECT_FALSE(started.Label2->wordWrap());
+    EXPECT_LE(started.Label2->fontMetrics().horizontalAdvance(shown), started.Label2->width());
     if (shown != folder) {
         ASSERT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
         EXPECT_TRUE(folder.startsWith(shown.section(QChar(0x2026), 0, 0)));
