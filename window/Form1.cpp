@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+
+#include <algorithm>
 
 #include "ErrorBox.h"
 #include "MessageBoxes.h"
@@ -114,25 +117,39 @@ constexpr int kNarrowestStretch = 75;
 // Room a button keeps between its caption and its edges.
 constexpr int kButtonPadding = 12;
 
+int TextWidth(const QLabel* label) {
+    return label->fontMetrics().horizontalAdvance(label->text());
+}
+
+int TextWidth(const QPushButton* button) {
+    return button->fontMetrics().horizontalAdvance(
+        QString(button->text()).remove(QLatin1Char('&')));
+}
+
 bool TextFits(const QLabel* label) {
     if (label->wordWrap()) {
         return label->heightForWidth(label->width()) <= label->height();
     }
-    return label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
+    return TextWidth(label) <= label->contentsRect().width();
 }
 
 bool TextFits(const QPushButton* button) {
-    const QString caption = QString(button->text()).remove(QLatin1Char('&'));
-    return button->fontMetrics().horizontalAdvance(caption) <= button->width() - kButtonPadding;
+    return TextWidth(button) <= button->width() - kButtonPadding;
 }
 
+// Narrows the control's font until its text fits. Each stretch tried loads a font of its own,
+// so the search starts from the stretch the widths call for.
 template <typename Control>
-void NarrowUntilItFits(Control* control) {
-    QFont font = control->font();
-    int stretch = font.stretch() == QFont::AnyStretch ? 100 : font.stretch();
-    while (!TextFits(control) && stretch > kNarrowestStretch) {
-        font.setStretch(--stretch);
+void NarrowUntilItFits(Control* control, int needed, int available) {
+    const QFont original = control->font();
+    int stretch = std::max(kNarrowestStretch, 100 * available / std::max(needed, 1) + 1);
+    for (; stretch >= kNarrowestStretch; --stretch) {
+        QFont font = original;
+        font.setStretch(stretch);
         control->setFont(font);
+        if (TextFits(control)) {
+            return;
+        }
     }
 }
 
@@ -143,10 +160,18 @@ void NarrowUntilItFits(Control* control) {
 // stays as it is.
 void TForm1::NarrowTextsThatDoNotFit() {
     for (QLabel* label : findChildren<QLabel*>()) {
-        NarrowUntilItFits(label);
+        if (!TextFits(label)) {
+            // A wrapped text needs its lines' room; one line needs its width.
+            const bool wrapped = label->wordWrap();
+            NarrowUntilItFits(label,
+                              wrapped ? label->heightForWidth(label->width()) : TextWidth(label),
+                              wrapped ? label->height() : label->contentsRect().width());
+        }
     }
     for (QPushButton* button : findChildren<QPushButton*>()) {
-        NarrowUntilItFits(button);
+        if (!TextFits(button)) {
+            NarrowUntilItFits(button, TextWidth(button), button->width() - kButtonPadding);
+        }
     }
 }
 

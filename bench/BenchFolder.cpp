@@ -1,0 +1,121 @@
+// Making the benchmark folders.
+#include "BenchFolder.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace tarnel::bench {
+
+namespace {
+
+std::filesystem::path Root() {
+    return std::filesystem::path(TARNEL_BENCH_DATA);
+}
+
+long ResidentKilobytes() {
+    long pages = 0;
+    long resident = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm != nullptr) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+std::string NameOf(int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "q%07d.txt", index);
+    return name;
+}
+
+}  // namespace
+
+std::vector<std::string> RegisterNames(int count) {
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        names.push_back(NameOf(i));
+    }
+    return names;
+}
+
+std::string RegisterFolder(int count, int extra) {
+    const auto folder =
+        Root() / ("register-" + std::to_string(count) + "-" + std::to_string(extra));
+    const auto done = folder / ".complete";
+    if (std::filesystem::exists(done)) {
+        return folder.string();
+    }
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream fileRegister(folder / "FileList.Qdx", std::ios::binary);
+    for (int i = 0; i < count + extra; ++i) {
+        const std::string name = NameOf(i);
+        fileRegister << name << "\r\n";
+        if (i < count) {
+            const int fd = ::open((folder / name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (fd < 0) {
+                throw std::runtime_error("cannot create " + name);
+            }
+            ::close(fd);
+        }
+    }
+    fileRegister.close();
+    std::ofstream(done).put('\n');
+    return folder.string();
+}
+
+std::string LongNameFolder(long bytes) {
+    const auto folder = Root() / ("long-name-" + std::to_string(bytes));
+    const auto done = folder / ".complete";
+    if (!std::filesystem::exists(done)) {
+        std::filesystem::create_directories(folder);
+        std::ofstream fileRegister(folder / "FileList.Qdx", std::ios::binary);
+        const std::string chunk(1 << 20, 'n');
+        for (long left = bytes; left > 0; left -= static_cast<long>(chunk.size())) {
+            fileRegister.write(chunk.data(), std::min<long>(left, static_cast<long>(chunk.size())));
+        }
+        fileRegister << "\r\n";
+        fileRegister.close();
+        std::ofstream(done).put('\n');
+    }
+    return folder.string();
+}
+
+long PeakKilobytesOf(void (*work)(const std::string& folder), const std::string& folder) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const long before = ResidentKilobytes();
+        work(folder);
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        const long growth = usage.ru_maxrss - before;
+        (void)!::write(channel[1], &growth, sizeof growth);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    long peak = -1;
+    if (::read(channel[0], &peak, sizeof peak) != sizeof peak) {
+        peak = -1;
+    }
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return peak;
+}
+
+}  // namespace tarnel::bench

@@ -1,0 +1,99 @@
+// startup-timer RUNS EDITOR FLOOR: starts the two programs in turn, RUNS times each, on the X
+// display of $DISPLAY, and measures from the start of each to its first window being mapped,
+// and its peak resident size once idle. Prints the medians as one row of the benchmark table.
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct TStart {
+    double milliseconds = 0;
+    double peakKilobytes = 0;
+};
+
+double PeakKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:")) {
+            return std::atof(line.c_str() + 6);
+        }
+    }
+    return 0;
+}
+
+TStart StartOnce(Display* display, const char* program) {
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl(program, program, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    TStart start;
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MapNotify) {
+            break;
+        }
+    }
+    start.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // idle after the first paint
+    start.peakKilobytes = PeakKilobytes(child);
+    ::kill(child, SIGTERM);
+    ::waitpid(child, nullptr, 0);
+    return start;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: startup-timer RUNS EDITOR FLOOR\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "startup-timer: no X display\n");
+        return 1;
+    }
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+    const int runs = std::atoi(argv[1]);
+    std::vector<double> times[2];
+    std::vector<double> peaks[2];
+    for (int run = 0; run < runs; ++run) {
+        for (int program = 0; program < 2; ++program) {
+            const TStart start = StartOnce(display, argv[2 + program]);
+            times[program].push_back(start.milliseconds);
+            peaks[program].push_back(start.peakKilobytes);
+        }
+    }
+    const double editorTime = Median(times[0]);
+    const double floorTime = Median(times[1]);
+    const double editorPeak = Median(peaks[0]);
+    const double floorPeak = Median(peaks[1]);
+    std::printf("%-22s %9d %9.2f ms %9.2f ms %7.2f %10s %5.1f MB %.2fx\n", "start-up", runs,
+                editorTime, floorTime, editorTime / floorTime, "-", editorPeak / 1024,
+                editorPeak / floorPeak);
+    XCloseDisplay(display);
+    return 0;
+}

@@ -1,0 +1,96 @@
+// Fuzzes the search for a free name and synchronisation over a fuzzed register in a fresh
+// folder where some of the named files exist. The first byte chooses which lines get a file:
+// bit i of byte 1 + i / 8. The free name must be the first line whose file does not exist, and
+// "SO.Qdx" must list exactly the lines whose files exist.
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Cp1250.h"
+#include "FileRegister.h"
+#include "FuzzFolder.h"
+#include "RegisterModel.h"
+#include "Synchronize.h"
+
+namespace {
+
+// Whether the file system holds something under the name that is not a folder, judged by
+// std::filesystem rather than by the code under test.
+bool Exists(const std::string& name) {
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 32) {
+            return false;
+        }
+    }
+    if (name.empty()) {
+        return false;
+    }
+    std::error_code error;
+    const auto path = std::filesystem::path(tarnel::Cp1250ToUtf8(name));
+    const auto entry = std::filesystem::symlink_status(path, error);
+    if (error || !std::filesystem::exists(entry)) {
+        return false;
+    }
+    if (std::filesystem::is_symlink(entry)) {
+        return !std::filesystem::is_directory(std::filesystem::status(path, error));
+    }
+    return !std::filesystem::is_directory(entry);
+}
+
+bool MayCreate(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != ".." &&
+           name != tarnel::kRegisterName && name != "SO.Qdx" && name != "Po.Qdx" &&
+           name.find_first_of(std::string("\0", 1)) == std::string::npos &&
+           name.size() < 200;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::size_t maskBytes = std::min<std::size_t>(data[0] % 9, size - 1);
+    const std::uint8_t* mask = data + 1;
+    const std::string bytes(reinterpret_cast<const char*>(data + 1 + maskBytes),
+                            size - 1 - maskBytes);
+    tarnel::fuzz::TFuzzFolder folder;
+    std::ofstream(tarnel::kRegisterName, std::ios::binary) << bytes;
+
+    const std::vector<std::string> names = tarnel::fuzz::ModelNames(bytes);
+    for (std::size_t i = 0; i < names.size() && i / 8 < maskBytes; ++i) {
+        if ((mask[i / 8] >> (i % 8)) & 1 && MayCreate(names[i])) {
+            std::ofstream(tarnel::Cp1250ToUtf8(names[i]), std::ios::binary).put('q');
+        }
+    }
+
+    std::optional<std::string> expectedFree;
+    std::string expectedList;
+    for (const std::string& name : names) {
+        if (!Exists(name)) {
+            if (!expectedFree) {
+                expectedFree = name;
+            }
+        } else {
+            expectedList += name + "\r\n";
+        }
+    }
+
+    if (tarnel::FindFreeFileName() != expectedFree) {
+        __builtin_trap();
+    }
+    tarnel::Synchronize([](std::size_t) {});
+    std::ifstream list("SO.Qdx", std::ios::binary);
+    std::stringstream listed;
+    listed << list.rdbuf();
+    if (listed.str() != expectedList) {
+        __builtin_trap();
+    }
+    return 0;
+}
