@@ -96,8 +96,12 @@ char32_t Cp1250ToCodePoint(unsigned char byte) {
 }
 
 bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string Cp1250ToUtf8(std::string_view cp1250) {

@@ -3,16 +3,18 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-
 #include "Cp1250.h"
 #include "IoFailure.h"
 
 namespace tarnel {
 
 bool IsValidFileName(std::string_view name) {
-    return !name.empty() && std::none_of(name.begin(), name.end(),
-                                         [](char c) { return static_cast<unsigned char>(c) < 32; });
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 32) {
+            return false;
+        }
+    }
+    return !name.empty();
 }
 
 std::string PathOfName(std::string_view name) {
@@ -27,7 +29,7 @@ bool NameExists(std::string_view name) {
     if (!IsValidFileName(name)) {
         return false;
     }
-    const std::string path = PathOfName(name);
+    const std::string path = IsAscii(name) ? std::string(name) : Cp1250ToUtf8(name);
     struct stat entry {};
     if (::lstat(path.c_str(), &entry) != 0) {
         return false;

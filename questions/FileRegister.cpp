@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "FileNames.h"
 #include "IoFailure.h"
@@ -19,6 +19,15 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kCtrlZ = '\x1A';
+
+// The first CR or Ctrl-Z in [begin, end), or end.
+const char* FindLineEnd(const char* begin, const char* end) {
+    const auto* carriageReturn =
+        static_cast<const char*>(std::memchr(begin, kCarriageReturn, end - begin));
+    const char* limit = carriageReturn != nullptr ? carriageReturn : end;
+    const auto* ctrlZ = static_cast<const char*>(std::memchr(begin, kCtrlZ, limit - begin));
+    return ctrlZ != nullptr ? ctrlZ : limit;
+}
 
 }  // namespace
 
@@ -77,8 +86,7 @@ std::string TFileRegister::ReadName() {
     while (Fill()) {
         const char* begin = m_buffer.get() + m_pos;
         const char* end = m_buffer.get() + m_length;
-        const char* stop =
-            std::find_if(begin, end, [](char c) { return c == kCarriageReturn || c == kCtrlZ; });
+        const char* stop = FindLineEnd(begin, end);
         line.append(begin, stop);
         m_pos += static_cast<std::size_t>(stop - begin);
         if (stop == end) {

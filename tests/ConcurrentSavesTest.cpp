@@ -1,8 +1,10 @@
 // Several editors saving into one folder at once never overwrite each other's questions.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -19,34 +21,54 @@ using test::ReadFile;
 using test::TTempFolderTest;
 using test::WriteFile;
 
-class ConcurrentSavesTest : public TTempFolderTest {};
+const std::string kHeader = "Vytvoreno programem Editor otazek v1.1\r\n";
 
-TEST_F(ConcurrentSavesTest, TwoEditorsSaveEveryQuestionUnderADistinctName) {
-    constexpr int kEditors = 2;
-    constexpr int kSavesEach = 200;
-    constexpr int kRegisterNames = 500;
+void WriteRegister(int names) {
     std::string registerBytes;
-    for (int i = 1; i <= kRegisterNames; ++i) {
+    for (int i = 1; i <= names; ++i) {
         registerBytes += "q" + std::to_string(i) + ".txt\r\n";
     }
     WriteFile("FileList.Qdx", registerBytes);
+}
 
-    std::vector<test::TChild> editors;
-    for (int editor = 0; editor < kEditors; ++editor) {
-        editors.push_back(test::StartChild([editor]() -> std::string {
-            for (int save = 0; save < kSavesEach; ++save) {
+// Starts `editors` processes that save `saves` questions each, the texts telling them apart.
+// `overflowing`: each save is expected to go to the fallback file, else to a register name.
+std::vector<test::TChild> StartEditors(int editors, int saves, bool overflowing) {
+    std::vector<test::TChild> children;
+    for (int editor = 0; editor < editors; ++editor) {
+        children.push_back(test::StartChild([=]() -> std::string {
+            for (int save = 0; save < saves; ++save) {
                 TQuestion question;
                 question.Text =
                     "editor " + std::to_string(editor) + " question " + std::to_string(save);
                 question.Author = "editor " + std::to_string(editor);
-                if (SaveQuestion(question, [](const std::string&) {})) {
-                    return "the register overflowed";
+                if (SaveQuestion(question, [](const std::string&) {}) != overflowing) {
+                    return overflowing ? "a save found a free name" : "the register overflowed";
                 }
             }
             return "";
         }));
     }
-    for (const test::TChild& editor : editors) {
+    return children;
+}
+
+// The question's text (line 3) when the file is a whole question file, else "".
+std::string TextOfWholeQuestion(const std::string& contents) {
+    const std::size_t third = contents.find("\r\n", kHeader.size()) + 2;
+    const std::size_t author = contents.rfind("\r\n0\r\neditor ");
+    const bool whole = contents.starts_with(kHeader) && author != std::string::npos &&
+                       contents.size() == author + std::string("\r\n0\r\neditor 0\r\n").size();
+    return whole ? contents.substr(third, contents.find("\r\n", third) - third) : "";
+}
+
+class ConcurrentSavesTest : public TTempFolderTest {};
+
+TEST_F(ConcurrentSavesTest, EditorsSavingAtOnceEachGetADistinctName) {
+    constexpr int kEditors = 3;
+    constexpr int kSavesEach = 300;
+    constexpr int kRegisterNames = 1000;
+    WriteRegister(kRegisterNames);
+    for (const test::TChild& editor : StartEditors(kEditors, kSavesEach, false)) {
         EXPECT_CHILD_PASSED(test::WaitForChild(editor));
     }
 
@@ -54,21 +76,46 @@ TEST_F(ConcurrentSavesTest, TwoEditorsSaveEveryQuestionUnderADistinctName) {
     int files = 0;
     for (int i = 1; i <= kRegisterNames; ++i) {
         const std::optional<std::string> contents = ReadFile("q" + std::to_string(i) + ".txt");
-        if (!contents) {
-            continue;
+        if (contents) {
+            ++files;
+            const std::string text = TextOfWholeQuestion(*contents);
+            EXPECT_NE(text, "") << "q" << i << ".txt is not a whole question";
+            texts.insert(text);
         }
-        ++files;
-        // Line 3 holds the question's text; the file must be complete.
-        const std::size_t third = contents->find("\r\n", contents->find("\r\n") + 2) + 2;
-        texts.insert(contents->substr(third, contents->find("\r\n", third) - third));
-        EXPECT_TRUE(contents->ends_with("\r\n0\r\neditor 0\r\n") ||
-                    contents->ends_with("\r\n0\r\neditor 1\r\n"))
-            << "q" << i << ".txt is incomplete";
     }
     EXPECT_EQ(files, kEditors * kSavesEach);
     EXPECT_EQ(texts.size(), static_cast<std::size_t>(kEditors * kSavesEach));
     // Every name in the folder is the register or a question: no temporary file stayed behind.
     EXPECT_EQ(FolderEntries().size(), static_cast<std::size_t>(kEditors * kSavesEach + 1));
+}
+
+TEST_F(ConcurrentSavesTest, TheFallbackAlwaysHoldsOneWholeQuestion) {
+    WriteRegister(10);
+    for (int i = 1; i <= 10; ++i) {
+        WriteFile("q" + std::to_string(i) + ".txt", "taken");
+    }
+    const std::vector<test::TChild> editors = StartEditors(3, 100, true);
+    // Meanwhile the fallback, whenever it is there, is one whole question.
+    int looks = 0;
+    int whole = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until) {
+        const std::optional<std::string> fallback = ReadFile("~CREATOR.QDX");
+        if (fallback) {
+            ++looks;
+            whole += TextOfWholeQuestion(*fallback).empty() ? 0 : 1;
+        }
+        if (looks >= 2000) {
+            break;
+        }
+    }
+    for (const test::TChild& editor : editors) {
+        EXPECT_CHILD_PASSED(test::WaitForChild(editor));
+    }
+    EXPECT_GT(looks, 0);
+    EXPECT_EQ(whole, looks);
+    EXPECT_NE(TextOfWholeQuestion(*ReadFile("~CREATOR.QDX")), "");
+    EXPECT_EQ(FolderEntries().size(), 12u);  // the register, ten questions, the fallback
 }
 
 }  // namespace

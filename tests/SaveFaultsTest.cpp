@@ -274,5 +274,53 @@ TEST_F(SaveFaultsTest, AKilledSaveLeavesTheWholeQuestionOrNone) {
     EXPECT_GT(killedBeforePlacing, 0);
 }
 
+TEST_F(SaveFaultsTest, AKilledSynchronisationLeavesTheOldFilesOrWholeNewOnes) {
+    constexpr int kNames = 50'000;
+    std::string registerBytes;
+    std::string newList;
+    for (int i = 0; i < kNames; ++i) {
+        const std::string name = "q" + std::to_string(i) + ".txt";
+        registerBytes += name + "\r\n";
+        newList += name + "\r\n";
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    WriteFile("FileList.Qdx", registerBytes);
+    const auto restoreOldFiles = [] {
+        WriteFile("SO.Qdx", "old list");
+        WriteFile("Po.Qdx", "old summary");
+    };
+    const auto synchronize = []() -> std::string {
+        Synchronize(kIgnoreCount);
+        return "";
+    };
+
+    restoreOldFiles();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_CHILD_PASSED(test::RunInChild(synchronize));
+    const auto synchronizeTime = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(ReadFile("SO.Qdx") == newList);
+
+    int killedBeforeTheList = 0;
+    for (const int percent : {5, 20, 35, 50, 65, 80, 95, 110}) {
+        restoreOldFiles();
+        const test::TChild child = test::StartChild(synchronize);
+        std::this_thread::sleep_for(synchronizeTime * percent / 100);
+        ::kill(child.pid, SIGKILL);
+        test::WaitForChild(child);
+
+        const std::optional<std::string> list = ReadFile("SO.Qdx");
+        const std::optional<std::string> summary = ReadFile("Po.Qdx");
+        ASSERT_TRUE(list && summary);
+        EXPECT_TRUE(*list == "old list" || *list == newList) << "killed at " << percent << "%";
+        EXPECT_TRUE(*summary == "old summary" || (summary->starts_with("10\r\n50000\r\n") &&
+                                                  summary->ends_with(" hodin. ---\r\n")))
+            << "killed at " << percent << "%: " << *summary;
+        killedBeforeTheList += *list == "old list" ? 1 : 0;
+    }
+    EXPECT_GT(killedBeforeTheList, 0) << "no kill landed before the list was in place";
+}
+
 }  // namespace
 }  // namespace tarnel

@@ -241,5 +241,37 @@ TEST_F(ButtonActionsTest, AnEndThatFailsAtTheSummaryHasShownTheCount) {
     EXPECT_EQ(ReadFile("Po.Qdx"), "old summary");
 }
 
+TEST_F(ButtonActionsTest, EachSaveReadsTheRegisterAsItIsNow) {
+    WriteFile("FileList.Qdx", "a.txt\r\n");
+    form->Button1->click();
+    EXPECT_TRUE(std::filesystem::exists("a.txt"));
+
+    std::filesystem::remove("FileList.Qdx");
+    form->Button1->click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "File not found.");
+    EXPECT_EQ(form->Button1->text(), kWait);
+
+    WriteFile("FileList.Qdx", "a.txt\r\nz.txt\r\n");  // replaced by a larger one
+    form->Button1->click();
+    EXPECT_TRUE(std::filesystem::exists("z.txt"));
+    EXPECT_EQ(form->Button1->text(), "&Uložit");
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(ButtonActionsTest, ADeletedWorkingFolderFailsEachActionAndTheEditorGoesOn) {
+    WriteFile("FileList.Qdx", "a.txt\r\n");
+    std::filesystem::remove_all(Folder());
+    form->Button1->click();
+    EXPECT_EQ(RunAndClickEnd(*form), 99);
+    form->Button2->click();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].text, "File not found.");  // the register is gone with its folder
+    EXPECT_EQ(shown[1].text, "File not found.");
+    EXPECT_FALSE(shown[2].text.isEmpty());  // the click is gone too
+    EXPECT_EQ(form->Button1->text(), kWait);
+    EXPECT_EQ(form->Button2->text(), kWait);
+}
+
 }  // namespace
 }  // namespace tarnel

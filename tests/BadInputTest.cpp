@@ -1,0 +1,97 @@
+// Registers no tool should ever write, and names that point outside the working folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "FileRegister.h"
+#include "IoFailureAssertions.h"
+#include "Question.h"
+#include "Synchronize.h"
+#include "TempFolder.h"
+
+namespace tarnel {
+namespace {
+
+using test::FolderEntries;
+using test::ReadFile;
+using test::TTempFolderTest;
+using test::WriteFile;
+
+const TWarn kNoWarning = [](const std::string&) { ADD_FAILURE() << "warned"; };
+
+TQuestion Question() {
+    TQuestion question;
+    question.Text = "Q";
+    return question;
+}
+
+class BadInputTest : public TTempFolderTest {};
+
+TEST_F(BadInputTest, AMillionNamesWalkToTheEnd) {
+    std::string registerBytes;
+    for (int i = 0; i < 1'000'000; ++i) {
+        registerBytes += "q" + std::to_string(i) + ".txt\r\n";
+    }
+    WriteFile("FileList.Qdx", registerBytes);
+    WriteFile("q0.txt", "");
+    WriteFile("q999999.txt", "");
+    EXPECT_EQ(FindFreeFileName(), "q1.txt");
+    std::size_t counted = 0;
+    Synchronize([&counted](std::size_t count) { counted = count; });
+    EXPECT_EQ(counted, 2u);
+    EXPECT_EQ(ReadFile("SO.Qdx"), "q0.txt\r\nq999999.txt\r\n");
+}
+
+TEST_F(BadInputTest, AHundredMegabyteNameIsFreeButNoFileCanHaveIt) {
+    WriteFile("FileList.Qdx", std::string(100 * 1024 * 1024, 'n') + "\r\n");
+    const auto before = FolderEntries();
+    EXPECT_EQ(FindFreeFileName()->size(), 100u * 1024 * 1024);
+    EXPECT_IO_FAILURE(SaveQuestion(Question(), kNoWarning), 3, "Invalid filename");
+    Synchronize([](std::size_t count) { EXPECT_EQ(count, 0u); });
+    EXPECT_EQ(ReadFile("SO.Qdx"), "");
+    EXPECT_EQ(FolderEntries().size(), before.size() + 2);  // the list and the summary
+}
+
+TEST_F(BadInputTest, EveryByteValueIsReadAndNeverCreated) {
+    std::string everyByte;
+    for (int byte = 0; byte <= 0xFF; ++byte) {
+        everyByte += static_cast<char>(byte);
+    }
+    WriteFile("FileList.Qdx", everyByte);
+    // The first line runs up to the CR (13); the next starts after it, as LF (10) came before.
+    EXPECT_EQ(FindFreeFileName(), everyByte.substr(0, 13));
+    const auto before = FolderEntries();
+    EXPECT_IO_FAILURE(SaveQuestion(Question(), kNoWarning), 3, "Invalid filename");
+    EXPECT_EQ(FolderEntries(), before);
+}
+
+TEST_F(BadInputTest, APathIntoAMissingFolderCreatesNothing) {
+    WriteFile("FileList.Qdx", "missing/deeper/q.txt\r\n");
+    EXPECT_IO_FAILURE(SaveQuestion(Question(), kNoWarning), 2, "File not found");
+    EXPECT_EQ(FolderEntries(), std::set<std::string>{"FileList.Qdx"});
+}
+
+TEST_F(BadInputTest, DotDotIsAFolderAndCannotBeSavedTo) {
+    WriteFile("FileList.Qdx", "..\r\n");
+    EXPECT_EQ(FindFreeFileName(), "..");
+    EXPECT_IO_FAILURE(SaveQuestion(Question(), kNoWarning), 5, "File access denied");
+    EXPECT_EQ(FolderEntries(), std::set<std::string>{"FileList.Qdx"});
+}
+
+// The register is the author's own file: a name may point anywhere, and the question goes there.
+TEST_F(BadInputTest, NamesOutsideTheFolderAreWrittenWhereTheyPoint) {
+    std::filesystem::create_directory("elsewhere");
+    const std::string absolute = (Folder() / "elsewhere" / "abs.txt").string();
+    WriteFile("FileList.Qdx", absolute + "\r\nsub/../elsewhere/rel.txt\r\n");
+    std::filesystem::create_directory("sub");
+    EXPECT_FALSE(SaveQuestion(Question(), kNoWarning));
+    EXPECT_FALSE(SaveQuestion(Question(), kNoWarning));
+    EXPECT_TRUE(ReadFile(absolute)->starts_with("Vytvoreno"));
+    EXPECT_TRUE(ReadFile("elsewhere/rel.txt")->starts_with("Vytvoreno"));
+    Synchronize([](std::size_t count) { EXPECT_EQ(count, 2u); });
+    EXPECT_EQ(ReadFile("SO.Qdx"), absolute + "\r\nsub/../elsewhere/rel.txt\r\n");
+}
+
+}  // namespace
+}  // namespace tarnel
