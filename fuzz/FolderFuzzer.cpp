@@ -43,11 +43,15 @@ bool Exists(const std::string& name) {
     return !std::filesystem::is_directory(entry);
 }
 
+// Only plain names in the folder itself get a file; the rest are judged as they are.
 bool MayCreate(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != ".." &&
-           name != tarnel::kRegisterName && name != "SO.Qdx" && name != "Po.Qdx" &&
-           name.find_first_of(std::string("\0", 1)) == std::string::npos &&
-           name.size() < 200;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 32 || c == '/') {
+            return false;
+        }
+    }
+    return !name.empty() && name != "." && name != ".." && name != tarnel::kRegisterName &&
+           name != "SO.Qdx" && name != "Po.Qdx" && name.size() < 200;
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace tarnel::fuzz {
 class TFuzzFolder {
 public:
     TFuzzFolder() : m_previous(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnel-fuzz-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tarnel-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             __builtin_trap();
         }
