@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 
 #include <clocale>
 
@@ -14,6 +15,10 @@ QString ApplicationTitle() {
 
 void SetUpApplication() {
     QApplication::setApplicationDisplayName(ApplicationTitle());
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/cz.tarnel.Editor-48.png"), QSize(48, 48));
+    icon.addFile(QStringLiteral(":/icons/cz.tarnel.Editor-256.png"), QSize(256, 256));
+    QApplication::setWindowIcon(icon);
     // The summary's date and time follow the user's regional settings.
     std::setlocale(LC_ALL, "");
     // The form names Windows faces; these are their look-alikes on Linux.

@@ -9,7 +9,7 @@ namespace tarnel {
 // message boxes.
 QString ApplicationTitle();
 
-// Sets the application title, the locale and the font substitutes.
+// Sets the application title, its icon, the locale and the font substitutes.
 void SetUpApplication();
 
 }  // namespace tarnel

@@ -8,9 +8,10 @@ fail() {
     exit 1
 }
 
-# Starts the editor in the current folder; sets editor_pid and editor_window.
+# Starts the editor (with any arguments, for a launcher) in the current folder; sets
+# editor_pid and editor_window.
 start_editor() {
-    "$1" &
+    "$@" &
     editor_pid=$!
     editor_window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Editor ot' | head -n 1) ||
         fail "the editor's window did not appear"

@@ -398,6 +398,12 @@ TEST_F(FormTest, IsAFixedWindowWithMinimiseAndClose) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
+TEST_F(FormTest, ShowsTheProgramsIcon) {
+    const QList<QSize> sizes = form.windowIcon().availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(48, 48)));
+    EXPECT_TRUE(sizes.contains(QSize(256, 256)));
+}
+
 TEST_F(FormTest, IsCentredOnTheScreenWhenShown) {
     ShowActive();
     const QRect screen = form.screen()->availableGeometry();
