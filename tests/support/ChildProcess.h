@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace tarnel::test {
 
@@ -45,7 +46,8 @@ std::string MountTinyTmpfs(const std::string& folder, std::size_t bytes);
     do {                                                                  \
         const auto& childOutcome = (outcome);                             \
         if (childOutcome.report.starts_with(::tarnel::test::kSkipMark)) { \
-            GTEST_SKIP() << childOutcome.report.substr(6);                \
+            GTEST_SKIP() << childOutcome.report.substr(                   \
+                std::string_view(::tarnel::test::kSkipMark).size());      \
         }                                                                 \
         EXPECT_EQ(childOutcome.report, "");                               \
         EXPECT_EQ(childOutcome.signal, 0);                                \
