@@ -1,4 +1,5 @@
-// The application's title and the fonts that stand in for the Windows faces the form asks for.
+// What the program sets up at start-up: its title and icon, the locale, and the fonts that stand
+// in for the Windows faces the form asks for.
 #include "Application.h"
 
 #include <QApplication>

@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
