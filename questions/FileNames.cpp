@@ -8,6 +8,15 @@
 
 namespace tarnel {
 
+namespace {
+
+// Register names are nearly always ASCII, which is the same in both encodings.
+std::string Utf8PathOf(std::string_view name) {
+    return IsAscii(name) ? std::string(name) : Cp1250ToUtf8(name);
+}
+
+}  // namespace
+
 bool IsValidFileName(std::string_view name) {
     for (const char c : name) {
         if (static_cast<unsigned char>(c) < 32) {
@@ -21,15 +30,14 @@ std::string PathOfName(std::string_view name) {
     if (!IsValidFileName(name)) {
         throw TIoFailure(IoCode::InvalidFilename);
     }
-    // Register names are nearly always ASCII, which is the same in both encodings.
-    return IsAscii(name) ? std::string(name) : Cp1250ToUtf8(name);
+    return Utf8PathOf(name);
 }
 
 bool NameExists(std::string_view name) {
     if (!IsValidFileName(name)) {
         return false;
     }
-    const std::string path = IsAscii(name) ? std::string(name) : Cp1250ToUtf8(name);
+    const std::string path = Utf8PathOf(name);
     struct stat entry {};
     if (::lstat(path.c_str(), &entry) != 0) {
         return false;
