@@ -6,10 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <random>
 
 #include "IoFailure.h"
+#include "TemporaryFiles.h"
 
 namespace tarnel {
 
@@ -56,11 +55,24 @@ std::string FollowLinks(std::string path) {
     ThrowIoFailureFromErrno(ELOOP);
 }
 
-std::string TemporaryName(const std::string& folder) {
-    static thread_local std::mt19937_64 generator{std::random_device{}()};
-    char suffix[17];
-    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(generator()));
-    return folder + "/.tarnel-" + suffix + ".tmp";
+bool IsUnsupported(int error) {
+    return error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// What renameat2 says on a file system without the no-replace rename.
+bool NoReplaceRenameUnsupported(int error) {
+    return error == EINVAL || IsUnsupported(error);
+}
+
+// What link(2) says on a file system without hard links (FAT, exFAT: EPERM).
+bool HardLinksUnsupported(int error) {
+    return error == EPERM || error == EMLINK || IsUnsupported(error);
+}
+
+// A file system without permission bits (FAT, SMB) refuses to change them and gives every file
+// the same ones.
+bool PermissionBitsUnsupported(int error) {
+    return error == EPERM || IsUnsupported(error);
 }
 
 void SyncFolder(const std::string& folder) {
@@ -96,7 +108,8 @@ TSaveFile::TSaveFile(const std::string& path, TPlacement placement)
             ThrowIoFailureFromErrno();
         }
     }
-    if (replacing && ::fchmod(m_file.Get(), old.st_mode & 07777) != 0) {
+    if (replacing && ::fchmod(m_file.Get(), old.st_mode & 07777) != 0 &&
+        !PermissionBitsUnsupported(errno)) {
         ThrowIoFailureFromErrno();
     }
 }
@@ -154,22 +167,59 @@ bool TSaveFile::Commit() {
             ThrowIoFailureFromErrno();
         }
         m_temporary.placed = true;
-    } else if (::renameat2(AT_FDCWD, m_temporary.path.c_str(), AT_FDCWD, m_target.c_str(),
-                           RENAME_NOREPLACE) == 0) {
-        m_temporary.placed = true;
-    } else if (errno == EEXIST) {
+    } else if (!PlaceUnderNewName()) {
         return false;
-    } else if (errno != EINVAL) {
+    }
+    SyncFolder(m_folder);
+    return true;
+}
+
+// Each way fails with EEXIST on a taken name, so another editor's file is never replaced. The
+// file system decides the way afresh on every save.
+bool TSaveFile::PlaceUnderNewName() {
+    if (::renameat2(AT_FDCWD, m_temporary.path.c_str(), AT_FDCWD, m_target.c_str(),
+                    RENAME_NOREPLACE) == 0) {
+        m_temporary.placed = true;
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    if (!NoReplaceRenameUnsupported(errno)) {
         ThrowIoFailureFromErrno();
-    } else if (::link(m_temporary.path.c_str(), m_target.c_str()) != 0) {
-        // A file system without the no-replace rename: a hard link fails the same way on a
-        // taken name, and the temporary name goes with the object.
+    }
+    // The temporary name goes with the object; the link holds the file.
+    if (::link(m_temporary.path.c_str(), m_target.c_str()) == 0) {
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    if (!HardLinksUnsupported(errno)) {
+        ThrowIoFailureFromErrno();
+    }
+    return PlaceOverClaim();
+}
+
+// Claims the name with an exclusive create, then renames the whole file over the empty claim.
+// Only the claim is ever seen unfinished: a crash in between leaves an empty file, never a part.
+bool TSaveFile::PlaceOverClaim() {
+    TFileDescriptor claim(
+        ::open(m_target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (!claim.IsOpen()) {
         if (errno == EEXIST) {
             return false;
         }
         ThrowIoFailureFromErrno();
     }
-    SyncFolder(m_folder);
+    // The claim is ours and still empty: a failure gives the name back.
+    TTemporaryPath claimed{m_target};
+    claim.Close();
+    if (::rename(m_temporary.path.c_str(), m_target.c_str()) != 0) {
+        ThrowIoFailureFromErrno();
+    }
+    claimed.placed = true;
+    m_temporary.placed = true;
     return true;
 }
 

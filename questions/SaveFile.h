@@ -14,7 +14,8 @@ class TSaveFile {
 public:
     enum class TPlacement {
         // The file takes a name that holds nothing yet, and never replaces what another
-        // process put there meanwhile.
+        // process put there meanwhile: by a no-replace rename, else a hard link, else (FAT,
+        // exFAT) an exclusive claim of the name that the whole file is then renamed over.
         NewName,
         // The file replaces the old one of that name, keeping its permission bits; a symbolic
         // link is followed and the file it points to is replaced. An old file without any write
@@ -37,13 +38,16 @@ public:
     bool Commit();
 
 private:
-    // The temporary file's name, removed with the object unless the file was put in place.
+    // A name this save made (the temporary file, a claim), removed with the object unless the
+    // file was put in place.
     struct TTemporaryPath {
         std::string path;
         bool placed = false;
         ~TTemporaryPath();
     };
 
+    bool PlaceUnderNewName();
+    bool PlaceOverClaim();
     void Flush();
     void WriteOut(std::string_view bytes);
 

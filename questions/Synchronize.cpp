@@ -6,6 +6,7 @@
 #include "FileRegister.h"
 #include "IoFailure.h"
 #include "SaveFile.h"
+#include "TemporaryFiles.h"
 
 namespace tarnel {
 
@@ -46,6 +47,8 @@ void Synchronize(const TOnCounted& onCounted) {
     TSaveFile summary(kSummaryName, TSaveFile::TPlacement::Replace);
     summary.Write(SummaryContents(count, CurrentRegionalSettings(), moment));
     summary.Commit();
+
+    RemoveStaleTemporaryFiles(".", now);
 }
 
 }  // namespace tarnel

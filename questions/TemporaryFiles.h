@@ -1,0 +1,26 @@
+// The hidden temporary files every save writes first, and clearing away those that a killed
+// editor left behind.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace tarnel {
+
+// The age after which a temporary file can only be a leftover: no save takes that long.
+inline constexpr std::time_t kStaleTemporaryAge = 24 * 60 * 60;
+
+// A fresh random temporary file path in `folder`: ".tarnel-" followed by 16 lowercase hex
+// digits and ".tmp".
+std::string TemporaryName(const std::string& folder);
+
+// True for a file name of exactly the temporary-name pattern.
+bool IsTemporaryName(std::string_view name);
+
+// Removes the regular files of the temporary-name pattern in `folder` whose last change lies
+// more than kStaleTemporaryAge before `now`. Younger ones may still be written by another
+// editor and stay; so does every other name. Returns how many it removed.
+int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t now);
+
+}  // namespace tarnel
