@@ -36,12 +36,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 void TForm1::ConnectButtons() {
-    connect(Button1, &QPushButton::clicked, this,
-            ReportingFailures([this] { Button1Click(Button1); }));
-    connect(Button2, &QPushButton::clicked, this,
-            ReportingFailures([this] { Button2Click(Button2); }));
-    connect(Button3, &QPushButton::clicked, this,
-            ReportingFailures([this] { Button3Click(Button3); }));
+    // Every action starts in the working folder, entered again if a share went away under it.
+    const auto action = [this](void (TForm1::*handler)(QObject*), QPushButton* button) {
+        return ReportingFailures([this, handler, button] {
+            m_workingFolder.Reenter();
+            (this->*handler)(button);
+        });
+    };
+    connect(Button1, &QPushButton::clicked, this, action(&TForm1::Button1Click, Button1));
+    connect(Button2, &QPushButton::clicked, this, action(&TForm1::Button2Click, Button2));
+    connect(Button3, &QPushButton::clicked, this, action(&TForm1::Button3Click, Button3));
 }
 
 void TForm1::Button3Click(QObject* /*Sender*/) {

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include "WorkingFolder.h"
 #include "ui_Form1.h"
 
 class QShowEvent;
@@ -42,6 +43,8 @@ private:
     int CheckedAnswer() const;
 
     bool m_placed = false;
+    // Where the program started; each action goes back into it after a share was remounted.
+    TWorkingFolder m_workingFolder;
 };
 
 }  // namespace tarnel

@@ -1,0 +1,88 @@
+// The temporary-name pattern, and which leftovers End clears away.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "TempFolder.h"
+#include "TemporaryFiles.h"
+
+namespace tarnel {
+namespace {
+
+using test::FolderEntries;
+using test::TTempFolderTest;
+using test::WriteFile;
+
+constexpr std::time_t kDay = 24 * 60 * 60;
+
+TEST(TemporaryNameTest, FreshNamesMatchThePatternAndDiffer) {
+    const std::string first = TemporaryName(".");
+    const std::string second = TemporaryName(".");
+    ASSERT_TRUE(first.starts_with("./"));
+    EXPECT_TRUE(IsTemporaryName(first.substr(2))) << first;
+    EXPECT_TRUE(IsTemporaryName(second.substr(2))) << second;
+    EXPECT_NE(first, second);
+}
+
+TEST(TemporaryNameTest, OnlyThePatternItselfMatches) {
+    for (const char* name :
+         {".tarnel-0123456789ABCDEF.tmp", ".tarnel-0123456789abcde.tmp",
+          ".tarnel-0123456789abcdef0.tmp", ".tarnel-0123456789abcdeg.tmp",
+          "tarnel-0123456789abcdef.tmp", ".tarnel-0123456789abcdef.tmp~",
+          ".tarnel-0123456789abcdef.TMP", ".Tarnel-0123456789abcdef.tmp", ".tarnel-.tmp", ""}) {
+        EXPECT_FALSE(IsTemporaryName(name)) << name;
+    }
+    EXPECT_TRUE(IsTemporaryName(".tarnel-0123456789abcdef.tmp"));
+}
+
+class StaleTemporaryFilesTest : public TTempFolderTest {
+protected:
+    // Gives an entry a modification time `age` seconds before `m_now`.
+    void Age(const std::string& name, std::time_t age) {
+        const timespec times[2] = {{m_now - age, 0}, {m_now - age, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << name;
+    }
+
+    const std::time_t m_now = std::time(nullptr);
+};
+
+TEST_F(StaleTemporaryFilesTest, RemovesOnlyOurOwnFilesOlderThanADay) {
+    const std::string stale = ".tarnel-00000000000000aa.tmp";
+    const std::string justStale = ".tarnel-00000000000000ab.tmp";
+    const std::string young = ".tarnel-00000000000000bb.tmp";
+    const std::string aDayOld = ".tarnel-00000000000000cc.tmp";
+    const std::string staleFolder = ".tarnel-00000000000000dd.tmp";
+    const std::string staleLink = ".tarnel-00000000000000ee.tmp";
+    const std::string notOurs = ".tarnel-00000000000000AA.tmp";
+    const std::string question = "q0001.txt";
+    for (const std::string& name : {stale, justStale, young, aDayOld, notOurs, question}) {
+        WriteFile(name, "bytes");
+    }
+    std::filesystem::create_directory(staleFolder);
+    std::filesystem::create_symlink(question, staleLink);
+    Age(stale, 30 * kDay);
+    Age(justStale, kDay + 1);
+    Age(young, 60);
+    Age(aDayOld, kDay);
+    Age(staleFolder, 30 * kDay);
+    Age(staleLink, 30 * kDay);
+    Age(notOurs, 30 * kDay);
+    Age(question, 30 * kDay);
+
+    EXPECT_EQ(RemoveStaleTemporaryFiles(".", m_now), 2);
+    EXPECT_EQ(FolderEntries(),
+              (std::set<std::string>{young, aDayOld, staleFolder, staleLink, notOurs, question}));
+}
+
+TEST_F(StaleTemporaryFilesTest, AFolderThatCannotBeListedFails) {
+    EXPECT_THROW(RemoveStaleTemporaryFiles("missing", m_now), std::exception);
+}
+
+}  // namespace
+}  // namespace tarnel

@@ -1,0 +1,71 @@
+// A real file system of one of the kinds authors keep question sets on (a FAT or exFAT stick, an
+// NTFS partition, a share over ssh or SMB), mounted for one test by tests/filesystems/share and
+// taken down with the object.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarnel::test {
+
+class TShare {
+public:
+    // Mounts a file system of `kind`: local, fat, exfat, ntfs, sshfs or smb.
+    explicit TShare(const std::string& kind);
+    ~TShare();
+    TShare(const TShare&) = delete;
+    TShare& operator=(const TShare&) = delete;
+
+    // Why this machine cannot mount the file system (no FUSE, no root, a tool missing).
+    const std::string& SkipReason() const { return m_skipReason; }
+    // What went wrong otherwise; empty while all is well.
+    const std::string& Failure() const { return m_failure; }
+    // The folder to work in on the mounted file system.
+    const std::string& Folder() const { return m_folder; }
+
+    // Kills the FUSE daemon: the share goes away under whoever works on it.
+    void Kill();
+    // Clears away the dead mount and mounts the same data again at the same place.
+    void Remount();
+
+private:
+    // Runs the share script; its standard output, the last line end trimmed.
+    std::string Run(const std::string& arguments);
+
+    std::string m_state;
+    std::string m_folder;
+    std::string m_skipReason;
+    std::string m_failure;
+};
+
+struct TFileSystem {
+    const char* kind;
+    bool ignoresCase = false;     // "A.TXT" is the file "a.txt"
+    bool takesCzechNames = true;  // fusefat refuses names beyond ASCII
+};
+
+void PrintTo(const TFileSystem& fileSystem, std::ostream* out);
+
+// The kinds of file system the tests run on, each with a name for the test's title.
+std::vector<TFileSystem> AllFileSystems();
+std::string FileSystemName(const ::testing::TestParamInfo<TFileSystem>& info);
+
+// Runs each test in a fresh question-set folder on a newly mounted file system of the
+// parameter's kind; skipped with the reason where this machine cannot mount it.
+class TOnFileSystemTest : public ::testing::TestWithParam<TFileSystem> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TShare& Share() { return *m_share; }
+
+private:
+    std::filesystem::path m_previous;
+    std::optional<TShare> m_share;
+};
+
+}  // namespace tarnel::test
