@@ -1,5 +1,6 @@
 // Several editors saving into one folder at once never overwrite each other's questions.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <set>
@@ -11,6 +12,7 @@
 #include "FileRegister.h"
 #include "IoFailure.h"
 #include "Question.h"
+#include "Share.h"
 #include "TempFolder.h"
 
 namespace tarnel {
@@ -33,10 +35,16 @@ void WriteRegister(int names) {
 
 // Starts `editors` processes that save `saves` questions each, the texts telling them apart.
 // `overflowing`: each save is expected to go to the fallback file, else to a register name.
-std::vector<test::TChild> StartEditors(int editors, int saves, bool overflowing) {
+// `folders`: where each editor works, when not in the working folder.
+std::vector<test::TChild> StartEditors(int editors, int saves, bool overflowing,
+                                       const std::vector<std::string>& folders = {}) {
     std::vector<test::TChild> children;
     for (int editor = 0; editor < editors; ++editor) {
+        const std::string folder = folders.empty() ? "." : folders[editor];
         children.push_back(test::StartChild([=]() -> std::string {
+            if (::chdir(folder.c_str()) != 0) {
+                return "cannot enter " + folder;
+            }
             for (int save = 0; save < saves; ++save) {
                 TQuestion question;
                 question.Text =
@@ -61,6 +69,26 @@ std::string TextOfWholeQuestion(const std::string& contents) {
     return whole ? contents.substr(third, contents.find("\r\n", third) - third) : "";
 }
 
+// Every question file under the first `registerNames` names is whole and tells a question of its
+// own; there are `saves` of them, and nothing else but the register is in the folder.
+void ExpectDistinctWholeQuestions(int registerNames, int saves) {
+    std::set<std::string> texts;
+    int files = 0;
+    for (int i = 1; i <= registerNames; ++i) {
+        const std::optional<std::string> contents = ReadFile("q" + std::to_string(i) + ".txt");
+        if (contents) {
+            ++files;
+            const std::string text = TextOfWholeQuestion(*contents);
+            EXPECT_NE(text, "") << "q" << i << ".txt is not a whole question";
+            texts.insert(text);
+        }
+    }
+    EXPECT_EQ(files, saves);
+    EXPECT_EQ(texts.size(), static_cast<std::size_t>(saves));
+    // No temporary file stayed behind.
+    EXPECT_EQ(FolderEntries().size(), static_cast<std::size_t>(saves + 1));
+}
+
 class ConcurrentSavesTest : public TTempFolderTest {};
 
 TEST_F(ConcurrentSavesTest, EditorsSavingAtOnceEachGetADistinctName) {
@@ -71,23 +99,33 @@ TEST_F(ConcurrentSavesTest, EditorsSavingAtOnceEachGetADistinctName) {
     for (const test::TChild& editor : StartEditors(kEditors, kSavesEach, false)) {
         EXPECT_CHILD_PASSED(test::WaitForChild(editor));
     }
-
-    std::set<std::string> texts;
-    int files = 0;
-    for (int i = 1; i <= kRegisterNames; ++i) {
-        const std::optional<std::string> contents = ReadFile("q" + std::to_string(i) + ".txt");
-        if (contents) {
-            ++files;
-            const std::string text = TextOfWholeQuestion(*contents);
-            EXPECT_NE(text, "") << "q" << i << ".txt is not a whole question";
-            texts.insert(text);
-        }
-    }
-    EXPECT_EQ(files, kEditors * kSavesEach);
-    EXPECT_EQ(texts.size(), static_cast<std::size_t>(kEditors * kSavesEach));
-    // Every name in the folder is the register or a question: no temporary file stayed behind.
-    EXPECT_EQ(FolderEntries().size(), static_cast<std::size_t>(kEditors * kSavesEach + 1));
+    ExpectDistinctWholeQuestions(kRegisterNames, kEditors * kSavesEach);
 }
+
+// On a share each editor works through a mount of its own, as on two machines; on an exFAT stick
+// (one device, one mount) through the same mount.
+using ConcurrentSavesOnAShareTest = test::TOnFileSystemTest;
+
+TEST_P(ConcurrentSavesOnAShareTest, TwoEditorsSavingAtOnceEachGetADistinctName) {
+    constexpr int kSavesEach = 100;
+    constexpr int kRegisterNames = 250;
+    WriteRegister(kRegisterNames);
+    std::vector<std::string> folders = {".", "."};
+    if (std::string_view(GetParam().kind) == "sshfs") {
+        const std::string second = Share().MountAgain();
+        ASSERT_EQ(Share().SkipReason() + Share().Failure(), "");
+        folders[1] = SetIn(second).string();
+    }
+    for (const test::TChild& editor : StartEditors(2, kSavesEach, false, folders)) {
+        EXPECT_CHILD_PASSED(test::WaitForChild(editor));
+    }
+    ExpectDistinctWholeQuestions(kRegisterNames, 2 * kSavesEach);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnEach, ConcurrentSavesOnAShareTest,
+                         ::testing::Values(test::TFileSystem{.kind = "sshfs"},
+                                           test::TFileSystem{.kind = "exfat"}),
+                         test::FileSystemName);
 
 TEST_F(ConcurrentSavesTest, TheFallbackAlwaysHoldsOneWholeQuestion) {
     WriteRegister(10);

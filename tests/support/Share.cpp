@@ -58,6 +58,10 @@ void TShare::Remount() {
     m_folder = Run("remount");
 }
 
+std::string TShare::MountAgain() {
+    return Run("second");
+}
+
 std::string TShare::Run(const std::string& arguments) {
     // The state folder comes from mkdtemp and the arguments from the tests: no quotes in either.
     const std::string errors = m_state + "/share.err";
@@ -111,10 +115,14 @@ void TOnFileSystemTest::SetUp() {
     if (!m_share->SkipReason().empty()) {
         GTEST_SKIP() << m_share->SkipReason();
     }
-    const std::filesystem::path folder = std::filesystem::path(m_share->Folder()) / "otazky";
+    const std::filesystem::path folder = SetIn(m_share->Folder());
     std::filesystem::create_directory(folder);
     m_previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
+}
+
+std::filesystem::path TOnFileSystemTest::SetIn(const std::string& shareFolder) {
+    return std::filesystem::path(shareFolder) / "otazky";
 }
 
 void TOnFileSystemTest::TearDown() {

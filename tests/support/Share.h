@@ -31,6 +31,9 @@ public:
     void Kill();
     // Clears away the dead mount and mounts the same data again at the same place.
     void Remount();
+    // Mounts an sshfs share a second time, as a second machine would; the folder of that
+    // mount that is Folder() in the first.
+    std::string MountAgain();
 
 private:
     // Runs the share script; its standard output, the last line end trimmed.
@@ -62,6 +65,8 @@ protected:
     void TearDown() override;
 
     TShare& Share() { return *m_share; }
+    // The question-set folder inside a share's folder.
+    static std::filesystem::path SetIn(const std::string& shareFolder);
 
 private:
     std::filesystem::path m_previous;
