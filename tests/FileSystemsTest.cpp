@@ -12,6 +12,7 @@
 #include "IoFailure.h"
 #include "IoFailureAssertions.h"
 #include "Question.h"
+#include "SampleQuestions.h"
 #include "Share.h"
 #include "Synchronize.h"
 #include "TempFolder.h"
@@ -20,10 +21,10 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::kIgnoreWarning;
+using test::PlainQuestion;
 using test::ReadFile;
 using test::WriteFile;
-
-const TWarn kIgnoreWarning = [](const std::string&) {};
 
 TQuestion Czech() {
     TQuestion question;
@@ -36,13 +37,6 @@ TQuestion Czech() {
     question.Answer4 = "Plze\xf2";
     question.Correct = 2;
     question.Author = "Ji\xf8\xed Nov\xe1k";
-    return question;
-}
-
-TQuestion Plain(const std::string& text) {
-    TQuestion question;
-    question.Text = text;
-    question.Author = "unknown";
     return question;
 }
 
@@ -59,9 +53,9 @@ TEST_P(FileSystemsTest, SavesEachQuestionUnderTheFirstFreeName) {
     WriteFile("FileList.Qdx", "a.txt\r\nb.txt\r\nc.txt\r\nd.txt\r\n");
     WriteFile("a.txt", "taken");
     EXPECT_FALSE(SaveQuestion(Czech(), kIgnoreWarning));
-    EXPECT_FALSE(SaveQuestion(Plain("second"), kIgnoreWarning));
+    EXPECT_FALSE(SaveQuestion(PlainQuestion("second"), kIgnoreWarning));
     EXPECT_EQ(ReadFile("b.txt"), ReadFile(TARNEL_TEST_DATA "/czech-question.txt"));
-    EXPECT_EQ(ReadFile("c.txt"), QuestionFileContents(Plain("second")));
+    EXPECT_EQ(ReadFile("c.txt"), QuestionFileContents(PlainQuestion("second")));
     EXPECT_EQ(ReadFile("a.txt"), "taken");
     EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "a.txt", "b.txt", "c.txt"}));
 }
@@ -70,11 +64,12 @@ TEST_P(FileSystemsTest, ANameWithCzechLettersGoesToTheFileSystemInUtf8) {
     // "otázka.txt" in Windows-1250.
     WriteFile("FileList.Qdx", "ot\xe1zka.txt\r\n");
     if (GetParam().takesCzechNames) {
-        EXPECT_FALSE(SaveQuestion(Plain("Q"), kIgnoreWarning));
-        EXPECT_EQ(ReadFile("ot\xc3\xa1zka.txt"), QuestionFileContents(Plain("Q")));
+        EXPECT_FALSE(SaveQuestion(PlainQuestion("Q"), kIgnoreWarning));
+        EXPECT_EQ(ReadFile("ot\xc3\xa1zka.txt"), QuestionFileContents(PlainQuestion("Q")));
         EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "ot\xc3\xa1zka.txt"}));
     } else {
-        EXPECT_IO_FAILURE(SaveQuestion(Plain("Q"), kIgnoreWarning), 5, "File access denied");
+        EXPECT_IO_FAILURE(SaveQuestion(PlainQuestion("Q"), kIgnoreWarning), 5,
+                          "File access denied");
         EXPECT_EQ(FolderEntries(), std::set<std::string>{"FileList.Qdx"});
     }
 }
@@ -82,9 +77,9 @@ TEST_P(FileSystemsTest, ANameWithCzechLettersGoesToTheFileSystemInUtf8) {
 TEST_P(FileSystemsTest, ANameDifferingOnlyInCaseIsTakenWhereTheFileSystemIgnoresCase) {
     WriteFile("FileList.Qdx", "a.txt\r\nb.txt\r\n");
     WriteFile("A.TXT", "taken");
-    EXPECT_FALSE(SaveQuestion(Plain("Q"), kIgnoreWarning));
+    EXPECT_FALSE(SaveQuestion(PlainQuestion("Q"), kIgnoreWarning));
     const std::string saved = GetParam().ignoresCase ? "b.txt" : "a.txt";
-    EXPECT_EQ(ReadFile(saved), QuestionFileContents(Plain("Q")));
+    EXPECT_EQ(ReadFile(saved), QuestionFileContents(PlainQuestion("Q")));
     EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "A.TXT", saved}));
     if (GetParam().ignoresCase) {
         EXPECT_EQ(ReadFile("A.TXT"), "taken");
@@ -96,8 +91,8 @@ TEST_P(FileSystemsTest, AFullRegisterOverflowsAndTheNextOverflowReplacesTheFallb
     WriteFile("a.txt", "taken");
     int warnings = 0;
     const TWarn countWarnings = [&](const std::string&) { ++warnings; };
-    EXPECT_TRUE(SaveQuestion(Plain("first"), countWarnings));
-    EXPECT_EQ(ReadFile("~CREATOR.QDX"), QuestionFileContents(Plain("first")));
+    EXPECT_TRUE(SaveQuestion(PlainQuestion("first"), countWarnings));
+    EXPECT_EQ(ReadFile("~CREATOR.QDX"), QuestionFileContents(PlainQuestion("first")));
     EXPECT_TRUE(SaveQuestion(Czech(), countWarnings));
     EXPECT_EQ(ReadFile("~CREATOR.QDX"), ReadFile(TARNEL_TEST_DATA "/czech-question.txt"));
     EXPECT_EQ(warnings, 2);

@@ -16,6 +16,7 @@
 #include "FileRegister.h"
 #include "IoFailure.h"
 #include "Question.h"
+#include "SampleQuestions.h"
 #include "Synchronize.h"
 #include "TempFolder.h"
 
@@ -23,11 +24,12 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::kIgnoreWarning;
+using test::PlainQuestion;
 using test::ReadFile;
 using test::TTempFolderTest;
 using test::WriteFile;
 
-const TWarn kIgnoreWarning = [](const std::string&) {};
 const TOnCounted kIgnoreCount = [](std::size_t) {};
 
 // In a child, where gtest's assertions do not reach the parent: what went wrong, or nothing.
@@ -78,13 +80,6 @@ std::string QuestionFile(const std::string& text) {
            "\r\n\r\n\r\n\r\n\r\n0\r\nunknown\r\n";
 }
 
-TQuestion Question(const std::string& text) {
-    TQuestion question;
-    question.Text = text;
-    question.Author = "unknown";
-    return question;
-}
-
 class SaveFaultsTest : public TTempFolderTest {
 protected:
     // Runs `body` in a child whose working folder is a tiny tmpfs of its own.
@@ -107,11 +102,12 @@ TEST_F(SaveFaultsTest, AFullDiskLeavesNoQuestionFileAndTheSaveWorksOnceThereIsRo
         TReport report;
         WriteFile("FileList.Qdx", "a.txt\r\nb.txt\r\n");
         report.Check(FillTheDisk().empty(), "the disk did not fill");
-        report.FailsWith([] { SaveQuestion(Question("Q"), kIgnoreWarning); }, 101, "full save");
+        report.FailsWith([] { SaveQuestion(PlainQuestion("Q"), kIgnoreWarning); }, 101,
+                         "full save");
         report.Check(FolderEntries() == std::set<std::string>{"FileList.Qdx", "filler"},
                      "the failed save left a file behind");
         std::filesystem::remove("filler");
-        report.Check(!SaveQuestion(Question("Q"), kIgnoreWarning), "the save overflowed");
+        report.Check(!SaveQuestion(PlainQuestion("Q"), kIgnoreWarning), "the save overflowed");
         report.Check(ReadFile("a.txt") == QuestionFile("Q"), "a.txt is not the question");
         return report.Text();
     }));
@@ -124,7 +120,7 @@ TEST_F(SaveFaultsTest, AFullDiskKeepsTheOldFallback) {
         WriteFile("a.txt", "taken");
         WriteFile("~CREATOR.QDX", QuestionFile("older"));
         report.Check(FillTheDisk().empty(), "the disk did not fill");
-        report.FailsWith([] { SaveQuestion(Question("newer"), kIgnoreWarning); }, 101,
+        report.FailsWith([] { SaveQuestion(PlainQuestion("newer"), kIgnoreWarning); }, 101,
                          "overflow save");
         report.Check(ReadFile("~CREATOR.QDX") == QuestionFile("older"), "the fallback changed");
         report.Check(FolderEntries().size() == 4, "the failed save left a file behind");
@@ -175,7 +171,7 @@ TEST_F(SaveFaultsTest, AReadOnlyWorkingFolderIsDenied) {
             return why;
         }
         TReport report;
-        report.FailsWith([] { SaveQuestion(Question("Q"), kIgnoreWarning); }, 5, "save");
+        report.FailsWith([] { SaveQuestion(PlainQuestion("Q"), kIgnoreWarning); }, 5, "save");
         report.FailsWith([] { Synchronize(kIgnoreCount); }, 5, "synchronising");
         return report.Text();
     }));
@@ -198,7 +194,7 @@ TSavingChild StartSaving(const std::string& text) {
         ::close(channel[0]);
         (void)!::write(channel[1], "s", 1);
         try {
-            SaveQuestion(Question(text), kIgnoreWarning);
+            SaveQuestion(PlainQuestion(text), kIgnoreWarning);
         } catch (...) {
             ::_exit(1);
         }

@@ -12,6 +12,7 @@
 #include "ChildProcess.h"
 #include "IoFailure.h"
 #include "Question.h"
+#include "SampleQuestions.h"
 #include "Share.h"
 #include "Synchronize.h"
 #include "TempFolder.h"
@@ -21,17 +22,10 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::kIgnoreWarning;
+using test::PlainQuestion;
 using test::ReadFile;
 using test::WriteFile;
-
-const TWarn kIgnoreWarning = [](const std::string&) {};
-
-TQuestion Plain(const std::string& text) {
-    TQuestion question;
-    question.Text = text;
-    question.Author = "unknown";
-    return question;
-}
 
 std::string RegisterOf(int names) {
     std::string bytes;
@@ -58,19 +52,19 @@ using ShareGoesAwayTest = test::TOnFileSystemTest;
 TEST_P(ShareGoesAwayTest, SaveAndEndFailWhileItIsGoneAndSaveWorksOnceItIsBack) {
     WriteFile("FileList.Qdx", RegisterOf(3));
     const TWorkingFolder workingFolder;
-    ASSERT_FALSE(SaveQuestion(Plain("before"), kIgnoreWarning));
+    ASSERT_FALSE(SaveQuestion(PlainQuestion("before"), kIgnoreWarning));
 
     Share().Kill();
     workingFolder.Reenter();
-    EXPECT_NE(FailureOf([] { SaveQuestion(Plain("while gone"), kIgnoreWarning); }), "");
+    EXPECT_NE(FailureOf([] { SaveQuestion(PlainQuestion("while gone"), kIgnoreWarning); }), "");
     EXPECT_NE(FailureOf([] { Synchronize([](std::size_t) {}); }), "");
 
     Share().Remount();
     ASSERT_EQ(Share().SkipReason() + Share().Failure(), "");
     workingFolder.Reenter();
-    EXPECT_FALSE(SaveQuestion(Plain("after"), kIgnoreWarning));
-    EXPECT_EQ(ReadFile("q1.txt"), QuestionFileContents(Plain("before")));
-    EXPECT_EQ(ReadFile("q2.txt"), QuestionFileContents(Plain("after")));
+    EXPECT_FALSE(SaveQuestion(PlainQuestion("after"), kIgnoreWarning));
+    EXPECT_EQ(ReadFile("q1.txt"), QuestionFileContents(PlainQuestion("before")));
+    EXPECT_EQ(ReadFile("q2.txt"), QuestionFileContents(PlainQuestion("after")));
     Synchronize([](std::size_t) {});
     EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\n");
 }
@@ -83,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(OnEach, ShareGoesAwayTest,
 
 using KilledOnAStickTest = test::TOnFileSystemTest;
 
-// The question text of a whole question file of Plain(), or "" when the file is not one.
+// The question text of a whole question file of PlainQuestion(), or "" when the file is not one.
 std::string TextOfWholeQuestion(const std::string& contents) {
     const std::string header = "Vytvoreno programem Editor otazek v1.1\r\n1\r\n";
     if (!contents.starts_with(header)) {
@@ -91,7 +85,7 @@ std::string TextOfWholeQuestion(const std::string& contents) {
     }
     const std::string text =
         contents.substr(header.size(), contents.find("\r\n", header.size()) - header.size());
-    return contents == QuestionFileContents(Plain(text)) ? text : "";
+    return contents == QuestionFileContents(PlainQuestion(text)) ? text : "";
 }
 
 TEST_P(KilledOnAStickTest, EveryNameHoldsAWholeQuestionOrAnEmptyClaim) {
@@ -105,7 +99,7 @@ TEST_P(KilledOnAStickTest, EveryNameHoldsAWholeQuestionOrAnEmptyClaim) {
                 // Large enough that the writing, not the search, takes most of the time.
                 const std::string text = "kill " + std::to_string(kill) + " save " +
                                          std::to_string(save) + std::string(64 * 1024, '.');
-                if (SaveQuestion(Plain(text), kIgnoreWarning)) {
+                if (SaveQuestion(PlainQuestion(text), kIgnoreWarning)) {
                     return "the register overflowed";
                 }
             }
