@@ -1,6 +1,7 @@
 // Each operation against its floor, the work no implementation can avoid, in the same process:
 // the cases and floors run interleaved, repeated, and the table compares their medians.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +45,15 @@ void WriteAndSync(const char* path, const std::string& bytes) {
     benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
     ::fsync(fd);
     ::close(fd);
+}
+
+// One pass over the folder's entries, as End's search for stale temporary files needs.
+void ListFolder() {
+    DIR* folder = ::opendir(".");
+    while (const dirent* entry = ::readdir(folder)) {
+        benchmark::DoNotOptimize(entry->d_name[0]);
+    }
+    ::closedir(folder);
 }
 
 void SetNames(benchmark::State& state, double names) {
@@ -93,6 +103,7 @@ void SynchronizeAllFloor(benchmark::State& state) {
         }
         WriteAndSync("SO.Qdx", list);
         WriteAndSync("Po.Qdx", "10\r\n" + std::to_string(count) + "\r\n");
+        ListFolder();
     }
     SetNames(state, count);
 }

@@ -1,0 +1,158 @@
+// New register names and the enlarged register.
+#include "RegisterEnlargement.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <unordered_set>
+
+#include "FileDescriptor.h"
+#include "FileNames.h"
+#include "FileRegister.h"
+#include "IoFailure.h"
+#include "SaveFile.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A name split around the number that ends it before its extension: "q0100.txt" is "q", "0100"
+// and ".txt".
+struct TNumberedName {
+    std::string prefix;
+    std::string digits;
+    std::string extension;
+};
+
+std::optional<TNumberedName> SplitNumber(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    const std::size_t stem = dot == std::string::npos ? name.size() : dot;
+    std::size_t start = stem;
+    while (start > 0 && IsDigit(name[start - 1])) {
+        --start;
+    }
+    if (start == stem) {
+        return std::nullopt;
+    }
+    return TNumberedName{name.substr(0, start), name.substr(start, stem - start),
+                         name.substr(stem)};
+}
+
+// Adds one to a decimal number written out in digits, keeping its width: "0099" gives "0100",
+// "9999" gives "10000".
+void Increment(std::string& digits) {
+    for (std::size_t i = digits.size(); i > 0; --i) {
+        if (digits[i - 1] != '9') {
+            ++digits[i - 1];
+            return;
+        }
+        digits[i - 1] = '0';
+    }
+    digits.insert(digits.begin(), '1');
+}
+
+std::string ReadAllBytes(int fd) {
+    std::string bytes;
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(fd, chunk, sizeof chunk);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowIoFailureFromErrno();
+        }
+        if (count == 0) {
+            return bytes;
+        }
+        bytes.append(chunk, static_cast<std::size_t>(count));
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> NewRegisterNames(const std::vector<std::string>& names, std::size_t count,
+                                          const TIsTaken& isTaken) {
+    TNumberedName next{"q", "0000", ".txt"};
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        // A name that is no file's name (a control character) cannot be continued.
+        std::optional<TNumberedName> numbered = SplitNumber(*name);
+        if (numbered && IsValidFileName(*name)) {
+            next = std::move(*numbered);
+            break;
+        }
+    }
+    const std::unordered_set<std::string> inRegister(names.begin(), names.end());
+    std::vector<std::string> added;
+    while (added.size() < count) {
+        Increment(next.digits);
+        std::string name = next.prefix + next.digits + next.extension;
+        if (!inRegister.contains(name) && !isTaken(name)) {
+            added.push_back(std::move(name));
+        }
+    }
+    return added;
+}
+
+std::string EnlargedRegister(std::string_view bytes, const std::vector<std::string>& newNames) {
+    const std::size_t end = std::min(bytes.find(kCtrlZ), bytes.size());
+    const std::string_view lines = bytes.substr(0, end);
+    std::string enlarged(lines);
+    // A last line without its line end would run into the first new name.
+    if (!lines.empty() && !lines.ends_with('\r') && !lines.ends_with("\r\n")) {
+        enlarged += "\r\n";
+    }
+    for (const std::string& name : newNames) {
+        enlarged += name;
+        enlarged += "\r\n";
+    }
+    enlarged += bytes.substr(end);
+    return enlarged;
+}
+
+TRegisterContents ReadRegister() {
+    TRegisterContents contents;
+    TFileDescriptor file(::open(kRegisterName, O_RDONLY | O_CLOEXEC));
+    if (!file.IsOpen()) {
+        if (errno == ENOENT) {
+            return contents;
+        }
+        ThrowIoFailureFromErrno();
+    }
+    contents.exists = true;
+    contents.bytes = ReadAllBytes(file.Get());
+    file.Close();
+
+    TFileRegister fileRegister;
+    fileRegister.Open();
+    do {
+        contents.names.push_back(fileRegister.ReadName());
+    } while (!fileRegister.AtEnd());
+    fileRegister.Close();
+    return contents;
+}
+
+std::vector<std::string> EnlargeRegister(const TRegisterContents& old, std::size_t count) {
+    const std::vector<std::string> names = old.exists ? old.names : std::vector<std::string>{};
+    const std::vector<std::string> added =
+        NewRegisterNames(names, count, [](const std::string& name) {
+            struct stat entry {};
+            return ::lstat(PathOfName(name).c_str(), &entry) == 0;
+        });
+    TSaveFile file(kRegisterName, TSaveFile::TPlacement::Replace);
+    file.Write(EnlargedRegister(old.bytes, added));
+    file.Commit();
+    return added;
+}
+
+}  // namespace tarnel

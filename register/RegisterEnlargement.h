@@ -1,0 +1,43 @@
+// Enlarging the register "FileList.Qdx": new names that continue its numbering, added where the
+// editor will read them, with every existing byte kept.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnel {
+
+// Tells whether a name is taken in the folder by a file or a folder.
+using TIsTaken = std::function<bool(const std::string& name)>;
+
+// `count` new names after `names` (the register's lines as the editor reads them, Windows-1250).
+// They continue the numbering of the last name that ends in a number before its extension
+// (q0100.txt gives q0101.txt onwards, the number keeping its width and growing only when it
+// must); without such a name they are q0001.txt onwards. Names already in the register or
+// taken in the folder are skipped.
+std::vector<std::string> NewRegisterNames(const std::vector<std::string>& names, std::size_t count,
+                                          const TIsTaken& isTaken);
+
+// The register's bytes with `newNames` added as CR LF lines: after the last line (which first
+// gets its missing CR LF), and before a Ctrl-Z where the register has one, so the editor sees
+// them. Every existing byte stays as it is.
+std::string EnlargedRegister(std::string_view bytes, const std::vector<std::string>& newNames);
+
+// Reads the register in the working folder, or none when there is no register. Throws
+// TIoFailure when it cannot be read.
+struct TRegisterContents {
+    bool exists = false;
+    std::string bytes;
+    std::vector<std::string> names;  // as the editor's reader reads them
+};
+TRegisterContents ReadRegister();
+
+// Adds `count` names to `old`, the register in the working folder as ReadRegister read it,
+// creating it when there is none, and returns them. The new register replaces the old one in
+// one step, keeping its permission bits; a failure (TIoFailure) leaves the old one untouched.
+std::vector<std::string> EnlargeRegister(const TRegisterContents& old, std::size_t count);
+
+}  // namespace tarnel

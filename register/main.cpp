@@ -1,0 +1,188 @@
+// tarnel-register: shows the register "FileList.Qdx" of a question set as the editor reads it,
+// and enlarges it, on Linux where the game's own register tool does not run.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Cp1250.h"
+#include "FileNames.h"
+#include "FileRegister.h"
+#include "IoFailure.h"
+#include "RegisterEnlargement.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::size_t kMostNamesPerCall = 100'000;
+constexpr const char* kProgram = "tarnel-register";
+
+const char* const kUsage =
+    "Použití: tarnel-register [SLOŽKA]\n"
+    "        tarnel-register --add POČET [SLOŽKA]\n"
+    "\n"
+    "Ukáže rejstřík FileList.Qdx sady otázek ve SLOŽCE (bez ní v aktuální složce) tak, jak ho\n"
+    "čte editor otázek: kolik má jmen, kolik z nich už má soubor s otázkou, kolik je volných\n"
+    "a které jméno dostane příští uložená otázka.\n"
+    "\n"
+    "  --add POČET   přidá do rejstříku POČET nových jmen (1 až 100000), nebo rejstřík s tolika\n"
+    "                jmény vytvoří, když ve složce není. Nová jména pokračují v číslování\n"
+    "                posledního jména s číslem (q0100.txt, q0101.txt, ...), jinak q0001.txt.\n"
+    "                Jména, která už v rejstříku jsou nebo která už má soubor či složka, "
+    "přeskočí.\n"
+    "  --help        vypíše tuto nápovědu.\n"
+    "\n"
+    "Stav je 0, když vše proběhlo, a 1 při chybě; při chybě se nic nezapíše.\n";
+
+// A wrong use or a failure: one line on standard error, exit status 1.
+struct TUsageError {
+    std::string message;
+};
+
+int Fail(const std::string& message) {
+    std::cerr << kProgram << ": " << message << '\n';
+    return 1;
+}
+
+std::string Quoted(std::string_view text) {
+    return "„" + std::string(text) + "“";
+}
+
+// The register of the working folder, as a full path for the author to find it.
+std::string RegisterPath() {
+    std::error_code unnamed;
+    const std::filesystem::path folder = std::filesystem::current_path(unnamed);
+    return (unnamed ? std::filesystem::path(".") : folder) / tarnel::kRegisterName;
+}
+
+std::string Shown(const std::string& name) {
+    return name.empty() ? "(prázdný řádek)" : tarnel::Cp1250ToUtf8(name);
+}
+
+struct TArguments {
+    std::optional<std::size_t> add;
+    std::string folder = ".";
+    bool help = false;
+};
+
+std::size_t ParseCount(std::string_view text) {
+    std::size_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || count == 0 ||
+        count > kMostNamesPerCall) {
+        throw TUsageError{"počet jmen musí být celé číslo od 1 do 100000, ne " + Quoted(text) +
+                          " (viz tarnel-register --help)"};
+    }
+    return count;
+}
+
+TArguments ParseArguments(int argc, char* argv[]) {
+    TArguments arguments;
+    bool folderGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help"sv) {
+            arguments.help = true;
+        } else if (argument == "--add"sv) {
+            if (i + 1 >= argc) {
+                throw TUsageError{"za --add chybí počet jmen (viz tarnel-register --help)"};
+            }
+            arguments.add = ParseCount(argv[++i]);
+        } else if (argument.starts_with('-') && argument != "-"sv) {
+            throw TUsageError{"neznámá volba " + Quoted(argument) +
+                              " (viz tarnel-register --help)"};
+        } else if (folderGiven) {
+            throw TUsageError{"nejvýš jedna složka, ne i " + Quoted(argument) +
+                              " (viz tarnel-register --help)"};
+        } else {
+            arguments.folder = argument;
+            folderGiven = true;
+        }
+    }
+    return arguments;
+}
+
+void EnterFolder(const std::string& folder, bool forWriting) {
+    struct stat entry {};
+    if (::stat(folder.c_str(), &entry) != 0 || !S_ISDIR(entry.st_mode)) {
+        throw TUsageError{"složka " + Quoted(folder) + " neexistuje"};
+    }
+    if (::chdir(folder.c_str()) != 0) {
+        throw TUsageError{"do složky " + Quoted(folder) + " nelze vstoupit"};
+    }
+    if (forWriting && ::access(".", W_OK | X_OK) != 0) {
+        throw TUsageError{"do složky " + Quoted(folder) + " nelze zapisovat"};
+    }
+}
+
+// The register in the working folder; a TUsageError when it cannot be read.
+tarnel::TRegisterContents ReadRegister() {
+    try {
+        return tarnel::ReadRegister();
+    } catch (const tarnel::TIoFailure& failure) {
+        throw TUsageError{"rejstřík " + Quoted(RegisterPath()) +
+                          " nelze přečíst: " + failure.Message()};
+    }
+}
+
+int ShowRegister(const std::string& folder) {
+    const tarnel::TRegisterContents contents = ReadRegister();
+    if (!contents.exists) {
+        return Fail("ve složce " + Quoted(folder) +
+                    " není rejstřík FileList.Qdx (vytvoří ho tarnel-register --add 100)");
+    }
+    std::size_t withQuestion = 0;
+    for (const std::string& name : contents.names) {
+        withQuestion += tarnel::NameExists(name) ? 1 : 0;
+    }
+    const std::optional<std::string> next = tarnel::FindFreeFileName();
+    std::cout << "Rejstřík: " << RegisterPath() << '\n'
+              << "Jmen: " << contents.names.size() << '\n'
+              << "S otázkou: " << withQuestion << '\n'
+              << "Volných: " << contents.names.size() - withQuestion << '\n'
+              << "Příští jméno: "
+              << (next ? Shown(*next) : "žádné, rejstřík je plný (zvětšíte ho volbou --add)")
+              << '\n';
+    return 0;
+}
+
+int AddNames(std::size_t count) {
+    const tarnel::TRegisterContents old = ReadRegister();
+    std::vector<std::string> added;
+    try {
+        added = tarnel::EnlargeRegister(old, count);
+    } catch (const tarnel::TIoFailure& failure) {
+        throw TUsageError{"rejstřík " + Quoted(RegisterPath()) +
+                          " nelze zapsat: " + failure.Message()};
+    }
+    std::cout << "Rejstřík: " << RegisterPath() << '\n'
+              << (old.exists ? "Přidáno jmen: " : "Vytvořen se jmény: ") << added.size() << " ("
+              << Shown(added.front()) << " až " << Shown(added.back()) << ")\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    try {
+        const TArguments arguments = ParseArguments(argc, argv);
+        if (arguments.help) {
+            std::cout << kUsage;
+            return 0;
+        }
+        EnterFolder(arguments.folder, arguments.add.has_value());
+        return arguments.add ? AddNames(*arguments.add) : ShowRegister(arguments.folder);
+    } catch (const TUsageError& error) {
+        return Fail(error.message);
+    } catch (const tarnel::TIoFailure& failure) {
+        return Fail(failure.Message());
+    }
+}

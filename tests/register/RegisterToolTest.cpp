@@ -1,0 +1,335 @@
+// tarnel-register: the registers it writes, byte for byte; what it shows; and every wrong use,
+// which writes nothing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "FileRegister.h"
+#include "TempFolder.h"
+
+extern char** environ;
+
+namespace tarnel {
+namespace {
+
+using test::FolderEntries;
+using test::ReadFile;
+using test::TTempFolderTest;
+using test::WriteFile;
+
+struct TToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs tarnel-register with `arguments` in the working folder.
+TToolRun RunTool(const std::vector<std::string>& arguments) {
+    const std::string outPath =
+        (std::filesystem::temp_directory_path() / "tarnel-tool.out").string() +
+        std::to_string(::getpid());
+    const std::string errPath = outPath + ".err";
+    std::vector<char*> argv = {const_cast<char*>(TARNEL_REGISTER_TOOL)};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    TToolRun run;
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = ReadFile(outPath).value_or("");
+    run.err = ReadFile(errPath).value_or("");
+    std::filesystem::remove(outPath);
+    std::filesystem::remove(errPath);
+    return run;
+}
+
+// --- Enlarging: a table of registers, each with its files, the call and the exact result. ---
+
+struct TEnlargement {
+    const char* name;
+    std::optional<std::string> before;  // the register's bytes; none: no register yet
+    std::vector<std::string> taken;     // files and, ending in "/", folders already there
+    std::string count;
+    std::string after;
+    std::string firstFree;  // what the editor's search then finds
+};
+
+void PrintTo(const TEnlargement& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class EnlargingTest : public TTempFolderTest, public ::testing::WithParamInterface<TEnlargement> {};
+
+TEST_P(EnlargingTest, WritesExactlyTheExpectedRegister) {
+    const TEnlargement& row = GetParam();
+    if (row.before) {
+        WriteFile("FileList.Qdx", *row.before);
+    }
+    for (const std::string& name : row.taken) {
+        if (name.ends_with('/')) {
+            std::filesystem::create_directory(name);
+        } else {
+            WriteFile(name, "taken");
+        }
+    }
+    const TToolRun run = RunTool({"--add", row.count});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadFile("FileList.Qdx"), row.after);
+    EXPECT_EQ(FindFreeFileName(), row.firstFree);
+    // Nothing but the register changed: no temporary file stays.
+    EXPECT_EQ(FolderEntries().size(), row.taken.size() + 1);
+}
+
+// "otázka7.txt" in Windows-1250 and so on.
+INSTANTIATE_TEST_SUITE_P(
+    Registers, EnlargingTest,
+    ::testing::Values(TEnlargement{"NewRegister",
+                                   std::nullopt,
+                                   {},
+                                   "3",
+                                   "q0001.txt\r\nq0002.txt\r\nq0003.txt\r\n",
+                                   "q0001.txt"},
+                      TEnlargement{"Plain",
+                                   "q0001.txt\r\nq0002.txt\r\n",
+                                   {"q0001.txt", "q0002.txt"},
+                                   "2",
+                                   "q0001.txt\r\nq0002.txt\r\nq0003.txt\r\nq0004.txt\r\n",
+                                   "q0003.txt"},
+                      TEnlargement{"NoFinalLineEnd",
+                                   "q0001.txt\r\nq0002.txt",
+                                   {"q0001.txt", "q0002.txt"},
+                                   "1",
+                                   "q0001.txt\r\nq0002.txt\r\nq0003.txt\r\n",
+                                   "q0003.txt"},
+                      TEnlargement{"EndsInABareCarriageReturn",
+                                   "q0001.txt\r",
+                                   {"q0001.txt"},
+                                   "1",
+                                   "q0001.txt\rq0002.txt\r\n",
+                                   "q0002.txt"},
+                      TEnlargement{"CtrlZ",
+                                   "q0001.txt\r\n\x1a"
+                                   "after the end",
+                                   {"q0001.txt"},
+                                   "1",
+                                   "q0001.txt\r\nq0002.txt\r\n\x1a"
+                                   "after the end",
+                                   "q0002.txt"},
+                      TEnlargement{"CtrlZRightAfterAName",
+                                   "q0001.txt\x1a",
+                                   {"q0001.txt"},
+                                   "1",
+                                   "q0001.txt\r\nq0002.txt\r\n\x1a",
+                                   "q0002.txt"},
+                      TEnlargement{"BlankLinesStay",
+                                   "a.txt\r\n\r\nq0005.txt\r\n\r\n",
+                                   {"a.txt"},
+                                   "1",
+                                   "a.txt\r\n\r\nq0005.txt\r\n\r\nq0006.txt\r\n",
+                                   ""},
+                      TEnlargement{"NamesWithoutNumbers",
+                                   "alfa.txt\r\nbeta.txt\r\n",
+                                   {"alfa.txt", "beta.txt"},
+                                   "2",
+                                   "alfa.txt\r\nbeta.txt\r\nq0001.txt\r\nq0002.txt\r\n",
+                                   "q0001.txt"},
+                      TEnlargement{"TheLastNumberedNameCounts",
+                                   "x9.txt\r\nq0010.txt\r\nnotes.txt\r\n",
+                                   {"x9.txt", "q0010.txt", "notes.txt"},
+                                   "1",
+                                   "x9.txt\r\nq0010.txt\r\nnotes.txt\r\nq0011.txt\r\n",
+                                   "q0011.txt"},
+                      TEnlargement{"TheNumberGrowsOnlyWhenItMust",
+                                   "q9998.txt\r\n",
+                                   {"q9998.txt"},
+                                   "2",
+                                   "q9998.txt\r\nq9999.txt\r\nq10000.txt\r\n",
+                                   "q9999.txt"},
+                      TEnlargement{"WithoutAnExtension",
+                                   "otazka007\r\n",
+                                   {"otazka007"},
+                                   "1",
+                                   "otazka007\r\notazka008\r\n",
+                                   "otazka008"},
+                      TEnlargement{"TakenNamesAreSkipped",
+                                   "q0001.txt\r\nq0003.txt\r\n",
+                                   {"q0001.txt", "q0003.txt", "q0004.txt", "q0005.txt/"},
+                                   "2",
+                                   "q0001.txt\r\nq0003.txt\r\nq0006.txt\r\nq0007.txt\r\n",
+                                   "q0006.txt"},
+                      TEnlargement{"NamesInTheRegisterAreSkipped",
+                                   "q0002.txt\r\nq0001.txt\r\n",
+                                   {"q0002.txt", "q0001.txt"},
+                                   "2",
+                                   "q0002.txt\r\nq0001.txt\r\nq0003.txt\r\nq0004.txt\r\n",
+                                   "q0003.txt"},
+                      TEnlargement{"Cp1250Names",
+                                   "ot\xe1zka7.txt\r\n",
+                                   {"ot\xc3\xa1zka7.txt"},
+                                   "1",
+                                   "ot\xe1zka7.txt\r\not\xe1zka8.txt\r\n",
+                                   "ot\xe1zka8.txt"},
+                      TEnlargement{"EmptyRegister", "", {}, "1", "q0001.txt\r\n", "q0001.txt"}),
+    [](const ::testing::TestParamInfo<TEnlargement>& info) { return info.param.name; });
+
+// --- Enlarging keeps the register's permission bits and replaces it in one step. ---
+
+using RegisterToolTest = TTempFolderTest;
+
+TEST_F(RegisterToolTest, KeepsThePermissionBits) {
+    WriteFile("FileList.Qdx", "q0001.txt\r\n");
+    ASSERT_EQ(::chmod("FileList.Qdx", 0640), 0);
+    ASSERT_EQ(RunTool({"--add", "1"}).status, 0);
+    struct stat entry {};
+    ASSERT_EQ(::stat("FileList.Qdx", &entry), 0);
+    EXPECT_EQ(entry.st_mode & 07777, 0640u);
+}
+
+TEST_F(RegisterToolTest, ShowsTheRegisterAsTheEditorReadsIt) {
+    WriteFile("FileList.Qdx", "q0001.txt\r\nq0002.txt\r\nq0003.txt\r\nq0004.txt\r\n");
+    WriteFile("q0001.txt", "");
+    WriteFile("q0003.txt", "");
+    std::filesystem::create_directory("q0002.txt");  // a folder is no question
+    const TToolRun run = RunTool({});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Rejstřík: " + (Folder() / "FileList.Qdx").string() +
+                           "\nJmen: 4\nS otázkou: 2\nVolných: 2\nPříští jméno: q0002.txt\n");
+}
+
+TEST_F(RegisterToolTest, ShowsAFullRegisterAndAnotherFolder) {
+    std::filesystem::create_directory("sada");
+    WriteFile("sada/FileList.Qdx", "ot\xe1zka.txt\r\n");
+    WriteFile("sada/ot\xc3\xa1zka.txt", "");
+    const TToolRun run = RunTool({"sada"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Rejstřík: " + (Folder() / "sada" / "FileList.Qdx").string() +
+                           "\nJmen: 1\nS otázkou: 1\nVolných: 0\nPříští jméno: žádné, rejstřík "
+                           "je plný (zvětšíte ho volbou --add)\n");
+}
+
+TEST_F(RegisterToolTest, HelpGoesToStandardOutput) {
+    const TToolRun run = RunTool({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with("Použití: tarnel-register [SLOŽKA]\n")) << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
+// --- Wrong uses: one line on standard error, status 1, nothing written. ---
+
+struct TWrongUse {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string message;  // after "tarnel-register: "
+};
+
+void PrintTo(const TWrongUse& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class WrongUseTest : public TTempFolderTest, public ::testing::WithParamInterface<TWrongUse> {};
+
+TEST_P(WrongUseTest, SaysWhyAndWritesNothing) {
+    WriteFile("FileList.Qdx", "q0001.txt\r\n");
+    std::filesystem::create_directory("empty");
+    const TToolRun run = RunTool(GetParam().arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tarnel-register: " + GetParam().message + "\n");
+    EXPECT_EQ(ReadFile("FileList.Qdx"), "q0001.txt\r\n");
+    EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "empty"}));
+    EXPECT_TRUE(std::filesystem::is_empty("empty"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, WrongUseTest,
+    ::testing::Values(
+        TWrongUse{
+            "CountMissing", {"--add"}, "za --add chybí počet jmen (viz tarnel-register --help)"},
+        TWrongUse{"CountNotANumber",
+                  {"--add", "sto"},
+                  "počet jmen musí být celé číslo od 1 do 100000, ne „sto“ (viz tarnel-register "
+                  "--help)"},
+        TWrongUse{"CountWithSign",
+                  {"--add", "+5"},
+                  "počet jmen musí být celé číslo od 1 do 100000, ne „+5“ (viz tarnel-register "
+                  "--help)"},
+        TWrongUse{"CountZero",
+                  {"--add", "0"},
+                  "počet jmen musí být celé číslo od 1 do 100000, ne „0“ (viz tarnel-register "
+                  "--help)"},
+        TWrongUse{"CountTooLarge",
+                  {"--add", "100001"},
+                  "počet jmen musí být celé číslo od 1 do 100000, ne „100001“ (viz "
+                  "tarnel-register --help)"},
+        TWrongUse{"FolderMissing", {"--add", "5", "missing"}, "složka „missing“ neexistuje"},
+        TWrongUse{
+            "FolderIsAFile", {"--add", "5", "FileList.Qdx"}, "složka „FileList.Qdx“ neexistuje"},
+        TWrongUse{"NoRegisterToShow",
+                  {"empty"},
+                  "ve složce „empty“ není rejstřík FileList.Qdx (vytvoří ho tarnel-register "
+                  "--add 100)"},
+        TWrongUse{
+            "UnknownOption", {"--ad", "5"}, "neznámá volba „--ad“ (viz tarnel-register --help)"},
+        TWrongUse{"TwoFolders",
+                  {"empty", "empty"},
+                  "nejvýš jedna složka, ne i „empty“ (viz tarnel-register --help)"}),
+    [](const ::testing::TestParamInfo<TWrongUse>& info) { return info.param.name; });
+
+// Cases that need an ordinary user, since root may write anywhere.
+TEST_F(RegisterToolTest, AnUnreadableRegisterOrAReadOnlyFolderWritesNothing) {
+    WriteFile("FileList.Qdx", "q0001.txt\r\n");
+    std::filesystem::create_directory("locked");
+    WriteFile("locked/FileList.Qdx", "q0001.txt\r\n");
+    ASSERT_EQ(::chmod("FileList.Qdx", 0), 0);
+    ASSERT_EQ(::chmod("locked", 0555), 0);
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    const std::string registerPath = (Folder() / "FileList.Qdx").string();
+    EXPECT_CHILD_PASSED(test::RunInChild([&]() -> std::string {
+        if (std::string why = test::DropToNobody(); !why.empty()) {
+            return why;
+        }
+        std::string report;
+        const TToolRun unreadable = RunTool({"--add", "5"});
+        if (unreadable.status != 1 ||
+            unreadable.err != "tarnel-register: rejstřík „" + registerPath +
+                                  "“ nelze přečíst: File access denied\n") {
+            report += "unreadable register: " + unreadable.err;
+        }
+        const TToolRun readOnly = RunTool({"--add", "5", "locked"});
+        if (readOnly.status != 1 ||
+            readOnly.err != "tarnel-register: do složky „locked“ nelze zapisovat\n") {
+            report += "read-only folder: " + readOnly.err;
+        }
+        return report;
+    }));
+    EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "locked"}));
+    ::chmod("FileList.Qdx", 0644);
+    EXPECT_EQ(ReadFile("FileList.Qdx"), "q0001.txt\r\n");
+    EXPECT_EQ(ReadFile("locked/FileList.Qdx"), "q0001.txt\r\n");
+}
+
+}  // namespace
+}  // namespace tarnel
