@@ -44,6 +44,8 @@ map_characters() {
 
 # Clicks at a point of the editor's window, in its client coordinates.
 click_at() {
+    # A move with --sync to where the pointer already is waits for a motion that never comes.
+    xdotool mousemove 0 0
     xdotool mousemove --sync --window "$editor_window" "$1" "$2"
     sleep 0.1
     xdotool click 1

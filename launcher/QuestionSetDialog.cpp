@@ -1,0 +1,86 @@
+// The file dialog and the offer of a new register.
+#include "QuestionSetDialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+
+#include "EditorStart.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr int kNewRegisterNames = 100;
+
+const QString kTitle = QStringLiteral("Editor otázek logického kvízu Tarnel");
+
+// Makes a register of 100 names in `folder` with tarnel-register; false (after telling the
+// author why) when it could not.
+bool CreateRegister(const QString& folder) {
+    QProcess tool;
+    tool.start(QString::fromStdString(SiblingProgram("tarnel-register")),
+               {QStringLiteral("--add"), QString::number(kNewRegisterNames), folder});
+    const bool finished = tool.waitForFinished(-1);
+    if (finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0) {
+        return true;
+    }
+    QString why = QString::fromUtf8(tool.readAllStandardError()).trimmed();
+    if (why.isEmpty()) {
+        why = tool.errorString();
+    }
+    QMessageBox::critical(nullptr, kTitle, QStringLiteral("Rejstřík nelze vytvořit.\n\n") + why);
+    return false;
+}
+
+}  // namespace
+
+TQuestionSetDialog::TQuestionSetDialog(const QString& startFolder) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setWindowTitle(QStringLiteral("Vyberte rejstřík sady otázek (FileList.Qdx)"));
+    setFileMode(QFileDialog::ExistingFile);
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setNameFilter(QStringLiteral("Rejstřík sady otázek (FileList.Qdx)"));
+    setLabelText(QFileDialog::FileName, QStringLiteral("Rejstřík nebo složka:"));
+    setDirectory(startFolder);
+}
+
+void TQuestionSetDialog::accept() {
+    const QStringList chosen = selectedFiles();
+    const QFileInfo info(chosen.isEmpty() ? directory().absolutePath() : chosen.first());
+    if (info.isDir()) {
+        m_folder = info.absoluteFilePath();
+    } else if (info.isFile()) {
+        m_folder = info.absolutePath();
+    } else {
+        QFileDialog::accept();  // Qt's own word on a name that is not there
+        return;
+    }
+    QDialog::accept();
+}
+
+std::optional<QString> ChooseQuestionSet(const QString& startFolder) {
+    QString folder =
+        !startFolder.isEmpty() && QFileInfo(startFolder).isDir() ? startFolder : QDir::homePath();
+    for (;;) {
+        TQuestionSetDialog dialog(folder);
+        if (dialog.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        folder = dialog.Folder();
+        if (QFileInfo::exists(folder + QStringLiteral("/FileList.Qdx"))) {
+            return folder;
+        }
+        const auto answer = QMessageBox::question(
+            nullptr, kTitle,
+            QStringLiteral("Složka nemá rejstřík FileList.Qdx. Vytvořit nový se 100 jmény "
+                           "(q0001.txt až q0100.txt)?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer == QMessageBox::Yes && CreateRegister(folder)) {
+            return folder;
+        }
+    }
+}
+
+}  // namespace tarnel

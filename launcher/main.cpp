@@ -1,0 +1,52 @@
+// tarnel-editor-open: starts the Tarnel question editor in a question set's folder. Given a
+// register or a folder (as the file manager's "Open with" does), it starts the editor there at
+// once, opening no window of its own; given nothing (as the desktop menu does), it asks which
+// question set to work on.
+#include <QApplication>
+#include <QIcon>
+
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "EditorStart.h"
+#include "QuestionSetDialog.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::cerr << "tarnel-editor-open: " << message << '\n';
+    return 1;
+}
+
+// The folder the author chooses, or nothing when the author cancels.
+std::optional<std::string> AskForQuestionSet(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("cz.tarnel.Editor")));
+    const std::optional<QString> folder =
+        tarnel::ChooseQuestionSet(QString::fromStdString(tarnel::LastQuestionSet()));
+    if (!folder) {
+        return std::nullopt;
+    }
+    return folder->toStdString();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc > 2) {
+        return Fail("čeká nejvýš jeden rejstřík nebo složku");
+    }
+    std::string folder;
+    if (argc == 2) {
+        folder = tarnel::QuestionSetFolder(argv[1]);
+    } else {
+        // The window-system connection ends here, before the editor replaces this process.
+        const std::optional<std::string> chosen = AskForQuestionSet(argc, argv);
+        if (!chosen) {
+            return 1;
+        }
+        folder = *chosen;
+    }
+    return Fail(tarnel::StartEditorIn(folder));
+}
