@@ -22,6 +22,9 @@ int Fail(const std::string& message) {
 // The folder the author chooses, or nothing when the author cancels.
 std::optional<std::string> AskForQuestionSet(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // The dialog belongs to the editor's desktop entry, as the editor's window does.
+    QApplication::setApplicationName(QStringLiteral("cz.tarnel.Editor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("cz.tarnel.Editor"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("cz.tarnel.Editor")));
     const std::optional<QString> folder =
         tarnel::ChooseQuestionSet(QString::fromStdString(tarnel::LastQuestionSet()));

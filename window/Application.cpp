@@ -16,6 +16,10 @@ QString ApplicationTitle() {
 
 void SetUpApplication() {
     QApplication::setApplicationDisplayName(ApplicationTitle());
+    // The desktop matches the window to its entry by this name: the Wayland application id and
+    // the X11 window class.
+    QApplication::setApplicationName(QStringLiteral("cz.tarnel.Editor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("cz.tarnel.Editor"));
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/cz.tarnel.Editor-48.png"), QSize(48, 48));
     icon.addFile(QStringLiteral(":/icons/cz.tarnel.Editor-256.png"), QSize(256, 256));

@@ -184,6 +184,8 @@ void TForm1::ShowWorkingFolder() {
     const QString folder = QDir::toNativeSeparators(QDir::currentPath());
     Label2->setText(
         QFontMetrics(Label2->font()).elidedText(folder, Qt::ElideMiddle, Label2->width()));
+    // A screen reader reads the whole folder, which the label may show shortened.
+    Label2->setAccessibleDescription(folder);
 }
 
 void TForm1::FilterFields() {

@@ -444,6 +444,13 @@ TEST_F(FormTest, EveryTextFitsItsControl) {
     }
 }
 
+// The scaled runs set QT_SCALE_FACTOR; this proves the form really is drawn at that ratio.
+TEST_F(FormTest, RunsAtTheScreensScale) {
+    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
+    const double expected = factor.isEmpty() ? 1.0 : factor.toDouble();
+    EXPECT_DOUBLE_EQ(form.devicePixelRatioF(), expected);
+}
+
 TEST_F(FormTest, TheSaveButtonShowsACrosshair) {
     EXPECT_EQ(form.Button1->cursor().shape(), Qt::CrossCursor);
     EXPECT_EQ(form.Button2->cursor().shape(), Qt::ArrowCursor);
