@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -33,13 +34,14 @@ struct TToolRun {
     std::string err;
 };
 
-// Runs tarnel-register with `arguments` in the working folder.
-TToolRun RunTool(const std::vector<std::string>& arguments) {
+// Runs tarnel-register (or the copy at `tool`) with `arguments` in the working folder.
+TToolRun RunTool(const std::vector<std::string>& arguments,
+                 const std::string& tool = TARNEL_REGISTER_TOOL) {
     const std::string outPath =
         (std::filesystem::temp_directory_path() / "tarnel-tool.out").string() +
         std::to_string(::getpid());
     const std::string errPath = outPath + ".err";
-    std::vector<char*> argv = {const_cast<char*>(TARNEL_REGISTER_TOOL)};
+    std::vector<char*> argv = {const_cast<char*>(tool.c_str())};
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
@@ -52,14 +54,16 @@ TToolRun RunTool(const std::vector<std::string>& arguments) {
                                      0600);
     TToolRun run;
     pid_t pid = -1;
-    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    const int error = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    if (error == 0) {
         int status = 0;
         ::waitpid(pid, &status, 0);
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
     run.out = ReadFile(outPath).value_or("");
-    run.err = ReadFile(errPath).value_or("");
+    run.err = error == 0 ? ReadFile(errPath).value_or("")
+                         : "cannot start " + tool + ": " + std::strerror(error);
     std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);
     return run;
@@ -307,24 +311,32 @@ TEST_F(RegisterToolTest, AnUnreadableRegisterOrAReadOnlyFolderWritesNothing) {
     ASSERT_EQ(::chmod("locked", 0555), 0);
     ASSERT_EQ(::chmod(".", 0777), 0);
     const std::string registerPath = (Folder() / "FileList.Qdx").string();
+    // The build may lie in a folder the user nobody cannot enter: the tool runs from a copy.
+    std::string toolFolder =
+        (std::filesystem::temp_directory_path() / "tarnel-tool-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(toolFolder.data()), nullptr);
+    ASSERT_EQ(::chmod(toolFolder.c_str(), 0755), 0);
+    const std::string tool = toolFolder + "/tarnel-register";
+    std::filesystem::copy_file(TARNEL_REGISTER_TOOL, tool);
     EXPECT_CHILD_PASSED(test::RunInChild([&]() -> std::string {
         if (std::string why = test::DropToNobody(); !why.empty()) {
             return why;
         }
         std::string report;
-        const TToolRun unreadable = RunTool({"--add", "5"});
+        const TToolRun unreadable = RunTool({"--add", "5"}, tool);
         if (unreadable.status != 1 ||
             unreadable.err != "tarnel-register: rejstřík „" + registerPath +
                                   "“ nelze přečíst: File access denied\n") {
             report += "unreadable register: " + unreadable.err;
         }
-        const TToolRun readOnly = RunTool({"--add", "5", "locked"});
+        const TToolRun readOnly = RunTool({"--add", "5", "locked"}, tool);
         if (readOnly.status != 1 ||
             readOnly.err != "tarnel-register: do složky „locked“ nelze zapisovat\n") {
             report += "read-only folder: " + readOnly.err;
         }
         return report;
     }));
+    std::filesystem::remove_all(toolFolder);
     EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "locked"}));
     ::chmod("FileList.Qdx", 0644);
     EXPECT_EQ(ReadFile("FileList.Qdx"), "q0001.txt\r\n");
