@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "ExistenceTest.h"
 #include "FileNames.h"
 #include "IoFailure.h"
 
@@ -111,9 +112,10 @@ bool TFileRegister::AtEnd() {
 std::optional<std::string> FindFreeFileName() {
     TFileRegister fileRegister;
     fileRegister.Open();
+    TExistenceTest existence(TExistenceTest::TAbsentNames::Confirm);
     for (;;) {
         std::string name = fileRegister.ReadName();
-        if (!NameExists(name)) {
+        if (!existence.Exists(name)) {
             fileRegister.Close();
             return name;
         }

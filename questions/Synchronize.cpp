@@ -2,7 +2,7 @@
 #include "Synchronize.h"
 
 #include "Cp1250.h"
-#include "FileNames.h"
+#include "ExistenceTest.h"
 #include "FileRegister.h"
 #include "IoFailure.h"
 #include "SaveFile.h"
@@ -27,9 +27,10 @@ void Synchronize(const TOnCounted& onCounted) {
     fileRegister.Open();
     TSaveFile list(kListName, TSaveFile::TPlacement::Replace);
     std::size_t count = 0;
+    TExistenceTest existence(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
     do {
         const std::string name = fileRegister.ReadName();
-        if (NameExists(name)) {
+        if (existence.Exists(name)) {
             list.WriteLine(name);
             ++count;
         }

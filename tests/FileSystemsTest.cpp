@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <ctime>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "FileRegister.h"
 #include "IoFailure.h"
 #include "IoFailureAssertions.h"
 #include "Question.h"
@@ -133,6 +136,25 @@ TEST_P(FileSystemsTest, EndClearsAwayOnlyStaleTemporaryFiles) {
     Synchronize([](std::size_t) {});
     EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "SO.Qdx", "Po.Qdx",
                                                       ".tarnel-00000000000000bb.tmp"}));
+}
+
+TEST_P(FileSystemsTest, ALongWalkListsTheFolderAndStillIgnoresCaseWhereTheFileSystemDoes) {
+    constexpr int kNames = 300;  // far enough for the walks to list the folder
+    std::string registerBytes;
+    std::string everyName;
+    for (int i = 1; i <= kNames; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "q%04d.txt", i);
+        registerBytes += std::string(name) + "\r\n";
+        char upper[16];
+        std::snprintf(upper, sizeof upper, "Q%04d.TXT", i);
+        WriteFile(upper, "");
+    }
+    WriteFile("FileList.Qdx", registerBytes);
+    Synchronize([](std::size_t) {});
+    EXPECT_EQ(ReadFile("SO.Qdx"), GetParam().ignoresCase ? registerBytes : "");
+    EXPECT_EQ(FindFreeFileName(),
+              GetParam().ignoresCase ? std::nullopt : std::optional<std::string>("q0001.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(OnEach, FileSystemsTest, ::testing::ValuesIn(test::AllFileSystems()),

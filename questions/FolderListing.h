@@ -1,0 +1,40 @@
+// One listing of a folder's entries, read in large getdents64 batches and held compactly: the
+// names in one arena, found through an open-addressing index of offsets into it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnel {
+
+class TFolderListing {
+public:
+    enum class TKind : char {
+        Absent,
+        File,    // a regular file
+        Folder,  // a folder
+        Other,   // a link, or an entry whose type the listing does not give
+    };
+
+    // Lists `folder`. Throws TIoFailure when the folder cannot be read.
+    explicit TFolderListing(const std::string& folder);
+
+    // What the listing holds under `name` (file-system bytes, compared exactly).
+    TKind Find(std::string_view name) const;
+
+    std::size_t Size() const { return m_count; }
+
+private:
+    void Add(std::string_view name, TKind kind);
+    void BuildIndex();
+
+    // Per entry: its kind, its name, a NUL.
+    std::string m_arena;
+    // Offsets of entries into the arena, by hash; kEmpty marks a free slot.
+    std::vector<std::uint32_t> m_index;
+    std::size_t m_count = 0;
+};
+
+}  // namespace tarnel
