@@ -1,7 +1,8 @@
 // Fuzzes the search for a free name and synchronisation over a fuzzed register in a fresh
 // folder where some of the named files exist. The first byte chooses which lines get a file:
 // bit i of byte 1 + i / 8. The free name must be the first line whose file does not exist, and
-// "SO.Qdx" must list exactly the lines whose files exist.
+// "SO.Qdx" must list exactly the lines whose files exist; the existence test that answers from a
+// listing of the folder must agree on every line.
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "Cp1250.h"
+#include "ExistenceTest.h"
 #include "FileRegister.h"
 #include "FuzzFolder.h"
 #include "RegisterModel.h"
@@ -86,6 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    // A walk that lists the folder from its first name decides every name the same way.
+    tarnel::TExistenceTest listed(tarnel::TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored,
+                                  0);
+    for (const std::string& name : names) {
+        if (listed.Exists(name) != Exists(name)) {
+            __builtin_trap();
+        }
+    }
     if (tarnel::FindFreeFileName() != expectedFree) {
         __builtin_trap();
     }

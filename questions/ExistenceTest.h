@@ -30,6 +30,8 @@ public:
     bool Exists(std::string_view name);
 
     bool Listed() const { return m_listing.has_value(); }
+    // The listing the walk made, if it made one.
+    const TFolderListing* Listing() const { return m_listing ? &*m_listing : nullptr; }
 
 private:
     bool ExistsInListing(std::string_view name);

@@ -99,6 +99,15 @@ void TFolderListing::BuildIndex() {
     }
 }
 
+void TFolderListing::ForEach(
+    const std::function<void(std::string_view name, TKind kind)>& visit) const {
+    for (std::size_t offset = 0; offset < m_arena.size();) {
+        const std::string_view name(m_arena.data() + offset + 1);
+        visit(name, static_cast<TKind>(m_arena[offset]));
+        offset += name.size() + 2;
+    }
+}
+
 TFolderListing::TKind TFolderListing::Find(std::string_view name) const {
     const std::size_t mask = m_index.size() - 1;
     for (std::size_t slot = HashOf(name) & mask; m_index[slot] != kEmpty;

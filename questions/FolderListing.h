@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     TKind Find(std::string_view name) const;
 
     std::size_t Size() const { return m_count; }
+
+    // Calls `visit` with every entry's name and kind.
+    void ForEach(const std::function<void(std::string_view name, TKind kind)>& visit) const;
 
 private:
     void Add(std::string_view name, TKind kind);

@@ -49,7 +49,7 @@ void Synchronize(const TOnCounted& onCounted) {
     summary.Write(SummaryContents(count, CurrentRegionalSettings(), moment));
     summary.Commit();
 
-    RemoveStaleTemporaryFiles(".", now);
+    RemoveStaleTemporaryFiles(".", now, existence.Listing());
 }
 
 }  // namespace tarnel

@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 
+#include "FolderListing.h"
 #include "IoFailure.h"
 
 namespace tarnel {
@@ -51,37 +52,49 @@ bool IsTemporaryName(std::string_view name) {
     return true;
 }
 
-int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t now) {
-    const std::unique_ptr<DIR, TCloseFolder> listing(::opendir(folder.c_str()));
-    if (!listing) {
+int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t now,
+                              const TFolderListing* listing) {
+    const std::unique_ptr<DIR, TCloseFolder> handle(::opendir(folder.c_str()));
+    if (!handle) {
         ThrowIoFailureFromErrno();
     }
-    const int folderFd = ::dirfd(listing.get());
+    const int folderFd = ::dirfd(handle.get());
     int removed = 0;
+    const auto removeIfStale = [&](const char* name) {
+        if (!IsTemporaryName(name)) {
+            return;
+        }
+        struct stat file {};
+        if (::fstatat(folderFd, name, &file, AT_SYMLINK_NOFOLLOW) != 0) {
+            return;  // gone meanwhile: its editor put it in place or cleared it away
+        }
+        if (!S_ISREG(file.st_mode) || now - file.st_mtime <= kStaleTemporaryAge) {
+            return;
+        }
+        if (::unlinkat(folderFd, name, 0) == 0) {
+            ++removed;
+        } else if (errno != ENOENT) {
+            ThrowIoFailureFromErrno();
+        }
+    };
+    if (listing != nullptr) {
+        listing->ForEach([&](std::string_view name, TFolderListing::TKind) {
+            if (IsTemporaryName(name)) {
+                removeIfStale(std::string(name).c_str());
+            }
+        });
+        return removed;
+    }
     for (;;) {
         errno = 0;
-        const dirent* entry = ::readdir(listing.get());
+        const dirent* entry = ::readdir(handle.get());
         if (entry == nullptr) {
             if (errno != 0) {
                 ThrowIoFailureFromErrno();
             }
             return removed;
         }
-        if (!IsTemporaryName(entry->d_name)) {
-            continue;
-        }
-        struct stat file {};
-        if (::fstatat(folderFd, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) != 0) {
-            continue;  // gone meanwhile: its editor put it in place or cleared it away
-        }
-        if (!S_ISREG(file.st_mode) || now - file.st_mtime <= kStaleTemporaryAge) {
-            continue;
-        }
-        if (::unlinkat(folderFd, entry->d_name, 0) == 0) {
-            ++removed;
-        } else if (errno != ENOENT) {
-            ThrowIoFailureFromErrno();
-        }
+        removeIfStale(entry->d_name);
     }
 }
 

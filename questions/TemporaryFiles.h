@@ -8,6 +8,8 @@
 
 namespace tarnel {
 
+class TFolderListing;
+
 // The age after which a temporary file can only be a leftover: no save takes that long.
 inline constexpr std::time_t kStaleTemporaryAge = 24 * 60 * 60;
 
@@ -20,7 +22,9 @@ bool IsTemporaryName(std::string_view name);
 
 // Removes the regular files of the temporary-name pattern in `folder` whose last change lies
 // more than kStaleTemporaryAge before `now`. Younger ones may still be written by another
-// editor and stay; so does every other name. Returns how many it removed.
-int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t now);
+// editor and stay; so does every other name. Returns how many it removed. A listing of the
+// folder made a moment ago saves listing it again: a file made since is young anyway.
+int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t now,
+                              const TFolderListing* listing = nullptr);
 
 }  // namespace tarnel

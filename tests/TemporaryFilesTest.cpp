@@ -6,9 +6,11 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "FolderListing.h"
 #include "TempFolder.h"
 #include "TemporaryFiles.h"
 
@@ -41,7 +43,8 @@ TEST(TemporaryNameTest, OnlyThePatternItselfMatches) {
     EXPECT_TRUE(IsTemporaryName(".tarnel-0123456789abcdef.tmp"));
 }
 
-class StaleTemporaryFilesTest : public TTempFolderTest {
+// With the folder listed by the cleanup itself, or with a listing the walk made before.
+class StaleTemporaryFilesTest : public TTempFolderTest, public ::testing::WithParamInterface<bool> {
 protected:
     // Gives an entry a modification time `age` seconds before `m_now`.
     void Age(const std::string& name, std::time_t age) {
@@ -52,7 +55,7 @@ protected:
     const std::time_t m_now = std::time(nullptr);
 };
 
-TEST_F(StaleTemporaryFilesTest, RemovesOnlyOurOwnFilesOlderThanADay) {
+TEST_P(StaleTemporaryFilesTest, RemovesOnlyOurOwnFilesOlderThanADay) {
     const std::string stale = ".tarnel-00000000000000aa.tmp";
     const std::string justStale = ".tarnel-00000000000000ab.tmp";
     const std::string young = ".tarnel-00000000000000bb.tmp";
@@ -75,14 +78,22 @@ TEST_F(StaleTemporaryFilesTest, RemovesOnlyOurOwnFilesOlderThanADay) {
     Age(notOurs, 30 * kDay);
     Age(question, 30 * kDay);
 
-    EXPECT_EQ(RemoveStaleTemporaryFiles(".", m_now), 2);
+    const std::optional<TFolderListing> listing =
+        GetParam() ? std::optional<TFolderListing>(".") : std::nullopt;
+    EXPECT_EQ(RemoveStaleTemporaryFiles(".", m_now, listing ? &*listing : nullptr), 2);
     EXPECT_EQ(FolderEntries(),
               (std::set<std::string>{young, aDayOld, staleFolder, staleLink, notOurs, question}));
 }
 
-TEST_F(StaleTemporaryFilesTest, AFolderThatCannotBeListedFails) {
-    EXPECT_THROW(RemoveStaleTemporaryFiles("missing", m_now), std::exception);
+TEST(StaleTemporaryFilesFailureTest, AFolderThatCannotBeListedFails) {
+    EXPECT_THROW(RemoveStaleTemporaryFiles("/nonexistent-folder", std::time(nullptr)),
+                 std::exception);
 }
+
+INSTANTIATE_TEST_SUITE_P(Listing, StaleTemporaryFilesTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "FromTheWalk" : "OfItsOwn";
+                         });
 
 }  // namespace
 }  // namespace tarnel
