@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -49,14 +50,18 @@ std::vector<std::string> RegisterNames(int count) {
     return names;
 }
 
-std::string RegisterFolder(int count, int extra) {
-    const auto folder =
-        Root() / ("register-" + std::to_string(count) + "-" + std::to_string(extra));
-    const auto done = folder / ".complete";
-    if (std::filesystem::exists(done)) {
-        return folder.string();
+namespace {
+
+const char* const kSwappedAway = "FileList.Qdx.whole";
+
+void PutBackSwappedRegister(const std::filesystem::path& folder) {
+    if (std::filesystem::exists(folder / kSwappedAway)) {
+        std::filesystem::rename(folder / kSwappedAway, folder / "FileList.Qdx");
     }
-    std::filesystem::remove_all(folder);
+}
+
+// Writes a register of `count` names whose files exist, and `extra` free names after them.
+void MakeRegisterFolder(const std::filesystem::path& folder, int count, int extra) {
     std::filesystem::create_directories(folder);
     std::ofstream fileRegister(folder / "FileList.Qdx", std::ios::binary);
     for (int i = 0; i < count + extra; ++i) {
@@ -70,7 +75,67 @@ std::string RegisterFolder(int count, int extra) {
             ::close(fd);
         }
     }
-    fileRegister.close();
+}
+
+// The sshfs share of ColdShareFolder, taken down at exit.
+struct TColdShare {
+    std::string state;
+    std::string folder;
+    ~TColdShare() {
+        if (!state.empty()) {
+            const std::string command = "'" TARNEL_SHARE_SCRIPT "' unmount '" + state + "'";
+            (void)!std::system(command.c_str());
+            std::filesystem::remove_all(state);
+        }
+    }
+};
+
+}  // namespace
+
+TSwappedRegister::TSwappedRegister(const std::string& folder, const std::string& registerBytes)
+    : m_folder(folder) {
+    const std::filesystem::path path(folder);
+    PutBackSwappedRegister(path);
+    std::filesystem::rename(path / "FileList.Qdx", path / kSwappedAway);
+    std::ofstream(path / "FileList.Qdx", std::ios::binary) << registerBytes;
+}
+
+TSwappedRegister::~TSwappedRegister() {
+    PutBackSwappedRegister(m_folder);
+}
+
+std::string ColdShareFolder(int taken) {
+    static TColdShare share;
+    if (!share.folder.empty() || !share.state.empty()) {
+        return share.folder;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarnel-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return "";
+    }
+    share.state = pattern;
+    const std::string command =
+        "SHARE_SSHFS_OPTIONS=dir_cache=no,entry_timeout=0,attr_timeout=0,"
+        "negative_timeout=0 '" TARNEL_SHARE_SCRIPT "' mount sshfs '" +
+        share.state + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        return "";
+    }
+    MakeRegisterFolder(std::filesystem::path(share.state) / "remote" / "set", taken, 1);
+    share.folder = share.state + "/mnt/set";
+    return share.folder;
+}
+
+std::string RegisterFolder(int count, int extra) {
+    const auto folder =
+        Root() / ("register-" + std::to_string(count) + "-" + std::to_string(extra));
+    const auto done = folder / ".complete";
+    if (std::filesystem::exists(done)) {
+        PutBackSwappedRegister(folder);
+        return folder.string();
+    }
+    std::filesystem::remove_all(folder);
+    MakeRegisterFolder(folder, count, extra);
     std::ofstream(done).put('\n');
     return folder.string();
 }

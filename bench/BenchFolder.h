@@ -10,6 +10,24 @@ namespace tarnel::bench {
 // exist, plus `extra` free names after them. Made on first use under the build folder.
 std::string RegisterFolder(int count, int extra = 0);
 
+// The folder of RegisterFolder(files), with its register swapped for one of these lines for as
+// long as the object lives; a register left swapped by a killed run is put back first.
+class TSwappedRegister {
+public:
+    TSwappedRegister(const std::string& folder, const std::string& registerBytes);
+    ~TSwappedRegister();
+    TSwappedRegister(const TSwappedRegister&) = delete;
+    TSwappedRegister& operator=(const TSwappedRegister&) = delete;
+
+private:
+    std::string m_folder;
+};
+
+// A folder on an sshfs mount of a local folder with every cache off, holding a register of
+// `taken` names whose files exist and one free name after them. Mounted once (as root) and
+// unmounted when the program ends; "" when it cannot be mounted here.
+std::string ColdShareFolder(int taken);
+
 // The register's names, read the plain way, for the floors.
 std::vector<std::string> RegisterNames(int count);
 

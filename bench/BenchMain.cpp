@@ -12,7 +12,7 @@
 
 namespace tarnel::bench {
 
-void RegisterBenchmarks(const std::vector<long>& sizes, int takenBeforeSave, long longName);
+void RegisterBenchmarks(const std::vector<long>& sizes, long longName, int shareNames);
 
 namespace {
 
@@ -34,25 +34,25 @@ public:
         }
     }
 
+    // A case against each of its comparators: the lstat floor (".floor"), the listing floor
+    // (".listfloor") and the walk as it was before it could list the folder (".today").
     void Finalize() override {
-        std::printf("%-22s %9s %12s %12s %7s %10s %12s\n", "case", "N", "time/op", "floor/op",
-                    "ratio", "time/name", "peak memory");
+        std::printf("%-24s %8s %11s %19s %19s %19s %10s %16s\n", "case", "N", "time/op",
+                    "lstat floor", "listing floor", "today's code", "time/name", "peak memory");
         for (const auto& [key, samples] : m_samples) {
             const auto& [name, args] = key;
-            if (name.ends_with(".floor")) {
+            if (name.ends_with(".floor") || name.ends_with(".listfloor") ||
+                name.ends_with(".today")) {
                 continue;
             }
             const double time = Median(samples.nanoseconds);
-            const auto floor = m_samples.find({name + ".floor", args});
-            const double floorTime =
-                floor == m_samples.end() ? 0 : Median(floor->second.nanoseconds);
             const double names = Counter(samples, "names");
-            std::printf(
-                "%-22s %9s %12s %12s %7s %10s %12s\n", name.c_str(), args.c_str(),
-                Duration(time).c_str(), floorTime > 0 ? Duration(floorTime).c_str() : "-",
-                floorTime > 0 ? Fixed(time / floorTime).c_str() : "-",
-                names > 0 ? Duration(time / names).c_str() : "-",
-                Memory(samples, floor == m_samples.end() ? nullptr : &floor->second).c_str());
+            std::printf("%-24s %8s %11s %19s %19s %19s %10s %16s\n", name.c_str(), args.c_str(),
+                        Duration(time).c_str(), Against(time, name + ".floor", args).c_str(),
+                        Against(time, name + ".listfloor", args).c_str(),
+                        Against(time, name + ".today", args).c_str(),
+                        names > 0 ? Duration(time / names).c_str() : "-",
+                        Memory(samples, Find(name + ".today", args)).c_str());
         }
     }
 
@@ -86,20 +86,37 @@ private:
         }
         return text;
     }
-    // The peak's rise in MB, against the floor's (or the line's) where there is one.
-    static std::string Memory(const TSamples& samples, const TSamples* floor) {
+    const TSamples* Find(const std::string& name, const std::string& args) const {
+        const auto found = m_samples.find({name, args});
+        return found == m_samples.end() || found->second.nanoseconds.empty() ? nullptr
+                                                                             : &found->second;
+    }
+    // A comparator's time and the case's ratio to it, or "-" where the case has none.
+    std::string Against(double time, const std::string& comparator, const std::string& args) const {
+        const TSamples* theirs = Find(comparator, args);
+        if (theirs == nullptr) {
+            return "-";
+        }
+        const double theirTime = Median(theirs->nanoseconds);
+        return Duration(theirTime) + " " + Fixed(time / theirTime) + "x";
+    }
+    // The peak's rise in MB: against the line's, or per folder entry above today's walk.
+    static std::string Memory(const TSamples& samples, const TSamples* today) {
         const double peak = Counter(samples, "peak");
         if (peak <= 0) {
             return "-";
         }
         char text[64];
         const double line = Counter(samples, "line");
+        const double entries = Counter(samples, "entries");
         if (line > 0) {
             std::snprintf(text, sizeof text, "%.1f MB %.2fx", peak / 1048576, peak / line);
+        } else if (entries > 0 && today != nullptr) {
+            std::snprintf(text, sizeof text, "%.2f MB %+.1f B/e", peak / 1048576,
+                          (peak - Counter(*today, "peak")) / entries);
         } else {
             std::snprintf(text, sizeof text, "%.2f MB", peak / 1048576);
         }
-        (void)floor;
         return text;
     }
 
@@ -128,9 +145,9 @@ int main(int argc, char* argv[]) {
     int count = static_cast<int>(arguments.size());
 
     if (quick) {
-        tarnel::bench::RegisterBenchmarks({1000}, 1000, 1L << 20);
+        tarnel::bench::RegisterBenchmarks({1000}, 1L << 20, 100);
     } else {
-        tarnel::bench::RegisterBenchmarks({1000, 100'000, 1'000'000}, 100'000, 100L << 20);
+        tarnel::bench::RegisterBenchmarks({1000, 100'000, 1'000'000}, 100L << 20, 5000);
     }
     benchmark::Initialize(&count, arguments.data());
     tarnel::bench::TTableReporter reporter;

@@ -10,13 +10,17 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "BenchFolder.h"
+#include "FileNames.h"
 #include "FileRegister.h"
 #include "Question.h"
+#include "SaveFile.h"
 #include "Synchronize.h"
+#include "TemporaryFiles.h"
 
 namespace tarnel::bench {
 namespace {
@@ -56,6 +60,73 @@ void ListFolder() {
     ::closedir(folder);
 }
 
+// The floor of a walk that lists the folder: one pass of getdents64 over it in large batches,
+// and the register read.
+void ListingFloor() {
+    static std::vector<char> batch(256 * 1024);
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (::getdents64(folder, batch.data(), batch.size()) > 0) {
+        benchmark::DoNotOptimize(batch[0]);
+    }
+    ::close(folder);
+    const int fileRegister = ::open("FileList.Qdx", O_RDONLY | O_CLOEXEC);
+    while (::read(fileRegister, batch.data(), batch.size()) > 0) {
+        benchmark::DoNotOptimize(batch[0]);
+    }
+    ::close(fileRegister);
+}
+
+// The walk as it was before it could list the folder: an lstat per name.
+std::optional<std::string> TodaysFindFreeFileName() {
+    TFileRegister fileRegister;
+    fileRegister.Open();
+    for (;;) {
+        std::string name = fileRegister.ReadName();
+        if (!NameExists(name)) {
+            fileRegister.Close();
+            return name;
+        }
+        if (fileRegister.AtEnd()) {
+            fileRegister.Close();
+            return std::nullopt;
+        }
+    }
+}
+
+void TodaysSaveQuestion(const TQuestion& question) {
+    const std::optional<std::string> name = TodaysFindFreeFileName();
+    TSaveFile file(PathOfName(*name), TSaveFile::TPlacement::NewName);
+    file.Write(QuestionFileContents(question));
+    file.Commit();
+}
+
+void TodaysSynchronize() {
+    TFileRegister fileRegister;
+    fileRegister.Open();
+    TSaveFile list(kListName, TSaveFile::TPlacement::Replace);
+    std::size_t count = 0;
+    do {
+        const std::string name = fileRegister.ReadName();
+        if (NameExists(name)) {
+            list.WriteLine(name);
+            ++count;
+        }
+    } while (!fileRegister.AtEnd());
+    fileRegister.Close();
+    list.Commit();
+    const std::time_t now = std::time(nullptr);
+    std::tm moment{};
+    ::localtime_r(&now, &moment);
+    TSaveFile summary(kSummaryName, TSaveFile::TPlacement::Replace);
+    summary.Write(SummaryContents(count, CurrentRegionalSettings(), moment));
+    summary.Commit();
+    RemoveStaleTemporaryFiles(".", now);
+}
+
+const TQuestion kQuestion{"Kolik je 2 + 2?", "3", "4", "", "", 2, ""};
+const std::string kQuestionContents =
+    "Vytvoreno programem Editor otazek v1.1\r\n2\r\nKolik je 2 + 2?\r\n3\r\n4\r\n\r\n\r\n0\r\n\r\n";
+
 void SetNames(benchmark::State& state, double names) {
     state.counters["names"] = names;
 }
@@ -76,6 +147,15 @@ void FindFreeFileNameExhaustedFloor(benchmark::State& state) {
     const std::vector<std::string> names = RegisterNames(count);
     for (auto _ : state) {
         LstatEach(names);
+    }
+    SetNames(state, count);
+}
+
+void FindFreeFileNameExhaustedListingFloor(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    TInFolder in(RegisterFolder(count));
+    for (auto _ : state) {
+        ListingFloor();
     }
     SetNames(state, count);
 }
@@ -108,39 +188,147 @@ void SynchronizeAllFloor(benchmark::State& state) {
     SetNames(state, count);
 }
 
-// 3. A save after 100,000 taken names; the saved file goes again after each round.
-int gTakenBeforeSave = 100'000;
+void SynchronizeAllListingFloor(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    TInFolder in(RegisterFolder(count));
+    const std::vector<std::string> names = RegisterNames(count);
+    for (auto _ : state) {
+        ListingFloor();
+        std::string list;
+        for (const std::string& name : names) {
+            list += name;
+            list += "\r\n";
+        }
+        WriteAndSync("SO.Qdx", list);
+        WriteAndSync("Po.Qdx", "10\r\n" + std::to_string(count) + "\r\n");
+    }
+    SetNames(state, count);
+}
+
+// 3. A save after N taken names: the folder of N files, its register with one free name more.
+// The saved file goes again after each round.
+const char* const kFreeName = "free.txt";
+
+std::string RegisterWithOneFreeName(int taken) {
+    std::string bytes;
+    for (const std::string& name : RegisterNames(taken)) {
+        bytes += name + "\r\n";
+    }
+    return bytes + kFreeName + "\r\n";
+}
+
+void PlaceQuestion() {
+    WriteAndSync(".floor.tmp", kQuestionContents);
+    benchmark::DoNotOptimize(::link(".floor.tmp", kFreeName));
+    ::unlink(".floor.tmp");
+}
 
 void SaveAfterTakenNames(benchmark::State& state) {
-    TInFolder in(RegisterFolder(gTakenBeforeSave, 1));
-    const std::string freeName = RegisterNames(gTakenBeforeSave + 1).back();
-    const TQuestion question{"Kolik je 2 + 2?", "3", "4", "", "", 2, ""};
+    const int taken = static_cast<int>(state.range(0));
+    const std::string folder = RegisterFolder(taken);
+    TSwappedRegister swapped(folder, RegisterWithOneFreeName(taken));
+    TInFolder in(folder);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(SaveQuestion(question, [](const std::string&) {}));
+        benchmark::DoNotOptimize(SaveQuestion(kQuestion, [](const std::string&) {}));
         state.PauseTiming();
-        ::unlink(freeName.c_str());
+        ::unlink(kFreeName);
         state.ResumeTiming();
     }
-    SetNames(state, gTakenBeforeSave);
+    SetNames(state, taken);
 }
 
 void SaveAfterTakenNamesFloor(benchmark::State& state) {
-    TInFolder in(RegisterFolder(gTakenBeforeSave, 1));
-    const std::vector<std::string> names = RegisterNames(gTakenBeforeSave + 1);
-    const std::vector<std::string> taken(names.begin(), names.end() - 1);
-    const std::string contents =
-        "Vytvoreno programem Editor otazek v1.1\r\n2\r\nKolik je 2 + "
-        "2?\r\n3\r\n4\r\n\r\n\r\n0\r\n\r\n";
+    const int taken = static_cast<int>(state.range(0));
+    const std::string folder = RegisterFolder(taken);
+    TSwappedRegister swapped(folder, RegisterWithOneFreeName(taken));
+    TInFolder in(folder);
+    const std::vector<std::string> names = RegisterNames(taken);
     for (auto _ : state) {
-        LstatEach(taken);
-        WriteAndSync(".floor.tmp", contents);
-        benchmark::DoNotOptimize(::link(".floor.tmp", names.back().c_str()));
-        ::unlink(".floor.tmp");
+        LstatEach(names);
+        PlaceQuestion();
         state.PauseTiming();
-        ::unlink(names.back().c_str());
+        ::unlink(kFreeName);
         state.ResumeTiming();
     }
-    SetNames(state, gTakenBeforeSave);
+    SetNames(state, taken);
+}
+
+void SaveAfterTakenNamesListingFloor(benchmark::State& state) {
+    const int taken = static_cast<int>(state.range(0));
+    const std::string folder = RegisterFolder(taken);
+    TSwappedRegister swapped(folder, RegisterWithOneFreeName(taken));
+    TInFolder in(folder);
+    for (auto _ : state) {
+        ListingFloor();
+        PlaceQuestion();
+        state.PauseTiming();
+        ::unlink(kFreeName);
+        state.ResumeTiming();
+    }
+    SetNames(state, taken);
+}
+
+// 3b. Short walks in the largest folder, against the walk as it was: a free name at line 5, and
+// a register of 200 taken names.
+int gLargestFolder = 1'000'000;
+
+std::string ShortRegister(int taken, bool endsFree) {
+    std::string bytes;
+    for (const std::string& name : RegisterNames(taken)) {
+        bytes += name + "\r\n";
+    }
+    return endsFree ? bytes + kFreeName + "\r\n" : bytes;
+}
+
+template <bool kToday>
+void ShortWalk(benchmark::State& state) {
+    const int taken = static_cast<int>(state.range(0));
+    const std::string folder = RegisterFolder(gLargestFolder);
+    TSwappedRegister swapped(folder, ShortRegister(taken, taken < 200));
+    TInFolder in(folder);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kToday ? TodaysFindFreeFileName() : FindFreeFileName());
+    }
+    SetNames(state, taken);
+}
+
+// 3c. A share over ssh with every cache off, after N taken names, against the walk as it was.
+enum class TShareCase { Find, Save, Synchronize };
+
+template <TShareCase kCase, bool kToday>
+void OnColdShare(benchmark::State& state) {
+    const std::string folder = ColdShareFolder(static_cast<int>(state.range(0)));
+    if (folder.empty()) {
+        state.SkipWithError("no sshfs share here (needs root, sshd and sshfs)");
+        return;
+    }
+    TInFolder in(folder);
+    const std::string freeName = RegisterNames(static_cast<int>(state.range(0)) + 1).back();
+    for (auto _ : state) {
+        switch (kCase) {
+            case TShareCase::Find:
+                benchmark::DoNotOptimize(kToday ? TodaysFindFreeFileName() : FindFreeFileName());
+                break;
+            case TShareCase::Save:
+                if (kToday) {
+                    TodaysSaveQuestion(kQuestion);
+                } else {
+                    benchmark::DoNotOptimize(SaveQuestion(kQuestion, [](const std::string&) {}));
+                }
+                state.PauseTiming();
+                ::unlink(freeName.c_str());
+                state.ResumeTiming();
+                break;
+            case TShareCase::Synchronize:
+                if (kToday) {
+                    TodaysSynchronize();
+                } else {
+                    Synchronize([](std::size_t) {});
+                }
+                break;
+        }
+    }
+    SetNames(state, static_cast<double>(state.range(0)));
 }
 
 // 4. One name of 100 MB.
@@ -188,19 +376,26 @@ void ReadOneLongNameFloor(benchmark::State& state) {
     state.counters["line"] = static_cast<double>(gLongName);
 }
 
-// 5. The walk keeps only the current line: its peak memory does not grow with the register.
+// 5. The walk's peak memory: the current line, and the folder's listing once it lists the folder.
 void WalkRegister(const std::string& folder) {
     TInFolder in(folder);
     benchmark::DoNotOptimize(FindFreeFileName());
 }
 
+void WalkRegisterAsToday(const std::string& folder) {
+    TInFolder in(folder);
+    benchmark::DoNotOptimize(TodaysFindFreeFileName());
+}
+
+template <bool kToday>
 void WalkPeakMemory(benchmark::State& state) {
     const std::string folder = RegisterFolder(static_cast<int>(state.range(0)));
     long peak = 0;
     for (auto _ : state) {
-        peak = PeakKilobytesOf(&WalkRegister, folder);
+        peak = PeakKilobytesOf(kToday ? &WalkRegisterAsToday : &WalkRegister, folder);
     }
     state.counters["peak"] = static_cast<double>(peak) * 1024;
+    state.counters["entries"] = static_cast<double>(state.range(0));
     SetNames(state, static_cast<double>(state.range(0)));
 }
 
@@ -209,20 +404,50 @@ void WalkPeakMemory(benchmark::State& state) {
 
 namespace tarnel::bench {
 
-void RegisterBenchmarks(const std::vector<long>& sizes, int takenBeforeSave, long longName) {
-    gTakenBeforeSave = takenBeforeSave;
+void RegisterBenchmarks(const std::vector<long>& sizes, long longName, int shareNames) {
     gLongName = longName;
+    gLargestFolder = static_cast<int>(sizes.back());
     for (const long n : sizes) {
         benchmark::RegisterBenchmark("FindFreeFileName", FindFreeFileNameExhausted)->Arg(n);
         benchmark::RegisterBenchmark("FindFreeFileName.floor", FindFreeFileNameExhaustedFloor)
             ->Arg(n);
+        benchmark::RegisterBenchmark("FindFreeFileName.listfloor",
+                                     FindFreeFileNameExhaustedListingFloor)
+            ->Arg(n);
+        benchmark::RegisterBenchmark("SaveQuestion", SaveAfterTakenNames)->Arg(n);
+        benchmark::RegisterBenchmark("SaveQuestion.floor", SaveAfterTakenNamesFloor)->Arg(n);
+        benchmark::RegisterBenchmark("SaveQuestion.listfloor", SaveAfterTakenNamesListingFloor)
+            ->Arg(n);
         benchmark::RegisterBenchmark("Synchronize", SynchronizeAll)->Arg(n);
         benchmark::RegisterBenchmark("Synchronize.floor", SynchronizeAllFloor)->Arg(n);
-        benchmark::RegisterBenchmark("WalkPeakMemory", WalkPeakMemory)->Arg(n)->Iterations(1);
+        benchmark::RegisterBenchmark("Synchronize.listfloor", SynchronizeAllListingFloor)->Arg(n);
+        benchmark::RegisterBenchmark("WalkPeakMemory", WalkPeakMemory<false>)
+            ->Arg(n)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("WalkPeakMemory.today", WalkPeakMemory<true>)
+            ->Arg(n)
+            ->Iterations(1);
     }
-    benchmark::RegisterBenchmark("SaveQuestion", SaveAfterTakenNames)->Arg(gTakenBeforeSave);
-    benchmark::RegisterBenchmark("SaveQuestion.floor", SaveAfterTakenNamesFloor)
-        ->Arg(gTakenBeforeSave);
+    for (const long taken : {4L, 200L}) {
+        const char* name = taken == 4 ? "FreeAtLine5" : "Register200";
+        benchmark::RegisterBenchmark(name, ShortWalk<false>)->Arg(taken);
+        benchmark::RegisterBenchmark((std::string(name) + ".today").c_str(), ShortWalk<true>)
+            ->Arg(taken);
+    }
+    benchmark::RegisterBenchmark("sshfs.FindFreeFileName", OnColdShare<TShareCase::Find, false>)
+        ->Arg(shareNames);
+    benchmark::RegisterBenchmark("sshfs.FindFreeFileName.today",
+                                 OnColdShare<TShareCase::Find, true>)
+        ->Arg(shareNames);
+    benchmark::RegisterBenchmark("sshfs.SaveQuestion", OnColdShare<TShareCase::Save, false>)
+        ->Arg(shareNames);
+    benchmark::RegisterBenchmark("sshfs.SaveQuestion.today", OnColdShare<TShareCase::Save, true>)
+        ->Arg(shareNames);
+    benchmark::RegisterBenchmark("sshfs.Synchronize", OnColdShare<TShareCase::Synchronize, false>)
+        ->Arg(shareNames);
+    benchmark::RegisterBenchmark("sshfs.Synchronize.today",
+                                 OnColdShare<TShareCase::Synchronize, true>)
+        ->Arg(shareNames);
     benchmark::RegisterBenchmark("ReadName", ReadOneLongName)->Arg(gLongName)->Iterations(3);
     benchmark::RegisterBenchmark("ReadName.floor", ReadOneLongNameFloor)
         ->Arg(gLongName)

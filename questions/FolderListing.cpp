@@ -17,8 +17,12 @@ namespace tarnel {
 namespace {
 
 constexpr std::uint32_t kEmpty = UINT32_MAX;
-// Large batches: a folder of a million entries is read in a few hundred calls.
-constexpr std::size_t kBatchBytes = 256 * 1024;
+// A few thousand entries a call.
+constexpr std::size_t kBatchBytes = 64 * 1024;
+constexpr unsigned kBlockBits = 20;
+constexpr std::uint32_t kBlockBytes = 1u << kBlockBits;
+// The blocks' offsets fit the index's 32 bits, with kEmpty left over.
+constexpr std::size_t kMostBlocks = (std::size_t{1} << (32 - kBlockBits)) - 1;
 
 std::size_t HashOf(std::string_view name) {
     // FNV-1a: short names, no allocation.
@@ -70,17 +74,27 @@ TFolderListing::TFolderListing(const std::string& folder) {
 }
 
 void TFolderListing::Add(std::string_view name, TKind kind) {
-    m_arena.push_back(static_cast<char>(kind));
-    m_arena.append(name);
-    m_arena.push_back('\0');
+    const std::size_t size = name.size() + 2;
+    if (m_blocks.empty() || m_blockUsed.back() + size > kBlockBytes) {
+        if (m_blocks.size() == kMostBlocks) {
+            ThrowIoFailureFromErrno(EOVERFLOW);
+        }
+        m_blocks.emplace_back(new char[kBlockBytes]);
+        m_blockUsed.push_back(0);
+    }
+    char* entry = m_blocks.back().get() + m_blockUsed.back();
+    entry[0] = static_cast<char>(kind);
+    std::memcpy(entry + 1, name.data(), name.size());
+    entry[1 + name.size()] = '\0';
+    m_blockUsed.back() += static_cast<std::uint32_t>(size);
     ++m_count;
 }
 
+const char* TFolderListing::EntryAt(std::uint32_t offset) const {
+    return m_blocks[offset >> kBlockBits].get() + (offset & (kBlockBytes - 1));
+}
+
 void TFolderListing::BuildIndex() {
-    if (m_arena.size() >= kEmpty) {
-        ThrowIoFailureFromErrno(EOVERFLOW);
-    }
-    m_arena.shrink_to_fit();
     // At most half full, a power of two.
     std::size_t slots = 16;
     while (slots < 2 * m_count) {
@@ -88,23 +102,28 @@ void TFolderListing::BuildIndex() {
     }
     m_index.assign(slots, kEmpty);
     const std::size_t mask = slots - 1;
-    for (std::size_t offset = 0; offset < m_arena.size();) {
-        const std::string_view name(m_arena.data() + offset + 1);
-        std::size_t slot = HashOf(name) & mask;
-        while (m_index[slot] != kEmpty) {
-            slot = (slot + 1) & mask;
+    for (std::size_t block = 0; block < m_blocks.size(); ++block) {
+        for (std::uint32_t position = 0; position < m_blockUsed[block];) {
+            const std::string_view name(m_blocks[block].get() + position + 1);
+            std::size_t slot = HashOf(name) & mask;
+            while (m_index[slot] != kEmpty) {
+                slot = (slot + 1) & mask;
+            }
+            m_index[slot] = static_cast<std::uint32_t>(block << kBlockBits) + position;
+            position += static_cast<std::uint32_t>(name.size() + 2);
         }
-        m_index[slot] = static_cast<std::uint32_t>(offset);
-        offset += name.size() + 2;
     }
 }
 
 void TFolderListing::ForEach(
     const std::function<void(std::string_view name, TKind kind)>& visit) const {
-    for (std::size_t offset = 0; offset < m_arena.size();) {
-        const std::string_view name(m_arena.data() + offset + 1);
-        visit(name, static_cast<TKind>(m_arena[offset]));
-        offset += name.size() + 2;
+    for (std::size_t block = 0; block < m_blocks.size(); ++block) {
+        for (std::uint32_t position = 0; position < m_blockUsed[block];) {
+            const char* entry = m_blocks[block].get() + position;
+            const std::string_view name(entry + 1);
+            visit(name, static_cast<TKind>(entry[0]));
+            position += static_cast<std::uint32_t>(name.size() + 2);
+        }
     }
 }
 
@@ -112,7 +131,7 @@ TFolderListing::TKind TFolderListing::Find(std::string_view name) const {
     const std::size_t mask = m_index.size() - 1;
     for (std::size_t slot = HashOf(name) & mask; m_index[slot] != kEmpty;
          slot = (slot + 1) & mask) {
-        const char* entry = m_arena.data() + m_index[slot];
+        const char* entry = EntryAt(m_index[slot]);
         if (std::strncmp(entry + 1, name.data(), name.size()) == 0 &&
             entry[1 + name.size()] == '\0') {
             return static_cast<TKind>(entry[0]);

@@ -1,9 +1,11 @@
 // One listing of a folder's entries, read in large getdents64 batches and held compactly: the
-// names in one arena, found through an open-addressing index of offsets into it.
+// names in an arena of large blocks, found through an open-addressing index of offsets into it.
+// A folder entry costs its name, two bytes and about eight bytes of index.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +35,14 @@ public:
 private:
     void Add(std::string_view name, TKind kind);
     void BuildIndex();
+    const char* EntryAt(std::uint32_t offset) const;
 
-    // Per entry: its kind, its name, a NUL.
-    std::string m_arena;
-    // Offsets of entries into the arena, by hash; kEmpty marks a free slot.
+    // Per entry: its kind, its name, a NUL. An entry never spans two blocks, and blocks are
+    // never moved, so the arena grows without copying.
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::vector<std::uint32_t> m_blockUsed;
+    // Offsets of entries into the arena (block * block size + position), by hash; UINT32_MAX
+    // marks a free slot.
     std::vector<std::uint32_t> m_index;
     std::size_t m_count = 0;
 };
