@@ -12,6 +12,7 @@
 
 #include "FileDescriptor.h"
 #include "FileNames.h"
+#include "IoFailure.h"
 
 namespace tarnel {
 
@@ -88,9 +89,14 @@ TExistenceTest::TExistenceTest(TAbsentNames absentNames,
       m_namesBeforeListing(namesBeforeListing ? *namesBeforeListing : NamesBeforeListing()) {}
 
 bool TExistenceTest::Exists(std::string_view name) {
-    if (!m_listing && m_namesTested++ >= m_namesBeforeListing) {
-        m_listing.emplace(".");
-        m_confirmAbsent = m_absentNames == TAbsentNames::Confirm || FolderMayIgnoreCase();
+    if (!m_listing && m_namesTested++ == m_namesBeforeListing) {
+        try {
+            m_listing.emplace(".");
+            m_confirmAbsent = m_absentNames == TAbsentNames::Confirm || FolderMayIgnoreCase();
+        } catch (const TIoFailure&) {
+            // A folder that may be searched but not read (no read permission): the lstats
+            // answer every name, as they always could.
+        }
     }
     if (!m_listing || !IsPlainName(name)) {
         return NameExists(name);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ChildProcess.h"
 #include "ExistenceTest.h"
 #include "FileNames.h"
 #include "FolderListing.h"
@@ -74,6 +75,26 @@ TEST_F(ExistenceTestTest, AWalkOfAFewHundredNamesListsASmallFolder) {
         EXPECT_FALSE(existence.Exists("q" + std::to_string(i) + ".txt"));
     }
     EXPECT_TRUE(existence.Listed());
+}
+
+TEST_F(ExistenceTestTest, AFolderThatCannotBeReadIsWalkedByLstat) {
+    WriteFile("a.txt", "");
+    ASSERT_EQ(::chmod(".", 0311), 0);  // may be searched, not read
+    EXPECT_CHILD_PASSED(test::RunInChild([] {
+        if (std::string why = test::DropToNobody(); !why.empty()) {
+            return why;
+        }
+        TExistenceTest existence(TExistenceTest::TAbsentNames::Confirm, 0);
+        std::string report;
+        if (!existence.Exists("a.txt") || existence.Exists("b.txt")) {
+            report += "wrong answer without a listing\n";
+        }
+        if (existence.Listed()) {
+            report += "listed a folder it cannot read\n";
+        }
+        return report;
+    }));
+    ::chmod(".", 0755);
 }
 
 TEST_F(ExistenceTestTest, TheListingHoldsEachEntryOnceByItsExactName) {
