@@ -2,7 +2,6 @@
 #include "BenchFolder.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,17 +19,17 @@ std::filesystem::path Root() {
     return std::filesystem::path(TARNEL_BENCH_DATA);
 }
 
-long ResidentKilobytes() {
-    long pages = 0;
-    long resident = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm != nullptr) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
-            resident = 0;
+// A line of /proc/self/status ("VmRSS", "VmHWM") in kB.
+long StatusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.starts_with(prefix)) {
+            return std::stol(line.substr(prefix.size()));
         }
-        std::fclose(statm);
     }
-    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+    return 0;
 }
 
 std::string NameOf(int index) {
@@ -165,11 +164,11 @@ long PeakKilobytesOf(void (*work)(const std::string& folder), const std::string&
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        const long before = ResidentKilobytes();
+        // The peak starts afresh here, not at what the benchmark process reached before the fork.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = StatusKilobytes("VmRSS");
         work(folder);
-        rusage usage{};
-        ::getrusage(RUSAGE_SELF, &usage);
-        const long growth = usage.ru_maxrss - before;
+        const long growth = StatusKilobytes("VmHWM") - before;
         (void)!::write(channel[1], &growth, sizeof growth);
         ::_exit(0);
     }

@@ -18,10 +18,10 @@ namespace tarnel {
 
 namespace {
 
-// An lstat costs about as much as listing a dozen entries; after a twentieth of the folder's
+// An lstat costs about as much as listing a dozen entries; after a fortieth of the folder's
 // entries in lstats the walk has paid about a third of the listing, which then answers the rest
 // at a fraction of their cost. A short walk never lists.
-constexpr std::size_t kEntriesPerLstatBeforeListing = 20;
+constexpr std::size_t kEntriesPerLstatBeforeListing = 40;
 constexpr std::size_t kFewestNamesBeforeListing = 256;
 // What a folder entry takes of the folder's size, about, on ext4, tmpfs and btrfs.
 constexpr std::size_t kBytesPerEntry = 24;

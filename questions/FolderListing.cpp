@@ -16,21 +16,38 @@ namespace tarnel {
 
 namespace {
 
-constexpr std::uint32_t kEmpty = UINT32_MAX;
+constexpr std::uint64_t kEmpty = UINT64_MAX;
 // A few thousand entries a call.
 constexpr std::size_t kBatchBytes = 64 * 1024;
 constexpr unsigned kBlockBits = 20;
 constexpr std::uint32_t kBlockBytes = 1u << kBlockBits;
-// The blocks' offsets fit the index's 32 bits, with kEmpty left over.
+// The blocks' offsets fit the slots' 32 bits.
 constexpr std::size_t kMostBlocks = (std::size_t{1} << (32 - kBlockBits)) - 1;
 
-std::size_t HashOf(std::string_view name) {
-    // FNV-1a: short names, no allocation.
+// FNV-1a over the name, then mixed so that names differing in one digit spread over the index.
+std::uint64_t HashOf(std::string_view name) {
     std::uint64_t hash = 1469598103934665603ULL;
     for (const char c : name) {
         hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     }
-    return static_cast<std::size_t>(hash ^ (hash >> 32));
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+// A slot holds the entry's offset and the upper half of its name's hash: most slots that hold
+// another name are passed over without reading that name, and a slot is one memory access.
+std::uint64_t SlotOf(std::uint64_t hash, std::uint32_t offset) {
+    return (hash & 0xffffffff00000000ULL) | offset;
+}
+
+bool SameTag(std::uint64_t slot, std::uint64_t hash) {
+    return ((slot ^ hash) >> 32) == 0;
+}
+
+std::uint32_t OffsetOf(std::uint64_t slot) {
+    return static_cast<std::uint32_t>(slot);
 }
 
 TFolderListing::TKind KindOf(unsigned char type) {
@@ -105,11 +122,13 @@ void TFolderListing::BuildIndex() {
     for (std::size_t block = 0; block < m_blocks.size(); ++block) {
         for (std::uint32_t position = 0; position < m_blockUsed[block];) {
             const std::string_view name(m_blocks[block].get() + position + 1);
-            std::size_t slot = HashOf(name) & mask;
+            const std::uint64_t hash = HashOf(name);
+            std::size_t slot = hash & mask;
             while (m_index[slot] != kEmpty) {
                 slot = (slot + 1) & mask;
             }
-            m_index[slot] = static_cast<std::uint32_t>(block << kBlockBits) + position;
+            m_index[slot] =
+                SlotOf(hash, static_cast<std::uint32_t>(block << kBlockBits) + position);
             position += static_cast<std::uint32_t>(name.size() + 2);
         }
     }
@@ -129,9 +148,12 @@ void TFolderListing::ForEach(
 
 TFolderListing::TKind TFolderListing::Find(std::string_view name) const {
     const std::size_t mask = m_index.size() - 1;
-    for (std::size_t slot = HashOf(name) & mask; m_index[slot] != kEmpty;
-         slot = (slot + 1) & mask) {
-        const char* entry = EntryAt(m_index[slot]);
+    const std::uint64_t hash = HashOf(name);
+    for (std::size_t slot = hash & mask; m_index[slot] != kEmpty; slot = (slot + 1) & mask) {
+        if (!SameTag(m_index[slot], hash)) {
+            continue;
+        }
+        const char* entry = EntryAt(OffsetOf(m_index[slot]));
         if (std::strncmp(entry + 1, name.data(), name.size()) == 0 &&
             entry[1 + name.size()] == '\0') {
             return static_cast<TKind>(entry[0]);

@@ -1,6 +1,6 @@
 // One listing of a folder's entries, read in large getdents64 batches and held compactly: the
 // names in an arena of large blocks, found through an open-addressing index of offsets into it.
-// A folder entry costs its name, two bytes and about eight bytes of index.
+// A folder entry costs its name, two bytes and about sixteen bytes of index.
 #pragma once
 
 #include <cstdint>
@@ -41,9 +41,9 @@ private:
     // never moved, so the arena grows without copying.
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::vector<std::uint32_t> m_blockUsed;
-    // Offsets of entries into the arena (block * block size + position), by hash; UINT32_MAX
-    // marks a free slot.
-    std::vector<std::uint32_t> m_index;
+    // By hash: the upper half of an entry's hash and its offset into the arena (block * block
+    // size + position); UINT64_MAX marks a free slot.
+    std::vector<std::uint64_t> m_index;
     std::size_t m_count = 0;
 };
 
