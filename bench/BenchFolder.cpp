@@ -2,6 +2,7 @@
 #include "BenchFolder.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,7 +165,10 @@ long PeakKilobytesOf(void (*work)(const std::string& folder), const std::string&
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        // The peak starts afresh here, not at what the benchmark process reached before the fork.
+        // The peak starts afresh here, not at what the benchmark process reached before the fork,
+        // and the memory its earlier cases freed goes back first, or the work would reuse it
+        // unseen.
+        ::malloc_trim(0);
         std::ofstream("/proc/self/clear_refs") << "5";
         const long before = StatusKilobytes("VmRSS");
         work(folder);
