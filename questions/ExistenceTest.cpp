@@ -86,9 +86,15 @@ bool FolderMayIgnoreCase() {
 TExistenceTest::TExistenceTest(TAbsentNames absentNames,
                                std::optional<std::size_t> namesBeforeListing)
     : m_absentNames(absentNames),
-      m_namesBeforeListing(namesBeforeListing ? *namesBeforeListing : NamesBeforeListing()) {}
+      m_namesBeforeListing(namesBeforeListing ? *namesBeforeListing : kFewestNamesBeforeListing),
+      m_sizeTheFolder(!namesBeforeListing) {}
 
 bool TExistenceTest::Exists(std::string_view name) {
+    // A walk shorter than the fewest names never even looks at the folder's size.
+    if (m_sizeTheFolder && m_namesTested == m_namesBeforeListing) {
+        m_sizeTheFolder = false;
+        m_namesBeforeListing = NamesBeforeListing();
+    }
     if (!m_listing && m_namesTested++ == m_namesBeforeListing) {
         try {
             m_listing.emplace(".");

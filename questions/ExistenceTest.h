@@ -38,6 +38,7 @@ private:
 
     TAbsentNames m_absentNames;
     std::size_t m_namesBeforeListing;
+    bool m_sizeTheFolder;
     std::size_t m_namesTested = 0;
     std::optional<TFolderListing> m_listing;
     bool m_confirmAbsent = true;
