@@ -161,6 +161,17 @@ void FindFreeFileNameExhaustedListingFloor(benchmark::State& state) {
 }
 
 // 2. Synchronisation over the same registers.
+
+// What End must write however it walks: the list and the summary, each synced.
+void WriteListAndSummary(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) {
+        list += name;
+        list += "\r\n";
+    }
+    WriteAndSync("SO.Qdx", list);
+    WriteAndSync("Po.Qdx", "10\r\n" + std::to_string(names.size()) + "\r\n");
+}
 void SynchronizeAll(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     TInFolder in(RegisterFolder(count));
@@ -176,13 +187,7 @@ void SynchronizeAllFloor(benchmark::State& state) {
     const std::vector<std::string> names = RegisterNames(count);
     for (auto _ : state) {
         LstatEach(names);
-        std::string list;
-        for (const std::string& name : names) {
-            list += name;
-            list += "\r\n";
-        }
-        WriteAndSync("SO.Qdx", list);
-        WriteAndSync("Po.Qdx", "10\r\n" + std::to_string(count) + "\r\n");
+        WriteListAndSummary(names);
         ListFolder();
     }
     SetNames(state, count);
@@ -194,13 +199,7 @@ void SynchronizeAllListingFloor(benchmark::State& state) {
     const std::vector<std::string> names = RegisterNames(count);
     for (auto _ : state) {
         ListingFloor();
-        std::string list;
-        for (const std::string& name : names) {
-            list += name;
-            list += "\r\n";
-        }
-        WriteAndSync("SO.Qdx", list);
-        WriteAndSync("Po.Qdx", "10\r\n" + std::to_string(count) + "\r\n");
+        WriteListAndSummary(names);
     }
     SetNames(state, count);
 }
