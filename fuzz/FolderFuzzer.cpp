@@ -89,10 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // A walk that lists the folder from its first name decides every name the same way.
-    tarnel::TExistenceTest listed(tarnel::TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored,
-                                  0);
+    tarnel::TExistenceTest fromListing(
+        tarnel::TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored, 0);
     for (const std::string& name : names) {
-        if (listed.Exists(name) != Exists(name)) {
+        if (fromListing.Exists(name) != Exists(name)) {
             __builtin_trap();
         }
     }
