@@ -55,6 +55,7 @@ TEST_P(ShareGoesAwayTest, SaveAndEndFailWhileItIsGoneAndSaveWorksOnceItIsBack) {
     ASSERT_FALSE(SaveQuestion(PlainQuestion("before"), kIgnoreWarning));
 
     Share().Kill();
+    ASSERT_EQ(Share().Failure(), "");
     workingFolder.Reenter();
     EXPECT_NE(FailureOf([] { SaveQuestion(PlainQuestion("while gone"), kIgnoreWarning); }), "");
     EXPECT_NE(FailureOf([] { Synchronize([](std::size_t) {}); }), "");

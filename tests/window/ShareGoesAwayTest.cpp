@@ -52,6 +52,7 @@ TEST_P(ShareGoesAwayTest, SaveAndEndShowTheErrorBoxAndTheNextSaveWorksOnceItIsBa
     ASSERT_TRUE(first.has_value());
 
     Share().Kill();
+    ASSERT_EQ(Share().Failure(), "");
     form->Edit1->setText("after");
     form->Button1->click();
     form->Button3->click();
