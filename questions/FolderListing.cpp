@@ -111,6 +111,17 @@ const char* TFolderListing::EntryAt(std::uint32_t offset) const {
     return m_blocks[offset >> kBlockBits].get() + (offset & (kBlockBytes - 1));
 }
 
+template <typename TVisit>
+void TFolderListing::VisitEntries(TVisit&& visit) const {
+    for (std::size_t block = 0; block < m_blocks.size(); ++block) {
+        for (std::uint32_t position = 0; position < m_blockUsed[block];) {
+            const char* entry = m_blocks[block].get() + position;
+            visit(static_cast<std::uint32_t>(block << kBlockBits) + position, entry);
+            position += static_cast<std::uint32_t>(std::strlen(entry + 1) + 2);
+        }
+    }
+}
+
 void TFolderListing::BuildIndex() {
     // At most half full, a power of two.
     std::size_t slots = 16;
@@ -119,31 +130,20 @@ void TFolderListing::BuildIndex() {
     }
     m_index.assign(slots, kEmpty);
     const std::size_t mask = slots - 1;
-    for (std::size_t block = 0; block < m_blocks.size(); ++block) {
-        for (std::uint32_t position = 0; position < m_blockUsed[block];) {
-            const std::string_view name(m_blocks[block].get() + position + 1);
-            const std::uint64_t hash = HashOf(name);
-            std::size_t slot = hash & mask;
-            while (m_index[slot] != kEmpty) {
-                slot = (slot + 1) & mask;
-            }
-            m_index[slot] =
-                SlotOf(hash, static_cast<std::uint32_t>(block << kBlockBits) + position);
-            position += static_cast<std::uint32_t>(name.size() + 2);
+    VisitEntries([&](std::uint32_t offset, const char* entry) {
+        const std::uint64_t hash = HashOf(entry + 1);
+        std::size_t slot = hash & mask;
+        while (m_index[slot] != kEmpty) {
+            slot = (slot + 1) & mask;
         }
-    }
+        m_index[slot] = SlotOf(hash, offset);
+    });
 }
 
 void TFolderListing::ForEach(
     const std::function<void(std::string_view name, TKind kind)>& visit) const {
-    for (std::size_t block = 0; block < m_blocks.size(); ++block) {
-        for (std::uint32_t position = 0; position < m_blockUsed[block];) {
-            const char* entry = m_blocks[block].get() + position;
-            const std::string_view name(entry + 1);
-            visit(name, static_cast<TKind>(entry[0]));
-            position += static_cast<std::uint32_t>(name.size() + 2);
-        }
-    }
+    VisitEntries(
+        [&](std::uint32_t, const char* entry) { visit(entry + 1, static_cast<TKind>(entry[0])); });
 }
 
 TFolderListing::TKind TFolderListing::Find(std::string_view name) const {

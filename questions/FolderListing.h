@@ -35,6 +35,9 @@ public:
 private:
     void Add(std::string_view name, TKind kind);
     void BuildIndex();
+    // Calls `visit(offset, entry)` for every entry in the arena, in the order they were added.
+    template <typename TVisit>
+    void VisitEntries(TVisit&& visit) const;
     const char* EntryAt(std::uint32_t offset) const;
 
     // Per entry: its kind, its name, a NUL. An entry never spans two blocks, and blocks are

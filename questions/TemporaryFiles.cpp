@@ -79,9 +79,7 @@ int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t now,
     };
     if (listing != nullptr) {
         listing->ForEach([&](std::string_view name, TFolderListing::TKind) {
-            if (IsTemporaryName(name)) {
-                removeIfStale(std::string(name).c_str());
-            }
+            removeIfStale(std::string(name).c_str());
         });
         return removed;
     }

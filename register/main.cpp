@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Cp1250.h"
-#include "FileNames.h"
+#include "ExistenceTest.h"
 #include "FileRegister.h"
 #include "IoFailure.h"
 #include "RegisterEnlargement.h"
@@ -139,9 +139,12 @@ int ShowRegister(const std::string& folder) {
         return Fail("ve složce " + Quoted(folder) +
                     " není rejstřík FileList.Qdx (vytvoří ho tarnel-register --add 100)");
     }
+    // Counted as End counts: a long register is answered from one listing of the folder.
+    tarnel::TExistenceTest existence(
+        tarnel::TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
     std::size_t withQuestion = 0;
     for (const std::string& name : contents.names) {
-        withQuestion += tarnel::NameExists(name) ? 1 : 0;
+        withQuestion += existence.Exists(name) ? 1 : 0;
     }
     const std::optional<std::string> next = tarnel::FindFreeFileName();
     std::cout << "Rejstřík: " << RegisterPath() << '\n'

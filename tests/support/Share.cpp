@@ -6,21 +6,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "TempFolder.h"
 
 namespace tarnel::test {
 
 namespace {
 
 constexpr int kCannotHere = 77;
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::string TrimLastNewline(std::string text) {
     while (!text.empty() && text.back() == '\n') {
@@ -80,7 +73,7 @@ std::string TShare::Run(const std::string& arguments) {
     }
     const int status = ::pclose(output);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        const std::string why = TrimLastNewline(ReadAll(errors));
+        const std::string why = TrimLastNewline(ReadFile(errors).value_or(""));
         if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotHere) {
             m_skipReason = why;
         } else {
