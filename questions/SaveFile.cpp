@@ -59,16 +59,6 @@ bool IsUnsupported(int error) {
     return error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
 }
 
-// What renameat2 says on a file system without the no-replace rename.
-bool NoReplaceRenameUnsupported(int error) {
-    return error == EINVAL || IsUnsupported(error);
-}
-
-// What link(2) says on a file system without hard links (FAT, exFAT: EPERM).
-bool HardLinksUnsupported(int error) {
-    return error == EPERM || error == EMLINK || IsUnsupported(error);
-}
-
 // A file system without permission bits (FAT, SMB) refuses to change them and gives every file
 // the same ones.
 bool PermissionBitsUnsupported(int error) {
@@ -174,8 +164,12 @@ bool TSaveFile::Commit() {
     return true;
 }
 
-// Each way fails with EEXIST on a taken name, so another editor's file is never replaced. The
-// file system decides the way afresh on every save.
+// Each way fails with EEXIST on a taken name, so another editor's file is never replaced. Any
+// other failure moves on to the next way: file systems answer a way they lack with many errors
+// (EINVAL, EPERM, ENOSYS, EOPNOTSUPP, and EIO for a hard link on rclone's mounts). The claim is
+// the most basic way and fails for the same reason as the others when the cause is real (a
+// full disk, no right to write, a share that is gone), so its error is the one shown. The file
+// system decides the way afresh on every save.
 bool TSaveFile::PlaceUnderNewName() {
     if (::renameat2(AT_FDCWD, m_temporary.path.c_str(), AT_FDCWD, m_target.c_str(),
                     RENAME_NOREPLACE) == 0) {
@@ -185,9 +179,6 @@ bool TSaveFile::PlaceUnderNewName() {
     if (errno == EEXIST) {
         return false;
     }
-    if (!NoReplaceRenameUnsupported(errno)) {
-        ThrowIoFailureFromErrno();
-    }
     // The temporary name goes with the object; the link holds the file.
     if (::link(m_temporary.path.c_str(), m_target.c_str()) == 0) {
         return true;
@@ -195,18 +186,17 @@ bool TSaveFile::PlaceUnderNewName() {
     if (errno == EEXIST) {
         return false;
     }
-    if (!HardLinksUnsupported(errno)) {
-        ThrowIoFailureFromErrno();
-    }
     return PlaceOverClaim();
 }
 
 // Claims the name with an exclusive create, then renames the whole file over the empty claim.
 // Only the claim is ever seen unfinished: a crash in between leaves an empty file, never a part.
+// The claim is made by mknod, which leaves no file handle open: a FUSE file system is told that
+// a handle was let go only after close() has returned, and rclone's mount (without its write
+// cache) writes an empty file out only then, which could land after the rename and empty the
+// question.
 bool TSaveFile::PlaceOverClaim() {
-    TFileDescriptor claim(
-        ::open(m_target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-    if (!claim.IsOpen()) {
+    if (::mknod(m_target.c_str(), S_IFREG | 0666, 0) != 0) {
         if (errno == EEXIST) {
             return false;
         }
@@ -214,7 +204,6 @@ bool TSaveFile::PlaceOverClaim() {
     }
     // The claim is ours and still empty: a failure gives the name back.
     TTemporaryPath claimed{m_target};
-    claim.Close();
     if (::rename(m_temporary.path.c_str(), m_target.c_str()) != 0) {
         ThrowIoFailureFromErrno();
     }

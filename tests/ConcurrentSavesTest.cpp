@@ -103,7 +103,8 @@ TEST_F(ConcurrentSavesTest, EditorsSavingAtOnceEachGetADistinctName) {
 }
 
 // On a share each editor works through a mount of its own, as on two machines; on an exFAT stick
-// (one device, one mount) through the same mount.
+// (one device, one mount) and on a cloud drive through the same mount. Two machines on one cloud
+// drive cannot be made exclusive: the cloud has no exclusive create.
 using ConcurrentSavesOnAShareTest = test::TOnFileSystemTest;
 
 TEST_P(ConcurrentSavesOnAShareTest, TwoEditorsSavingAtOnceEachGetADistinctName) {
@@ -124,7 +125,9 @@ TEST_P(ConcurrentSavesOnAShareTest, TwoEditorsSavingAtOnceEachGetADistinctName) 
 
 INSTANTIATE_TEST_SUITE_P(OnEach, ConcurrentSavesOnAShareTest,
                          ::testing::Values(test::TFileSystem{.kind = "sshfs"},
-                                           test::TFileSystem{.kind = "exfat"}),
+                                           test::TFileSystem{.kind = "exfat"},
+                                           test::TFileSystem{.kind = "rclone-writes"},
+                                           test::TFileSystem{.kind = "rclone-off"}),
                          test::FileSystemName);
 
 TEST_F(ConcurrentSavesTest, TheFallbackAlwaysHoldsOneWholeQuestion) {

@@ -16,6 +16,7 @@
 
 #include "ChildProcess.h"
 #include "FileRegister.h"
+#include "Share.h"
 #include "TempFolder.h"
 
 extern char** environ;
@@ -342,6 +343,24 @@ TEST_F(RegisterToolTest, AnUnreadableRegisterOrAReadOnlyFolderWritesNothing) {
     EXPECT_EQ(ReadFile("FileList.Qdx"), "q0001.txt\r\n");
     EXPECT_EQ(ReadFile("locked/FileList.Qdx"), "q0001.txt\r\n");
 }
+
+// A register made and then enlarged on each file system a question set is kept on: the second
+// call replaces the register there, keeping its bytes, and leaves no temporary file.
+using RegisterOnFileSystemTest = test::TOnFileSystemTest;
+
+TEST_P(RegisterOnFileSystemTest, MakesAndEnlargesTheRegister) {
+    TToolRun run = RunTool({"--add", "2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    WriteFile("q0001.txt", "taken");
+    run = RunTool({"--add", "2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile("FileList.Qdx"), "q0001.txt\r\nq0002.txt\r\nq0003.txt\r\nq0004.txt\r\n");
+    EXPECT_EQ(FindFreeFileName(), "q0002.txt");
+    EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "q0001.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(OnEach, RegisterOnFileSystemTest,
+                         ::testing::ValuesIn(test::AllFileSystems()), test::FileSystemName);
 
 }  // namespace
 }  // namespace tarnel

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -91,6 +92,8 @@ std::vector<TFileSystem> AllFileSystems() {
         {.kind = "ntfs"},
         {.kind = "sshfs"},
         {.kind = "smb", .ignoresCase = true},
+        {.kind = "rclone-writes"},
+        {.kind = "rclone-off"},
     };
 }
 
@@ -99,7 +102,10 @@ void PrintTo(const TFileSystem& fileSystem, std::ostream* out) {
 }
 
 std::string FileSystemName(const ::testing::TestParamInfo<TFileSystem>& info) {
-    return info.param.kind;
+    // A test's name takes letters, digits and underscores only: rclone-off is rclone_off.
+    std::string name = info.param.kind;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
 }
 
 void TOnFileSystemTest::SetUp() {

@@ -1,6 +1,6 @@
 // A real file system of one of the kinds authors keep question sets on (a FAT or exFAT stick, an
-// NTFS partition, a share over ssh or SMB), mounted for one test by tests/filesystems/share and
-// taken down with the object.
+// NTFS partition, a share over ssh or SMB, a cloud drive through rclone), mounted for one test
+// by tests/filesystems/share and taken down with the object.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@ namespace tarnel::test {
 
 class TShare {
 public:
-    // Mounts a file system of `kind`: local, fat, exfat, ntfs, sshfs or smb.
+    // Mounts a file system of `kind`: local, fat, exfat, ntfs, sshfs, smb, rclone-writes or
+    // rclone-off.
     explicit TShare(const std::string& kind);
     ~TShare();
     TShare(const TShare&) = delete;
