@@ -33,6 +33,20 @@ std::string PathOfName(std::string_view name) {
     return Utf8PathOf(name);
 }
 
+bool StaysInFolder(std::string_view path) {
+    if (path.starts_with('/')) {
+        return false;
+    }
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        if (path.substr(0, slash) == "..") {
+            return false;
+        }
+        path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
+    }
+    return true;
+}
+
 bool NameExists(std::string_view name) {
     if (!IsValidFileName(name)) {
         return false;

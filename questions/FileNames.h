@@ -14,6 +14,11 @@ bool IsValidFileName(std::string_view name);
 // Throws the "Invalid filename" failure for a name that cannot be a file's name.
 std::string PathOfName(std::string_view name);
 
+// True when a path stays inside the folder it is taken in, by its letters alone: it is not
+// absolute and has no ".." component. (A subfolder that is a symbolic link is found out only
+// when the path is opened.)
+bool StaysInFolder(std::string_view path);
+
 // A name exists when the file system holds something under it that is not a folder. A symbolic
 // link to a folder counts as a folder; every other link, a dangling one too, counts as a file.
 // Empty and invalid names never exist.

@@ -1,12 +1,15 @@
-// Temporary file, flush, sync and the one-step placement.
+// Temporary file, flush, sync and the one-step placement, all inside the target's folder.
 #include "SaveFile.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "FileNames.h"
 #include "IoFailure.h"
 #include "TemporaryFiles.h"
 
@@ -15,45 +18,8 @@ namespace tarnel {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
-constexpr int kMaxLinkHops = 40;
 constexpr int kTemporaryNameAttempts = 100;
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string ReadLink(const std::string& path) {
-    std::string target(256, '\0');
-    for (;;) {
-        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-        if (length < 0) {
-            ThrowIoFailureFromErrno();
-        }
-        if (static_cast<std::size_t>(length) < target.size()) {
-            target.resize(static_cast<std::size_t>(length));
-            return target;
-        }
-        target.resize(target.size() * 2);
-    }
-}
-
-// The file a chain of symbolic links ends at (which need not exist yet).
-std::string FollowLinks(std::string path) {
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat entry {};
-        if (::lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
-            return path;
-        }
-        std::string target = ReadLink(path);
-        path = target.starts_with('/') ? std::move(target) : FolderOf(path) + "/" + target;
-    }
-    ThrowIoFailureFromErrno(ELOOP);
-}
 
 bool IsUnsupported(int error) {
     return error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
@@ -65,34 +31,56 @@ bool PermissionBitsUnsupported(int error) {
     return error == EPERM || IsUnsupported(error);
 }
 
-void SyncFolder(const std::string& folder) {
-    TFileDescriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!handle.IsOpen()) {
+// The folder `folder` names, beneath the working folder and reached through no symbolic link.
+// A question set may come from anyone, and whoever made it decides what its entries are: a
+// link would let a name the program writes on its own land anywhere the author may write.
+TFileDescriptor OpenFolderBeneath(const std::string& folder) {
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, folder.c_str(), &how, sizeof how);
+    if (fd < 0) {
+        // EXDEV: the path leaves the folder; ELOOP: it passes through a link.
+        if (errno == EXDEV || errno == ELOOP) {
+            throw TIoFailure(IoCode::InvalidFilename);
+        }
         ThrowIoFailureFromErrno();
     }
+    return TFileDescriptor(static_cast<int>(fd));
+}
+
+void SyncFolder(int folder) {
     // Some file systems cannot sync a folder; the placed file is as safe there as it gets.
-    if (::fsync(handle.Get()) != 0 && errno != EINVAL) {
+    if (::fsync(folder) != 0 && errno != EINVAL) {
         ThrowIoFailureFromErrno();
     }
-    handle.Close();
 }
 
 }  // namespace
 
-TSaveFile::TSaveFile(const std::string& path, TPlacement placement)
-    : m_placement(placement),
-      m_target(placement == TPlacement::Replace ? FollowLinks(path) : path),
-      m_folder(FolderOf(m_target)) {
+TSaveFile::TSaveFile(const std::string& path, TPlacement placement) : m_placement(placement) {
+    const auto slash = path.rfind('/');
+    m_name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!StaysInFolder(path) || m_name.empty()) {
+        throw TIoFailure(IoCode::InvalidFilename);
+    }
+    m_folder = OpenFolderBeneath(slash == std::string::npos ? "." : path.substr(0, slash + 1));
+    m_temporary.folder = m_folder.Get();
+
     struct stat old {};
-    const bool replacing = placement == TPlacement::Replace && ::stat(m_target.c_str(), &old) == 0;
+    const bool replacing =
+        placement == TPlacement::Replace &&
+        ::fstatat(m_folder.Get(), m_name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISLNK(old.st_mode);
     if (replacing && (S_ISDIR(old.st_mode) || (old.st_mode & kWriteBits) == 0)) {
         throw TIoFailure(IoCode::AccessDenied);
     }
     for (int attempt = 1; !m_file.IsOpen(); ++attempt) {
-        const std::string name = TemporaryName(m_folder);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const std::string name = TemporaryName();
+        const int fd = ::openat(m_folder.Get(), name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0) {
-            m_temporary.path = name;
+            m_temporary.name = name;
             m_file = TFileDescriptor(fd);
         } else if (errno != EEXIST || attempt == kTemporaryNameAttempts) {
             ThrowIoFailureFromErrno();
@@ -104,9 +92,9 @@ TSaveFile::TSaveFile(const std::string& path, TPlacement placement)
     }
 }
 
-TSaveFile::TTemporaryPath::~TTemporaryPath() {
-    if (!placed && !path.empty()) {
-        ::unlink(path.c_str());
+TSaveFile::TTemporaryName::~TTemporaryName() {
+    if (!placed && !name.empty()) {
+        ::unlinkat(folder, name.c_str(), 0);
     }
 }
 
@@ -153,14 +141,16 @@ bool TSaveFile::Commit() {
     }
     m_file.Close();
     if (m_placement == TPlacement::Replace) {
-        if (::rename(m_temporary.path.c_str(), m_target.c_str()) != 0) {
+        // A rename replaces the entry itself: a link of that name, never what it points to.
+        if (::renameat(m_folder.Get(), m_temporary.name.c_str(), m_folder.Get(), m_name.c_str()) !=
+            0) {
             ThrowIoFailureFromErrno();
         }
         m_temporary.placed = true;
     } else if (!PlaceUnderNewName()) {
         return false;
     }
-    SyncFolder(m_folder);
+    SyncFolder(m_folder.Get());
     return true;
 }
 
@@ -171,8 +161,9 @@ bool TSaveFile::Commit() {
 // full disk, no right to write, a share that is gone), so its error is the one shown. The file
 // system decides the way afresh on every save.
 bool TSaveFile::PlaceUnderNewName() {
-    if (::renameat2(AT_FDCWD, m_temporary.path.c_str(), AT_FDCWD, m_target.c_str(),
-                    RENAME_NOREPLACE) == 0) {
+    const int folder = m_folder.Get();
+    if (::renameat2(folder, m_temporary.name.c_str(), folder, m_name.c_str(), RENAME_NOREPLACE) ==
+        0) {
         m_temporary.placed = true;
         return true;
     }
@@ -180,7 +171,7 @@ bool TSaveFile::PlaceUnderNewName() {
         return false;
     }
     // The temporary name goes with the object; the link holds the file.
-    if (::link(m_temporary.path.c_str(), m_target.c_str()) == 0) {
+    if (::linkat(folder, m_temporary.name.c_str(), folder, m_name.c_str(), 0) == 0) {
         return true;
     }
     if (errno == EEXIST) {
@@ -196,15 +187,16 @@ bool TSaveFile::PlaceUnderNewName() {
 // cache) writes an empty file out only then, which could land after the rename and empty the
 // question.
 bool TSaveFile::PlaceOverClaim() {
-    if (::mknod(m_target.c_str(), S_IFREG | 0666, 0) != 0) {
+    const int folder = m_folder.Get();
+    if (::mknodat(folder, m_name.c_str(), S_IFREG | 0666, 0) != 0) {
         if (errno == EEXIST) {
             return false;
         }
         ThrowIoFailureFromErrno();
     }
     // The claim is ours and still empty: a failure gives the name back.
-    TTemporaryPath claimed{m_target};
-    if (::rename(m_temporary.path.c_str(), m_target.c_str()) != 0) {
+    TTemporaryName claimed{folder, m_name};
+    if (::renameat(folder, m_temporary.name.c_str(), folder, m_name.c_str()) != 0) {
         ThrowIoFailureFromErrno();
     }
     claimed.placed = true;

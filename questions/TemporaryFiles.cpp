@@ -32,11 +32,11 @@ bool IsLowerHexDigit(char c) {
 
 }  // namespace
 
-std::string TemporaryName(const std::string& folder) {
+std::string TemporaryName() {
     static thread_local std::mt19937_64 generator{std::random_device{}()};
     char digits[kRandomDigits + 1];
     std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(generator()));
-    return folder + "/" + std::string(kPrefix) + digits + std::string(kSuffix);
+    return std::string(kPrefix) + digits + std::string(kSuffix);
 }
 
 bool IsTemporaryName(std::string_view name) {

@@ -13,9 +13,9 @@ class TFolderListing;
 // The age after which a temporary file can only be a leftover: no save takes that long.
 inline constexpr std::time_t kStaleTemporaryAge = 24 * 60 * 60;
 
-// A fresh random temporary file path in `folder`: ".tarnel-" followed by 16 lowercase hex
-// digits and ".tmp".
-std::string TemporaryName(const std::string& folder);
+// A fresh random temporary file name: ".tarnel-" followed by 16 lowercase hex digits and
+// ".tmp".
+std::string TemporaryName();
 
 // True for a file name of exactly the temporary-name pattern.
 bool IsTemporaryName(std::string_view name);

@@ -1,4 +1,4 @@
-// Registers no tool should ever write, and names that point outside the working folder.
+// Registers no tool should ever write, and names with folders in them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,25 +72,26 @@ TEST_F(BadInputTest, APathIntoAMissingFolderCreatesNothing) {
     EXPECT_EQ(FolderEntries(), std::set<std::string>{"FileList.Qdx"});
 }
 
-TEST_F(BadInputTest, DotDotIsAFolderAndCannotBeSavedTo) {
+TEST_F(BadInputTest, DotDotLeavesTheFolderAndCannotBeSavedTo) {
     WriteFile("FileList.Qdx", "..\r\n");
     EXPECT_EQ(FindFreeFileName(), "..");
-    EXPECT_IO_FAILURE(SaveQuestion(Question(), kNoWarning), 5, "File access denied");
+    EXPECT_IO_FAILURE(SaveQuestion(Question(), kNoWarning), 3, "Invalid filename");
     EXPECT_EQ(FolderEntries(), std::set<std::string>{"FileList.Qdx"});
 }
 
-// The register is the author's own file: a name may point anywhere, and the question goes there.
-TEST_F(BadInputTest, NamesOutsideTheFolderAreWrittenWhereTheyPoint) {
-    std::filesystem::create_directory("elsewhere");
-    const std::string absolute = (Folder() / "elsewhere" / "abs.txt").string();
-    WriteFile("FileList.Qdx", absolute + "\r\nsub/../elsewhere/rel.txt\r\n");
+// A name in a real subfolder of the set is saved there; one that leaves the set by its letters
+// is refused, even when it comes back into the set.
+TEST_F(BadInputTest, NamesAreSavedInSubfoldersOfTheSetOnly) {
+    std::filesystem::create_directory("sada1");
     std::filesystem::create_directory("sub");
+    WriteFile("FileList.Qdx", "sada1/q1.txt\r\nsub/../q2.txt\r\n");
     EXPECT_FALSE(SaveQuestion(Question(), kNoWarning));
-    EXPECT_FALSE(SaveQuestion(Question(), kNoWarning));
-    EXPECT_TRUE(ReadFile(absolute)->starts_with("Vytvoreno"));
-    EXPECT_TRUE(ReadFile("elsewhere/rel.txt")->starts_with("Vytvoreno"));
-    Synchronize([](std::size_t count) { EXPECT_EQ(count, 2u); });
-    EXPECT_EQ(ReadFile("SO.Qdx"), absolute + "\r\nsub/../elsewhere/rel.txt\r\n");
+    EXPECT_TRUE(ReadFile("sada1/q1.txt")->starts_with("Vytvoreno"));
+    EXPECT_IO_FAILURE(SaveQuestion(Question(), kNoWarning), 3, "Invalid filename");
+    EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "sada1", "sub"}));
+    EXPECT_TRUE(std::filesystem::is_empty("sub"));
+    Synchronize([](std::size_t count) { EXPECT_EQ(count, 1u); });
+    EXPECT_EQ(ReadFile("SO.Qdx"), "sada1/q1.txt\r\n");
 }
 
 }  // namespace

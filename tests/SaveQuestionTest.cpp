@@ -148,15 +148,16 @@ TEST_F(SaveQuestionTest, TheFallbackKeepsItsPermissionBits) {
     EXPECT_EQ(info.st_mode & 07777, 0604u);
 }
 
-TEST_F(SaveQuestionTest, AFallbackLinkKeepsPointingAtTheReplacedFile) {
+TEST_F(SaveQuestionTest, AFallbackLinkIsReplacedByTheFileAndItsTargetKept) {
     WriteFile("FileList.Qdx", "a.txt\r\n");
     WriteFile("a.txt", "");
     std::filesystem::create_directory("kept");
     WriteFile("kept/real.qdx", "old");
     std::filesystem::create_symlink("kept/real.qdx", "~CREATOR.QDX");
     EXPECT_TRUE(SaveQuestion(SampleQuestion(), warn.Function()));
-    EXPECT_TRUE(std::filesystem::is_symlink("~CREATOR.QDX"));
-    EXPECT_EQ(ReadFile("kept/real.qdx"), SampleQuestionFile());
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("~CREATOR.QDX")));
+    EXPECT_EQ(ReadFile("~CREATOR.QDX"), SampleQuestionFile());
+    EXPECT_EQ(ReadFile("kept/real.qdx"), "old");
 }
 
 TEST_F(SaveQuestionTest, AReadOnlyFallbackIsNotReplaced) {

@@ -142,18 +142,20 @@ TEST_F(SynchronizeTest, AReadOnlySummaryFailsAfterTheCompleteList) {
               (std::set<std::string>{"FileList.Qdx", "a.txt", "SO.Qdx", "Po.Qdx"}));
 }
 
-TEST_F(SynchronizeTest, ListAndSummaryLinksKeepPointingAtTheirFiles) {
+TEST_F(SynchronizeTest, ListAndSummaryLinksAreReplacedByFilesAndTheirTargetsKept) {
     WriteFile("FileList.Qdx", "a.txt\r\n");
     WriteFile("a.txt", "");
     std::filesystem::create_directory("game");
-    std::filesystem::create_symlink("game/SO.Qdx", "SO.Qdx");  // dangling until written
+    std::filesystem::create_symlink("game/SO.Qdx", "SO.Qdx");  // dangling
     WriteFile("game/Po.Qdx", "old summary");
     std::filesystem::create_symlink("game/Po.Qdx", "Po.Qdx");
     Synchronize(Counted());
-    EXPECT_TRUE(std::filesystem::is_symlink("SO.Qdx"));
-    EXPECT_TRUE(std::filesystem::is_symlink("Po.Qdx"));
-    EXPECT_EQ(ReadFile("game/SO.Qdx"), "a.txt\r\n");
-    EXPECT_TRUE(ReadFile("game/Po.Qdx")->starts_with(SummaryHead(1)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("SO.Qdx")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("Po.Qdx")));
+    EXPECT_EQ(ReadFile("SO.Qdx"), "a.txt\r\n");
+    EXPECT_TRUE(ReadFile("Po.Qdx")->starts_with(SummaryHead(1)));
+    EXPECT_FALSE(std::filesystem::exists("game/SO.Qdx"));
+    EXPECT_EQ(ReadFile("game/Po.Qdx"), "old summary");
 }
 
 TEST(SummaryContentsTest, MatchesTheGamesFormatByteForByte) {

@@ -24,11 +24,10 @@ using test::WriteFile;
 constexpr std::time_t kDay = 24 * 60 * 60;
 
 TEST(TemporaryNameTest, FreshNamesMatchThePatternAndDiffer) {
-    const std::string first = TemporaryName(".");
-    const std::string second = TemporaryName(".");
-    ASSERT_TRUE(first.starts_with("./"));
-    EXPECT_TRUE(IsTemporaryName(first.substr(2))) << first;
-    EXPECT_TRUE(IsTemporaryName(second.substr(2))) << second;
+    const std::string first = TemporaryName();
+    const std::string second = TemporaryName();
+    EXPECT_TRUE(IsTemporaryName(first)) << first;
+    EXPECT_TRUE(IsTemporaryName(second)) << second;
     EXPECT_NE(first, second);
 }
 

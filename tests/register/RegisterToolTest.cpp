@@ -344,6 +344,23 @@ TEST_F(RegisterToolTest, AnUnreadableRegisterOrAReadOnlyFolderWritesNothing) {
     EXPECT_EQ(ReadFile("locked/FileList.Qdx"), "q0001.txt\r\n");
 }
 
+// A register that is a link (shared on purpose, or planted) is read through the link, and the
+// enlarged register becomes a regular file of the set: the file the link points to stays as it
+// was.
+TEST_F(RegisterToolTest, EnlargingARegisterLinkReplacesTheLinkAndKeepsItsTarget) {
+    std::filesystem::create_directory("shared");
+    WriteFile("shared/FileList.Qdx", "q0001.txt\r\n");
+    std::filesystem::create_directory("set");
+    std::filesystem::create_symlink("../shared/FileList.Qdx", "set/FileList.Qdx");
+    const TToolRun run = RunTool({"--add", "1", "set"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status("set/FileList.Qdx")));
+    EXPECT_EQ(ReadFile("set/FileList.Qdx"), "q0001.txt\r\nq0002.txt\r\n");
+    EXPECT_EQ(ReadFile("shared/FileList.Qdx"), "q0001.txt\r\n");
+    EXPECT_EQ(FolderEntries("shared"), std::set<std::string>{"FileList.Qdx"});
+}
+
 // A register made and then enlarged on each file system a question set is kept on: the second
 // call replaces the register there, keeping its bytes, and leaves no temporary file.
 using RegisterOnFileSystemTest = test::TOnFileSystemTest;

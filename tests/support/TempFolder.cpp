@@ -48,9 +48,9 @@ std::optional<std::string> ReadFile(const std::string& name) {
     return bytes.str();
 }
 
-std::set<std::string> FolderEntries() {
+std::set<std::string> FolderEntries(const std::filesystem::path& folder) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         names.insert(entry.path().filename().string());
     }
     return names;

@@ -27,7 +27,7 @@ private:
 void WriteFile(const std::string& name, const std::string& bytes);
 // The file's bytes, or nullopt when there is no such file.
 std::optional<std::string> ReadFile(const std::string& name);
-// The names in the working folder, hidden ones included.
-std::set<std::string> FolderEntries();
+// The names in a folder (the working folder by default), hidden ones included.
+std::set<std::string> FolderEntries(const std::filesystem::path& folder = ".");
 
 }  // namespace tarnel::test
