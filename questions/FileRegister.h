@@ -2,42 +2,25 @@
 // they are to be used, and the search for the first name with no file behind it.
 #pragma once
 
-#include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "FileDescriptor.h"
+#include "TextReader.h"
 
 namespace tarnel {
 
 inline constexpr const char* kRegisterName = "FileList.Qdx";
 
-// Reads the register line by line. A line ends at CR, and one LF straight after the CR belongs to
-// the line end; any other byte, LF included, is part of the name. Ctrl-Z or the physical end of
-// the file ends the register. Only the current line is held in memory, however long it is.
-class TFileRegister {
+// Reads the register line by line, by the rules of every text file the game reads.
+class TFileRegister : private TTextReader {
 public:
-    TFileRegister();
-    TFileRegister(const TFileRegister&) = delete;
-    TFileRegister& operator=(const TFileRegister&) = delete;
-
     // Opens the register in the working folder, positioned at its first line.
-    void Open();
+    void Open() { TTextReader::Open(kRegisterName); }
     // The next line's text; empty at the end of the register.
-    std::string ReadName();
+    std::string ReadName() { return ReadLine(); }
     // True when the next byte is Ctrl-Z or there is none.
-    bool AtEnd();
-    void Close();
-
-private:
-    bool Fill();
-
-    TFileDescriptor m_file;
-    bool m_endOfFile = false;
-    std::size_t m_pos = 0;
-    std::size_t m_length = 0;
-    std::unique_ptr<char[]> m_buffer;
+    using TTextReader::AtEnd;
+    using TTextReader::Close;
 };
 
 // The first register name with no file behind it, or nullopt when every line's name exists

@@ -1,5 +1,5 @@
 // tarnel-register: shows the register "FileList.Qdx" of a question set as the editor reads it,
-// and enlarges it, on Linux where the game's own register tool does not run.
+// enlarges it, on Linux where the game's own register tool does not run, and checks the set.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +14,13 @@
 
 #include "Cp1250.h"
 #include "ExistenceTest.h"
+#include "FileNames.h"
 #include "FileRegister.h"
 #include "IoFailure.h"
+#include "Question.h"
 #include "RegisterEnlargement.h"
+#include "SetCheck.h"
+#include "Synchronize.h"
 
 namespace {
 
@@ -28,6 +32,7 @@ constexpr const char* kProgram = "tarnel-register";
 const char* const kUsage =
     "Použití: tarnel-register [SLOŽKA]\n"
     "        tarnel-register --add POČET [SLOŽKA]\n"
+    "        tarnel-register --check [SLOŽKA]\n"
     "\n"
     "Ukáže rejstřík FileList.Qdx sady otázek ve SLOŽCE (bez ní v aktuální složce) tak, jak ho\n"
     "čte editor otázek: kolik má jmen, kolik z nich už má soubor s otázkou, kolik je volných\n"
@@ -38,9 +43,17 @@ const char* const kUsage =
     "                posledního jména s číslem (q0100.txt, q0101.txt, ...), jinak q0001.txt.\n"
     "                Jména, která už v rejstříku jsou nebo která už má soubor či složka, "
     "přeskočí.\n"
+    "  --check       zkontroluje sadu otázek: vypíše každý problém na jeden řádek\n"
+    "                (JMÉNO: problém) v pořadí rejstříku, pak řádek s počty. Najde prázdné\n"
+    "                a poškozené soubory, správnou odpověď mimo 1 až 4, prázdné a stejné\n"
+    "                odpovědi, stejná znění otázek, otázku čekající v ~CREATOR.QDX, jména\n"
+    "                vedoucí mimo složku sady a seznam SO.Qdx a souhrn Po.Qdx, které\n"
+    "                neodpovídají souborům.\n"
     "  --help        vypíše tuto nápovědu.\n"
     "\n"
-    "Stav je 0, když vše proběhlo, a 1 při chybě; při chybě se nic nezapíše.\n";
+    "Stav je 0, když vše proběhlo, a 1 při chybě; při chybě se nic nezapíše. Volba --check\n"
+    "vrací 0, když sada nemá žádný problém, 2, když nějaké našla, a 1, když ji nešlo\n"
+    "zkontrolovat.\n";
 
 // A wrong use or a failure: one line on standard error, exit status 1.
 struct TUsageError {
@@ -69,6 +82,7 @@ std::string Shown(const std::string& name) {
 
 struct TArguments {
     std::optional<std::size_t> add;
+    bool check = false;
     std::string folder = ".";
     bool help = false;
 };
@@ -96,6 +110,8 @@ TArguments ParseArguments(int argc, char* argv[]) {
                 throw TUsageError{"za --add chybí počet jmen (viz tarnel-register --help)"};
             }
             arguments.add = ParseCount(argv[++i]);
+        } else if (argument == "--check"sv) {
+            arguments.check = true;
         } else if (argument.starts_with('-') && argument != "-"sv) {
             throw TUsageError{"neznámá volba " + Quoted(argument) +
                               " (viz tarnel-register --help)"};
@@ -106,6 +122,9 @@ TArguments ParseArguments(int argc, char* argv[]) {
             arguments.folder = argument;
             folderGiven = true;
         }
+    }
+    if (arguments.check && arguments.add) {
+        throw TUsageError{"--check a --add nejdou spolu (viz tarnel-register --help)"};
     }
     return arguments;
 }
@@ -157,6 +176,45 @@ int ShowRegister(const std::string& folder) {
     return 0;
 }
 
+// Exit status of --check for a set with problems.
+constexpr int kProblemsFound = 2;
+
+void PrintProblems(const std::string& name, const std::vector<tarnel::TProblem>& problems) {
+    for (const tarnel::TProblem& problem : problems) {
+        std::cout << name << ": " << tarnel::DescribeProblem(problem) << '\n';
+    }
+}
+
+int CheckSet(const std::string& folder) {
+    if (!tarnel::NameExists(tarnel::kRegisterName)) {
+        return Fail("ve složce " + Quoted(folder) +
+                    " není rejstřík FileList.Qdx (vytvoří ho tarnel-register --add 100)");
+    }
+    tarnel::TSetCheck check;
+    try {
+        check = tarnel::CheckQuestionSet();
+    } catch (const tarnel::TIoFailure& failure) {
+        throw TUsageError{"rejstřík " + Quoted(RegisterPath()) +
+                          " nelze přečíst: " + failure.Message()};
+    }
+    std::size_t whole = 0;
+    std::size_t free = 0;
+    for (const tarnel::TEntryCheck& entry : check.entries) {
+        PrintProblems(Shown(entry.name), entry.problems);
+        whole += entry.state == tarnel::TEntryCheck::TState::Whole ? 1 : 0;
+        free += entry.state == tarnel::TEntryCheck::TState::Free ? 1 : 0;
+    }
+    if (check.fallback) {
+        PrintProblems(tarnel::kFallbackName, check.fallback->problems);
+    }
+    PrintProblems(tarnel::kListName, check.listProblems);
+    PrintProblems(tarnel::kSummaryName, check.summaryProblems);
+    const std::size_t problems = check.ProblemCount();
+    std::cout << "Jmen: " << check.entries.size() << ", otázek v pořádku: " << whole
+              << ", volných: " << free << ", problémů: " << problems << '\n';
+    return problems == 0 ? 0 : kProblemsFound;
+}
+
 int AddNames(std::size_t count) {
     const tarnel::TRegisterContents old = ReadRegister();
     std::vector<std::string> added;
@@ -182,6 +240,9 @@ int main(int argc, char* argv[]) {
             return 0;
         }
         EnterFolder(arguments.folder, arguments.add.has_value());
+        if (arguments.check) {
+            return CheckSet(arguments.folder);
+        }
         return arguments.add ? AddNames(*arguments.add) : ShowRegister(arguments.folder);
     } catch (const TUsageError& error) {
         return Fail(error.message);

@@ -298,6 +298,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "--add 100)"},
         TWrongUse{
             "UnknownOption", {"--ad", "5"}, "neznámá volba „--ad“ (viz tarnel-register --help)"},
+        TWrongUse{"CheckAndAdd",
+                  {"--check", "--add", "5"},
+                  "--check a --add nejdou spolu (viz tarnel-register --help)"},
         TWrongUse{"TwoFolders",
                   {"empty", "empty"},
                   "nejvýš jedna složka, ne i „empty“ (viz tarnel-register --help)"}),
@@ -342,6 +345,38 @@ TEST_F(RegisterToolTest, AnUnreadableRegisterOrAReadOnlyFolderWritesNothing) {
     ::chmod("FileList.Qdx", 0644);
     EXPECT_EQ(ReadFile("FileList.Qdx"), "q0001.txt\r\n");
     EXPECT_EQ(ReadFile("locked/FileList.Qdx"), "q0001.txt\r\n");
+}
+
+// --check: one line per problem in register order, then the counts; 0 for a set without a
+// problem, 2 for one with problems, 1 when there is no set to check.
+TEST_F(RegisterToolTest, CheckPrintsEachProblemAndSaysByItsStatusWhetherThereWereAny) {
+    const std::string whole =
+        "Vytvoreno programem Editor otazek v1.1\r\n2\r\nQ\r\nA\r\nB\r\nC\r\nD\r\n0\r\nX\r\n";
+    WriteFile("FileList.Qdx", "q1.txt\r\nq2.txt\r\nq3.txt\r\n");
+    WriteFile("q1.txt", whole);
+    WriteFile("SO.Qdx", "q1.txt\r\n");
+    WriteFile("Po.Qdx", "10\r\n1\r\n");
+    TToolRun run = RunTool({"--check"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Jmen: 3, otázek v pořádku: 1, volných: 2, problémů: 0\n");
+    EXPECT_EQ(run.err, "");
+
+    WriteFile("q2.txt", "");
+    run = RunTool({"--check", "."});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.out,
+              "q2.txt: prázdný soubor\n"
+              "SO.Qdx: neuvádí q2.txt\n"
+              "Po.Qdx: počítá „1“ souborů s otázkami, ale je jich 2\n"
+              "Jmen: 3, otázek v pořádku: 1, volných: 1, problémů: 3\n");
+
+    std::filesystem::create_directory("empty");
+    run = RunTool({"--check", "empty"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "tarnel-register: ve složce „empty“ není rejstřík FileList.Qdx (vytvoří ho "
+              "tarnel-register --add 100)\n");
 }
 
 // A register that is a link (shared on purpose, or planted) is read through the link, and the

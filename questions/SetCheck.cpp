@@ -1,0 +1,274 @@
+// The walk that checks every register line, the fallback file, the list and the summary.
+#include "SetCheck.h"
+
+#include <charconv>
+#include <map>
+#include <set>
+
+#include "Cp1250.h"
+#include "ExistenceTest.h"
+#include "FileNames.h"
+#include "FileRegister.h"
+#include "IoFailure.h"
+#include "Synchronize.h"
+
+namespace tarnel {
+
+namespace {
+
+using TKind = TProblem::TKind;
+
+// "1 řádek", "3 řádky", "7 řádků".
+std::string Lines(std::size_t count) {
+    const char* word = count == 1 ? "řádek" : (count >= 2 && count <= 4 ? "řádky" : "řádků");
+    return std::to_string(count) + " " + word;
+}
+
+std::string Quoted(const std::string& cp1250) {
+    return "„" + Cp1250ToUtf8(cp1250) + "“";
+}
+
+std::vector<TProblem> ProblemsOfFile(const TQuestionFile& file) {
+    std::vector<TProblem> problems;
+    if (file.lineCount == 0) {
+        problems.push_back({.kind = TKind::EmptyFile});
+        return problems;
+    }
+    if (file.lineCount != kQuestionFileLines) {
+        problems.push_back({.kind = TKind::WrongLineCount, .number = file.lineCount});
+    } else if (file.bytesAfterText) {
+        problems.push_back({.kind = TKind::BytesAfterText});
+    }
+    if (file.lineCount >= 2 && CorrectAnswerOfLine(file.correctLine) == 0) {
+        problems.push_back({.kind = TKind::CorrectNotOneToFour, .detail = file.correctLine});
+    }
+    if (file.lineCount >= 8 && file.zeroLine != "0") {
+        problems.push_back({.kind = TKind::EighthLineNotZero, .detail = file.zeroLine});
+    }
+    if (file.lineCount >= 3 && file.question.Text.empty()) {
+        problems.push_back({.kind = TKind::EmptyText});
+    }
+    const std::string* const answers[] = {&file.question.Answer1, &file.question.Answer2,
+                                          &file.question.Answer3, &file.question.Answer4};
+    for (std::size_t i = 0; i < 4 && file.lineCount >= 4 + i; ++i) {
+        if (answers[i]->empty()) {
+            problems.push_back({.kind = TKind::EmptyAnswer, .number = i + 1});
+        }
+    }
+    for (std::size_t i = 0; i < 4 && file.lineCount >= 4 + i; ++i) {
+        for (std::size_t j = i + 1; j < 4 && file.lineCount >= 4 + j; ++j) {
+            if (!answers[i]->empty() && *answers[i] == *answers[j]) {
+                problems.push_back({.kind = TKind::SameAnswers, .number = i + 1, .other = j + 1});
+            }
+        }
+    }
+    return problems;
+}
+
+// Reads and checks the file of an entry whose name exists.
+void CheckFile(TEntryCheck& entry) {
+    try {
+        entry.file = ReadQuestionFile(PathOfName(entry.name));
+        entry.problems = ProblemsOfFile(*entry.file);
+    } catch (const TIoFailure& failure) {
+        entry.problems.push_back({.kind = TKind::Unreadable, .detail = failure.Message()});
+    }
+}
+
+TEntryCheck CheckLine(std::size_t line, std::string name, bool exists) {
+    TEntryCheck entry{.line = line, .name = std::move(name)};
+    if (!IsValidFileName(entry.name)) {
+        entry.problems.push_back({.kind = TKind::InvalidName});
+    } else if (!StaysInFolder(entry.name)) {
+        entry.problems.push_back({.kind = TKind::LeavesFolder});
+    } else if (exists) {
+        CheckFile(entry);
+    }
+    return entry;
+}
+
+void SettleState(TEntryCheck& entry) {
+    if (!entry.problems.empty()) {
+        entry.state = TEntryCheck::TState::Problems;
+    } else {
+        entry.state = entry.file ? TEntryCheck::TState::Whole : TEntryCheck::TState::Free;
+    }
+}
+
+// Every file whose question text another file (under another name) has too names the first
+// such file.
+void MarkSameTexts(std::vector<TEntryCheck*>& entries) {
+    std::map<std::string, std::vector<const TEntryCheck*>> byText;
+    for (const TEntryCheck* entry : entries) {
+        if (entry->file && entry->file->lineCount >= 3 && !entry->file->question.Text.empty()) {
+            byText[entry->file->question.Text].push_back(entry);
+        }
+    }
+    for (TEntryCheck* entry : entries) {
+        if (!entry->file || entry->file->lineCount < 3) {
+            continue;
+        }
+        const auto same = byText.find(entry->file->question.Text);
+        if (same == byText.end()) {
+            continue;
+        }
+        for (const TEntryCheck* other : same->second) {
+            if (other->name != entry->name) {
+                entry->problems.push_back({.kind = TKind::SameTextAs, .detail = other->name});
+                break;
+            }
+        }
+    }
+}
+
+std::optional<std::vector<std::string>> ReadLines(const char* path) {
+    if (!NameExists(path)) {
+        return std::nullopt;
+    }
+    TTextReader reader;
+    reader.Open(path);
+    std::vector<std::string> lines;
+    while (!reader.AtEnd()) {
+        lines.push_back(reader.ReadLine());
+    }
+    reader.Close();
+    return lines;
+}
+
+// The list and the summary against the files: what End would write now.
+void CheckListAndSummary(const std::vector<std::string>& existing, TSetCheck& check) {
+    const std::optional<std::vector<std::string>> list = ReadLines(kListName);
+    if (!list) {
+        if (!existing.empty()) {
+            check.listProblems.push_back({.kind = TKind::ListMissing});
+        }
+    } else {
+        const std::set<std::string> listed(list->begin(), list->end());
+        const std::set<std::string> present(existing.begin(), existing.end());
+        for (const std::string& name : *list) {
+            if (!present.contains(name) && !NameExists(name)) {
+                check.listProblems.push_back({.kind = TKind::ListNamesMissing, .detail = name});
+            }
+        }
+        for (const std::string& name : existing) {
+            if (!listed.contains(name)) {
+                check.listProblems.push_back({.kind = TKind::ListLacks, .detail = name});
+            }
+        }
+    }
+    const std::optional<std::vector<std::string>> summary = ReadLines(kSummaryName);
+    if (!summary) {
+        if (!existing.empty()) {
+            check.summaryProblems.push_back({.kind = TKind::SummaryMissing});
+        }
+        return;
+    }
+    const std::string counted = summary->size() >= 2 ? (*summary)[1] : "";
+    std::size_t number = 0;
+    const auto [end, error] =
+        std::from_chars(counted.data(), counted.data() + counted.size(), number);
+    if (counted.empty() || error != std::errc() || end != counted.data() + counted.size() ||
+        number != existing.size()) {
+        check.summaryProblems.push_back({.kind = TKind::SummaryCount,
+                                         .number = number,
+                                         .other = existing.size(),
+                                         .detail = counted});
+    }
+}
+
+}  // namespace
+
+std::string DescribeProblem(const TProblem& problem) {
+    switch (problem.kind) {
+        case TKind::InvalidName:
+            return "neplatné jméno souboru (sem se otázka uložit nedá)";
+        case TKind::LeavesFolder:
+            return "jméno vede mimo složku sady (sem se otázka uložit nedá)";
+        case TKind::Unreadable:
+            return "soubor nelze přečíst: " + problem.detail;
+        case TKind::EmptyFile:
+            return "prázdný soubor";
+        case TKind::WrongLineCount:
+            return "poškozený soubor: " + Lines(problem.number) + " místo 9";
+        case TKind::BytesAfterText:
+            return "poškozený soubor: za 9. řádkem jsou další bajty";
+        case TKind::CorrectNotOneToFour:
+            return "správná odpověď není 1 až 4, ale " + Quoted(problem.detail);
+        case TKind::EighthLineNotZero:
+            return "8. řádek není 0, ale " + Quoted(problem.detail);
+        case TKind::EmptyText:
+            return "prázdné znění otázky";
+        case TKind::EmptyAnswer:
+            return "prázdná odpověď " + std::to_string(problem.number);
+        case TKind::SameAnswers:
+            return "odpovědi " + std::to_string(problem.number) + " a " +
+                   std::to_string(problem.other) + " jsou stejné";
+        case TKind::SameTextAs:
+            return "stejné znění otázky jako " + Cp1250ToUtf8(problem.detail);
+        case TKind::Waiting:
+            return "čeká na jméno (hra otázku neuvidí, dokud nedostane jméno z rejstříku)";
+        case TKind::ListMissing:
+            return "chybí (zapíše ho tlačítko Konec programu v editoru)";
+        case TKind::ListNamesMissing:
+            return "uvádí " + Cp1250ToUtf8(problem.detail) + ", ale ten soubor neexistuje";
+        case TKind::ListLacks:
+            return "neuvádí " + Cp1250ToUtf8(problem.detail);
+        case TKind::SummaryMissing:
+            return "chybí (zapíše ho tlačítko Konec programu v editoru)";
+        case TKind::SummaryCount:
+            return "počítá " + Quoted(problem.detail) + " souborů s otázkami, ale je jich " +
+                   std::to_string(problem.other);
+    }
+    return {};
+}
+
+std::size_t TSetCheck::ProblemCount() const {
+    std::size_t count = listProblems.size() + summaryProblems.size();
+    for (const TEntryCheck& entry : entries) {
+        count += entry.problems.size();
+    }
+    return count + (fallback ? fallback->problems.size() : 0);
+}
+
+TSetCheck CheckQuestionSet() {
+    TSetCheck check;
+    TFileRegister fileRegister;
+    fileRegister.Open();
+    TExistenceTest existence(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
+    std::vector<std::string> existing;  // what End would list
+    bool fallbackNamed = false;
+    std::size_t line = 0;
+    do {
+        std::string name = fileRegister.ReadName();
+        fallbackNamed = fallbackNamed || name == kFallbackName;
+        const bool exists = existence.Exists(name);
+        if (exists) {
+            existing.push_back(name);
+        }
+        check.entries.push_back(CheckLine(++line, std::move(name), exists));
+    } while (!fileRegister.AtEnd());
+    fileRegister.Close();
+
+    if (!fallbackNamed && NameExists(kFallbackName)) {
+        TEntryCheck waiting{.line = 0, .name = kFallbackName};
+        CheckFile(waiting);
+        waiting.problems.insert(waiting.problems.begin(), TProblem{.kind = TKind::Waiting});
+        check.fallback = std::move(waiting);
+    }
+
+    std::vector<TEntryCheck*> all;
+    for (TEntryCheck& entry : check.entries) {
+        all.push_back(&entry);
+    }
+    if (check.fallback) {
+        all.push_back(&*check.fallback);
+    }
+    MarkSameTexts(all);
+    for (TEntryCheck* entry : all) {
+        SettleState(*entry);
+    }
+    CheckListAndSummary(existing, check);
+    return check;
+}
+
+}  // namespace tarnel

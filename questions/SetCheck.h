@@ -1,0 +1,67 @@
+// The check of a question set as a whole: for each register line, whether its question file is
+// whole, free or has problems; a question waiting in the fallback file; and whether the list
+// and the summary the game reads agree with the files.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QuestionFile.h"
+
+namespace tarnel {
+
+struct TProblem {
+    enum class TKind {
+        InvalidName,   // an empty line or a name no file can have
+        LeavesFolder,  // absolute, or with a ".." component
+        Unreadable,    // the file exists but cannot be read; `detail`: the failure
+        EmptyFile,
+        WrongLineCount,       // `number`: the lines there are
+        BytesAfterText,       // bytes past a Ctrl-Z after the ninth line
+        CorrectNotOneToFour,  // `detail`: what line 2 holds
+        EighthLineNotZero,    // `detail`: what line 8 holds
+        EmptyText,
+        EmptyAnswer,       // `number`: which answer
+        SameAnswers,       // `number` and `other`: which two answers
+        SameTextAs,        // `detail`: the other file's register name
+        Waiting,           // the fallback file holds a question the register does not name
+        ListMissing,       // there is no SO.Qdx, though question files exist
+        ListNamesMissing,  // SO.Qdx names `detail`, which has no file
+        ListLacks,         // SO.Qdx lacks `detail`, which has a file
+        SummaryCount,      // Po.Qdx counts `number` files; `other` exist
+        SummaryMissing,
+    };
+    TKind kind = TKind::InvalidName;
+    std::size_t number = 0;
+    std::size_t other = 0;
+    std::string detail{};  // Windows-1250, as the files hold it
+};
+
+// The Czech text of a problem (UTF-8), as the set window and tarnel-register --check show it.
+std::string DescribeProblem(const TProblem& problem);
+
+struct TEntryCheck {
+    enum class TState { Whole, Free, Problems };
+    std::size_t line = 0;  // 1-based register line; 0 for the fallback file
+    std::string name;      // as the register holds it (Windows-1250)
+    TState state = TState::Free;
+    std::optional<TQuestionFile> file{};  // what could be read
+    std::vector<TProblem> problems{};
+};
+
+struct TSetCheck {
+    std::vector<TEntryCheck> entries;       // one per register line, in register order
+    std::optional<TEntryCheck> fallback;    // "~CREATOR.QDX" when it exists and no line names it
+    std::vector<TProblem> listProblems;     // SO.Qdx
+    std::vector<TProblem> summaryProblems;  // Po.Qdx
+
+    std::size_t ProblemCount() const;
+};
+
+// Checks the question set in the working folder. Throws TIoFailure when the register cannot be
+// read; a question file that cannot be read is a problem of its line.
+TSetCheck CheckQuestionSet();
+
+}  // namespace tarnel

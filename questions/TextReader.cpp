@@ -1,0 +1,114 @@
+// The buffered reader of the game's text files.
+#include "TextReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "IoFailure.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+constexpr char kCtrlZ = '\x1A';
+
+// The first CR or Ctrl-Z in [begin, end), or end.
+const char* FindLineEnd(const char* begin, const char* end) {
+    const auto* carriageReturn =
+        static_cast<const char*>(std::memchr(begin, kCarriageReturn, end - begin));
+    const char* limit = carriageReturn != nullptr ? carriageReturn : end;
+    const auto* ctrlZ = static_cast<const char*>(std::memchr(begin, kCtrlZ, limit - begin));
+    return ctrlZ != nullptr ? ctrlZ : limit;
+}
+
+}  // namespace
+
+TTextReader::TTextReader() : m_buffer(new char[kBufferSize]) {}
+
+void TTextReader::Open(const std::string& path) {
+    Close();
+    TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.IsOpen()) {
+        ThrowIoFailureFromErrno();
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        ThrowIoFailureFromErrno();
+    }
+    if (S_ISDIR(info.st_mode)) {
+        ThrowIoFailureFromErrno(EISDIR);
+    }
+    m_file = std::move(file);
+    m_endOfFile = false;
+    m_pos = m_length = 0;
+}
+
+void TTextReader::Close() {
+    m_pos = m_length = 0;
+    m_endOfFile = false;
+    m_file.Close();
+}
+
+// Refills the buffer once it has been used up; false at the physical end of the file.
+bool TTextReader::Fill() {
+    if (m_pos < m_length) {
+        return true;
+    }
+    if (m_endOfFile) {
+        return false;
+    }
+    if (!m_file.IsOpen()) {
+        throw TIoFailure(IoCode::FileNotOpen);
+    }
+    ssize_t count;
+    do {
+        count = ::read(m_file.Get(), m_buffer.get(), kBufferSize);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) {
+        ThrowIoFailureFromErrno();
+    }
+    m_pos = 0;
+    m_length = static_cast<std::size_t>(count);
+    m_endOfFile = count == 0;
+    return count > 0;
+}
+
+std::string TTextReader::ReadLine() {
+    std::string line;
+    while (Fill()) {
+        const char* begin = m_buffer.get() + m_pos;
+        const char* end = m_buffer.get() + m_length;
+        const char* stop = FindLineEnd(begin, end);
+        line.append(begin, stop);
+        m_pos += static_cast<std::size_t>(stop - begin);
+        if (stop == end) {
+            continue;
+        }
+        if (*stop == kCtrlZ) {
+            break;  // Ctrl-Z stays unread: the text is at its end from here on.
+        }
+        ++m_pos;
+        if (Fill() && m_buffer[m_pos] == kLineFeed) {
+            ++m_pos;
+        }
+        break;
+    }
+    return line;
+}
+
+bool TTextReader::AtEnd() {
+    return !Fill() || m_buffer[m_pos] == kCtrlZ;
+}
+
+bool TTextReader::AtPhysicalEnd() {
+    return !Fill();
+}
+
+}  // namespace tarnel

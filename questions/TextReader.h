@@ -1,0 +1,43 @@
+// Reading a text file as the game reads every text file: line by line, a line ending at CR, one
+// LF straight after the CR belonging to the line end, and Ctrl-Z or the physical end of the file
+// ending the text.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "FileDescriptor.h"
+
+namespace tarnel {
+
+// Any other byte, LF included, is part of a line. Only the current line is held in memory,
+// however long it is.
+class TTextReader {
+public:
+    TTextReader();
+    TTextReader(const TTextReader&) = delete;
+    TTextReader& operator=(const TTextReader&) = delete;
+
+    // Opens the file at `path` (relative to the working folder), positioned at its first line.
+    // A folder cannot be opened.
+    void Open(const std::string& path);
+    // The next line's text; empty at the end of the text.
+    std::string ReadLine();
+    // True when the next byte is Ctrl-Z or there is none.
+    bool AtEnd();
+    // True when there is no next byte at all: nothing, not even a Ctrl-Z, follows.
+    bool AtPhysicalEnd();
+    void Close();
+
+private:
+    bool Fill();
+
+    TFileDescriptor m_file;
+    bool m_endOfFile = false;
+    std::size_t m_pos = 0;
+    std::size_t m_length = 0;
+    std::unique_ptr<char[]> m_buffer;
+};
+
+}  // namespace tarnel
