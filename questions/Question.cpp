@@ -39,21 +39,16 @@ std::string QuestionFileContents(const TQuestion& question) {
     return contents;
 }
 
-bool SaveQuestion(const TQuestion& question, const TWarn& warn) {
-    const std::string contents = QuestionFileContents(question);
+std::optional<std::string> SaveUnderFreeName(const std::string& contents) {
     for (int attempt = 0; attempt < kSearchAttempts; ++attempt) {
-        const std::optional<std::string> name = FindFreeFileName();
+        std::optional<std::string> name = FindFreeFileName();
         if (!name) {
-            warn(kRegisterExhaustedWarning);
-            TSaveFile fallback(kFallbackName, TSaveFile::TPlacement::Replace);
-            fallback.Write(contents);
-            fallback.Commit();
-            return true;
+            return std::nullopt;
         }
         TSaveFile file(PathOfName(*name), TSaveFile::TPlacement::NewName);
         file.Write(contents);
         if (file.Commit()) {
-            return false;
+            return name;
         }
         // The name holds something by now. A file means another editor was quicker; anything
         // else (a folder) cannot be replaced by a file.
@@ -62,6 +57,18 @@ bool SaveQuestion(const TQuestion& question, const TWarn& warn) {
         }
     }
     ThrowIoFailureFromErrno(EEXIST);
+}
+
+bool SaveQuestion(const TQuestion& question, const TWarn& warn) {
+    const std::string contents = QuestionFileContents(question);
+    if (SaveUnderFreeName(contents)) {
+        return false;
+    }
+    warn(kRegisterExhaustedWarning);
+    TSaveFile fallback(kFallbackName, TSaveFile::TPlacement::Replace);
+    fallback.Write(contents);
+    fallback.Commit();
+    return true;
 }
 
 }  // namespace tarnel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tarnel {
@@ -27,6 +28,12 @@ extern const char* const kRegisterExhaustedWarning;
 
 // The nine lines of a question file, each ended by CR LF.
 std::string QuestionFileContents(const TQuestion& question);
+
+// Saves `contents` under the first free register name, and returns that name; nullopt when the
+// register is exhausted, and nothing is written then. The file appears complete or not at all,
+// and only under a name that is still free: when another editor takes the chosen name
+// meanwhile, the search starts again.
+std::optional<std::string> SaveUnderFreeName(const std::string& contents);
 
 // Saves the question under the first free register name and returns false. When the register is
 // exhausted, calls `warn` first, saves to the fallback file "~CREATOR.QDX" and returns true

@@ -10,6 +10,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "FileBytes.h"
 #include "FileDescriptor.h"
 #include "FileNames.h"
 #include "FileRegister.h"
@@ -59,24 +60,6 @@ void Increment(std::string& digits) {
         digits[i - 1] = '0';
     }
     digits.insert(digits.begin(), '1');
-}
-
-std::string ReadAllBytes(int fd) {
-    std::string bytes;
-    char chunk[64 * 1024];
-    for (;;) {
-        const ssize_t count = ::read(fd, chunk, sizeof chunk);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ThrowIoFailureFromErrno();
-        }
-        if (count == 0) {
-            return bytes;
-        }
-        bytes.append(chunk, static_cast<std::size_t>(count));
-    }
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+// A whole file's bytes, for the small files the programs read whole: a register before it is
+// enlarged, a question file before it is corrected.
+#pragma once
+
+#include <string>
+
+namespace tarnel {
+
+// The bytes of the file at `path`. Throws TIoFailure when it cannot be opened or read.
+std::string ReadFileBytes(const std::string& path);
+
+// The bytes from an open file descriptor up to the end of the file.
+std::string ReadAllBytes(int fd);
+
+}  // namespace tarnel

@@ -1,0 +1,33 @@
+// Correcting a saved question in place, and giving the question waiting in the fallback file a
+// register name.
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Question.h"
+
+namespace tarnel {
+
+// The file changed on disk since it was read (another author on a share, the editor saving a
+// question there): nothing was written.
+class TChangedOnDisk : public std::exception {
+public:
+    const char* what() const noexcept override;
+};
+
+// Replaces the question file of the register name `name` (Windows-1250) with `corrected`, in one
+// step, keeping its permission bits, provided it still holds `bytesAsRead`. Throws
+// TChangedOnDisk when it does not, TIoFailure when it cannot be written (a read-only file is
+// not replaced); the file is left as it was either way.
+void CorrectQuestion(std::string_view name, const std::string& bytesAsRead,
+                     const TQuestion& corrected);
+
+// Saves the bytes of "~CREATOR.QDX" under the first free register name, as a save takes a name,
+// then removes the fallback file, unless another overflow has replaced it meanwhile. Returns the
+// name; nullopt when every register name is taken, and nothing changes then.
+std::optional<std::string> MoveWaitingQuestion();
+
+}  // namespace tarnel
