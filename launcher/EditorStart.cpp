@@ -55,18 +55,19 @@ std::string LastQuestionSet() {
     return Settings().value(kLastQuestionSetKey).toString().toStdString();
 }
 
+void RememberQuestionSet(const std::string& folder) {
+    QSettings settings = Settings();
+    settings.setValue(kLastQuestionSetKey, QString::fromStdString(folder));
+    settings.sync();
+}
+
 std::string StartEditorIn(const std::string& folder) {
     if (::chdir(folder.c_str()) != 0) {
         return "složku „" + folder + "“ nelze otevřít: " + std::strerror(errno);
     }
     BringClick();
     std::error_code unnamed;
-    const std::filesystem::path here = std::filesystem::current_path(unnamed);
-    {
-        QSettings settings = Settings();
-        settings.setValue(kLastQuestionSetKey, QString::fromStdString(here.string()));
-        settings.sync();
-    }
+    RememberQuestionSet(std::filesystem::current_path(unnamed).string());
     const std::string editor = SiblingProgram("tarnel-editor");
     char* const arguments[] = {const_cast<char*>("tarnel-editor"), nullptr};
     ::execv(editor.c_str(), arguments);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "CzechTranslation.h"
 #include "EditorStart.h"
 #include "QuestionSetDialog.h"
 
@@ -22,6 +23,7 @@ int Fail(const std::string& message) {
 // The folder the author chooses, or nothing when the author cancels.
 std::optional<std::string> AskForQuestionSet(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    tarnel::InstallCzechTranslation(application);
     // The dialog belongs to the editor's desktop entry, as the editor's window does.
     QApplication::setApplicationName(QStringLiteral("cz.tarnel.Editor"));
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.tarnel.Editor"));

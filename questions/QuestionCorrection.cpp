@@ -19,13 +19,22 @@ const char* TChangedOnDisk::what() const noexcept {
 void CorrectQuestion(std::string_view name, const std::string& bytesAsRead,
                      const TQuestion& corrected) {
     const std::string path = PathOfName(name);
-    TSaveFile file(path, TSaveFile::TPlacement::Replace);
-    file.Write(QuestionFileContents(corrected));
-    // Compared as late as can be: only a change in the moment before the rename goes unseen.
+    // Compared before the temporary file is made: rclone's mount without its write cache writes
+    // out a file that was closed unwritten only after close() has returned, and could bring a
+    // temporary file given up here back after its removal. Only a change in the moment it takes
+    // to write the file goes unseen.
     if (ReadFileBytes(path) != bytesAsRead) {
         throw TChangedOnDisk();
     }
+    TSaveFile file(path, TSaveFile::TPlacement::Replace);
+    file.Write(QuestionFileContents(corrected));
     file.Commit();
+}
+
+void RemoveQuestionFile(std::string_view name) {
+    if (::unlink(PathOfName(name).c_str()) != 0) {
+        ThrowIoFailureFromErrno();
+    }
 }
 
 std::optional<std::string> MoveWaitingQuestion() {

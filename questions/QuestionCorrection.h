@@ -25,6 +25,10 @@ public:
 void CorrectQuestion(std::string_view name, const std::string& bytesAsRead,
                      const TQuestion& corrected);
 
+// Deletes the question file of the register name `name` for good (where there is no trash to
+// move it to). Throws TIoFailure when it cannot.
+void RemoveQuestionFile(std::string_view name);
+
 // Saves the bytes of "~CREATOR.QDX" under the first free register name, as a save takes a name,
 // then removes the fallback file, unless another overflow has replaced it meanwhile. Returns the
 // name; nullopt when every register name is taken, and nothing changes then.

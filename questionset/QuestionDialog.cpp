@@ -1,0 +1,87 @@
+// The correction dialog's fields and buttons.
+#include "QuestionDialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "Cp1250.h"
+#include "QuestionField.h"
+
+namespace tarnel {
+
+namespace {
+
+QLineEdit* Field(const QString& accessibleName, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setAccessibleName(accessibleName);
+    field->setValidator(new TQuestionFieldValidator(field));
+    field->setMinimumWidth(420);
+    return field;
+}
+
+QString FromCp1250(const std::string& bytes) {
+    return QString::fromStdString(Cp1250ToUtf8(bytes));
+}
+
+}  // namespace
+
+TQuestionDialog::TQuestionDialog(const QString& title, const TQuestion& question, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(title);
+    auto* form = new QFormLayout;
+    m_text = Field(QStringLiteral("Znění otázky"), this);
+    form->addRow(QStringLiteral("Znění &otázky:"), m_text);
+    for (int i = 0; i < 4; ++i) {
+        const QString number = QString::number(i + 1);
+        m_answers[i] = Field(QStringLiteral("Odpověď ") + number, this);
+        m_rightAnswer[i] = new QRadioButton(QStringLiteral("správná"), this);
+        m_rightAnswer[i]->setAccessibleName(QStringLiteral("Správná odpověď ") + number);
+        auto* row = new QHBoxLayout;
+        row->addWidget(m_answers[i], 1);
+        row->addWidget(m_rightAnswer[i]);
+        form->addRow(QStringLiteral("Odpověď &") + number + QLatin1Char(':'), row);
+    }
+    m_author = Field(QStringLiteral("Autor otázky"), this);
+    form->addRow(QStringLiteral("&Autor otázky:"), m_author);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Save)->setText(QStringLiteral("Uložit změny"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+    setLayout(form);
+    SetQuestion(question);
+}
+
+void TQuestionDialog::SetQuestion(const TQuestion& question) {
+    m_text->setText(FromCp1250(question.Text));
+    const std::string* const answers[] = {&question.Answer1, &question.Answer2, &question.Answer3,
+                                          &question.Answer4};
+    for (int i = 0; i < 4; ++i) {
+        m_answers[i]->setText(FromCp1250(*answers[i]));
+    }
+    m_rightAnswer[question.Correct - 1]->setChecked(true);
+    m_author->setText(FromCp1250(question.Author));
+}
+
+TQuestion TQuestionDialog::Question() const {
+    TQuestion question;
+    question.Text = FieldToCp1250(m_text->text());
+    question.Answer1 = FieldToCp1250(m_answers[0]->text());
+    question.Answer2 = FieldToCp1250(m_answers[1]->text());
+    question.Answer3 = FieldToCp1250(m_answers[2]->text());
+    question.Answer4 = FieldToCp1250(m_answers[3]->text());
+    for (int i = 0; i < 4; ++i) {
+        if (m_rightAnswer[i]->isChecked()) {
+            question.Correct = i + 1;
+        }
+    }
+    question.Author = FieldToCp1250(m_author->text());
+    return question;
+}
+
+}  // namespace tarnel

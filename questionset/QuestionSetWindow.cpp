@@ -1,0 +1,422 @@
+// The window's layout, the reading off the window's thread and the actions.
+#include "QuestionSetWindow.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "Cp1250.h"
+#include "EditorStart.h"
+#include "FileBytes.h"
+#include "FileNames.h"
+#include "IoFailure.h"
+#include "QuestionCorrection.h"
+#include "QuestionDialog.h"
+#include "QuestionFilter.h"
+#include "QuestionSetDialog.h"
+#include "QuestionTableModel.h"
+#include "RegisterEnlargement.h"
+#include "Synchronize.h"
+
+namespace tarnel {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Sada otázek Tarnel");
+constexpr int kDefaultNewNames = 100;
+
+TSetReading ReadSet() {
+    TSetReading reading;
+    try {
+        reading.check = CheckQuestionSet();
+    } catch (const TIoFailure& failure) {
+        reading.failure = QString::fromStdString(failure.Message());
+    }
+    return reading;
+}
+
+QPushButton* Button(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    return button;
+}
+
+QString SetStateText(const TSetCheck& check) {
+    QStringList lines;
+    for (const TProblem& problem : check.listProblems) {
+        lines << QStringLiteral("SO.Qdx: ") + QString::fromStdString(DescribeProblem(problem));
+    }
+    for (const TProblem& problem : check.summaryProblems) {
+        lines << QStringLiteral("Po.Qdx: ") + QString::fromStdString(DescribeProblem(problem));
+    }
+    if (lines.isEmpty()) {
+        return QStringLiteral("Seznam pro hru (SO.Qdx a Po.Qdx) odpovídá souborům.");
+    }
+    return QStringLiteral("Seznam pro hru neodpovídá souborům: ") +
+           lines.join(QStringLiteral("; "));
+}
+
+}  // namespace
+
+TQuestionSetWindow::TQuestionSetWindow(QWidget* parent)
+    : QMainWindow(parent),
+      m_model(new TQuestionTableModel(this)),
+      m_filter(new TQuestionFilter(this)) {
+    setWindowTitle(kTitle + QStringLiteral(" – ") + QDir::currentPath());
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+
+    auto* setRow = new QHBoxLayout;
+    m_setState = new QLabel(central);
+    m_setState->setWordWrap(true);
+    m_setState->setAccessibleName(QStringLiteral("Stav sady"));
+    m_synchronize = Button(QStringLiteral("S&ynchronizovat"), central);
+    setRow->addWidget(m_setState, 1);
+    setRow->addWidget(m_synchronize);
+    layout->addLayout(setRow);
+
+    auto* searchRow = new QHBoxLayout;
+    auto* searchLabel = new QLabel(QStringLiteral("&Hledat:"), central);
+    m_search = new QLineEdit(central);
+    m_search->setAccessibleName(QStringLiteral("Hledat"));
+    m_search->setClearButtonEnabled(true);
+    searchLabel->setBuddy(m_search);
+    m_showFree = new QCheckBox(QStringLiteral("Zobrazit &volná jména"), central);
+    m_showFree->setAccessibleName(QStringLiteral("Zobrazit volná jména"));
+    m_showFree->setChecked(true);
+    searchRow->addWidget(searchLabel);
+    searchRow->addWidget(m_search, 1);
+    searchRow->addWidget(m_showFree);
+    layout->addLayout(searchRow);
+
+    m_filter->setSourceModel(m_model);
+    m_table = new QTableView(central);
+    m_table->setModel(m_filter);
+    m_table->setAccessibleName(QStringLiteral("Otázky sady"));
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->installEventFilter(this);
+    layout->addWidget(m_table, 1);
+
+    auto* actions = new QHBoxLayout;
+    m_edit = Button(QStringLiteral("&Upravit…"), central);
+    m_remove = Button(QStringLiteral("&Odstranit"), central);
+    m_move = Button(QStringLiteral("&Přesunout na volné jméno"), central);
+    auto* enlarge = Button(QStringLiteral("&Rozšířit rejstřík…"), central);
+    auto* write = Button(QStringLiteral("Psát &otázky…"), central);
+    auto* open = Button(QStringLiteral("Otevřít &jinou sadu…"), central);
+    for (QPushButton* button : {m_edit, m_remove, m_move, enlarge, write, open}) {
+        actions->addWidget(button);
+    }
+    layout->addLayout(actions);
+    setCentralWidget(central);
+    resize(960, 600);
+
+    connect(m_search, &QLineEdit::textChanged, m_filter, &TQuestionFilter::SetSearch);
+    connect(m_showFree, &QCheckBox::toggled, m_filter, &TQuestionFilter::SetShowFree);
+    connect(m_synchronize, &QPushButton::clicked, this, &TQuestionSetWindow::SynchronizeNow);
+    connect(m_edit, &QPushButton::clicked, this, &TQuestionSetWindow::EditSelected);
+    connect(m_remove, &QPushButton::clicked, this, &TQuestionSetWindow::RemoveSelected);
+    connect(m_move, &QPushButton::clicked, this, &TQuestionSetWindow::MoveWaitingQuestion);
+    connect(enlarge, &QPushButton::clicked, this, &TQuestionSetWindow::EnlargeRegister);
+    connect(write, &QPushButton::clicked, this, &TQuestionSetWindow::WriteQuestions);
+    connect(open, &QPushButton::clicked, this, &TQuestionSetWindow::OpenAnotherSet);
+    connect(m_table, &QTableView::doubleClicked, this, &TQuestionSetWindow::EditSelected);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TQuestionSetWindow::UpdateButtons);
+    connect(&m_reading, &QFutureWatcher<TSetReading>::finished, this, [this] {
+        const TSetReading reading = m_reading.result();
+        if (reading.failure.isEmpty()) {
+            ShowCheck(reading.check);
+        } else {
+            ShowFailure(QStringLiteral("Sadu otázek nelze přečíst: ") + reading.failure);
+        }
+        if (m_readAgain) {
+            m_readAgain = false;
+            Reload();
+            return;
+        }
+        emit Loaded();
+    });
+    UpdateButtons();
+    Reload();
+}
+
+TQuestionSetWindow::~TQuestionSetWindow() {
+    m_reading.waitForFinished();
+}
+
+bool TQuestionSetWindow::Loading() const {
+    return m_reading.isRunning();
+}
+
+void TQuestionSetWindow::Reload() {
+    if (m_reading.isRunning()) {
+        m_readAgain = true;
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("Čtu sadu otázek…"));
+    m_reading.setFuture(QtConcurrent::run(ReadSet));
+}
+
+void TQuestionSetWindow::ShowCheck(const TSetCheck& check) {
+    m_model->SetCheck(check);
+    m_setState->setText(SetStateText(check));
+    std::size_t whole = 0;
+    std::size_t free = 0;
+    for (const TEntryCheck& entry : check.entries) {
+        whole += entry.state == TEntryCheck::TState::Whole ? 1 : 0;
+        free += entry.state == TEntryCheck::TState::Free ? 1 : 0;
+    }
+    statusBar()->showMessage(QStringLiteral("Jmen: %1, otázek v pořádku: %2, volných: %3, "
+                                            "problémů: %4")
+                                 .arg(check.entries.size())
+                                 .arg(whole)
+                                 .arg(free)
+                                 .arg(check.ProblemCount()));
+    m_table->resizeColumnsToContents();
+    UpdateButtons();
+}
+
+void TQuestionSetWindow::ShowFailure(const QString& what) {
+    statusBar()->showMessage(what);
+    QMessageBox::critical(this, kTitle, what);
+}
+
+int TQuestionSetWindow::SelectedRow() const {
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : m_filter->mapToSource(rows.first()).row();
+}
+
+void TQuestionSetWindow::UpdateButtons() {
+    const int row = SelectedRow();
+    const bool hasFile = row >= 0 && m_model->Entry(row).state != TEntryCheck::TState::Free &&
+                         (m_model->Entry(row).file.has_value());
+    m_edit->setEnabled(hasFile);
+    m_remove->setEnabled(hasFile);
+    m_move->setEnabled(row >= 0 && m_model->Entry(row).line == 0 &&
+                       m_model->Entry(row).name == kFallbackName);
+}
+
+void TQuestionSetWindow::changeEvent(QEvent* event) {
+    // Files others changed meanwhile (on a share, in the editor) appear when the author comes
+    // back to the window.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        Reload();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+bool TQuestionSetWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            EditSelected();
+            return true;
+        }
+        if (key == Qt::Key_Delete) {
+            RemoveSelected();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+std::optional<std::string> TQuestionSetWindow::SelectedFile() const {
+    const int row = SelectedRow();
+    if (row < 0 || !m_model->Entry(row).file) {
+        return std::nullopt;
+    }
+    return m_model->Entry(row).name;
+}
+
+void TQuestionSetWindow::EditSelected() {
+    const std::optional<std::string> selected = SelectedFile();
+    if (!selected) {
+        return;
+    }
+    const std::string& name = *selected;
+    const QString shown = QString::fromStdString(Cp1250ToUtf8(name));
+    std::string bytes;
+    TQuestion question;
+    try {
+        bytes = ReadFileBytes(PathOfName(name));
+        question = ReadQuestionFile(PathOfName(name)).question;
+    } catch (const TIoFailure& failure) {
+        ShowFailure(shown + QStringLiteral(": ") + QString::fromStdString(failure.Message()));
+        return;
+    }
+    TQuestionDialog dialog(QStringLiteral("Upravit otázku ") + shown, question, this);
+    while (dialog.exec() == QDialog::Accepted) {
+        try {
+            CorrectQuestion(name, bytes, dialog.Question());
+            break;
+        } catch (const TChangedOnDisk&) {
+            const auto answer = QMessageBox::warning(
+                this, kTitle,
+                QStringLiteral("Soubor %1 se mezitím změnil (upravil ho někdo jiný?). Nic jsem "
+                               "nepřepsal. Načíst otázku znovu? Vaše úpravy se tím ztratí.")
+                    .arg(shown),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (answer == QMessageBox::Yes) {
+                try {
+                    bytes = ReadFileBytes(PathOfName(name));
+                    dialog.SetQuestion(ReadQuestionFile(PathOfName(name)).question);
+                } catch (const TIoFailure& failure) {
+                    ShowFailure(shown + QStringLiteral(": ") +
+                                QString::fromStdString(failure.Message()));
+                    break;
+                }
+            }
+        } catch (const TIoFailure& failure) {
+            ShowFailure(QStringLiteral("Otázku nelze uložit: ") +
+                        QString::fromStdString(failure.Message()));
+        }
+    }
+    Reload();
+}
+
+void TQuestionSetWindow::RemoveSelected() {
+    const std::optional<std::string> selected = SelectedFile();
+    if (!selected) {
+        return;
+    }
+    const std::string& name = *selected;
+    const QString shown = QString::fromStdString(Cp1250ToUtf8(name));
+    if (QMessageBox::question(
+            this, kTitle,
+            QStringLiteral("Odstranit otázku %1? Soubor se přesune do koše.").arg(shown),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+        return;
+    }
+    const QString path = QString::fromStdString(PathOfName(name));
+    QFile file(path);
+    if (!file.moveToTrash()) {
+        if (QMessageBox::question(this, kTitle,
+                                  QStringLiteral("Složka sady nemá koš (třeba na USB disku nebo "
+                                                 "sdílené složce). Smazat otázku %1 natrvalo?")
+                                      .arg(shown),
+                                  QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) != QMessageBox::Yes) {
+            return;
+        }
+        try {
+            RemoveQuestionFile(name);
+        } catch (const TIoFailure& failure) {
+            ShowFailure(QStringLiteral("Otázku nelze smazat: ") +
+                        QString::fromStdString(failure.Message()));
+            return;
+        }
+    }
+    SynchronizeNow();
+}
+
+void TQuestionSetWindow::MoveWaitingQuestion() {
+    try {
+        const std::optional<std::string> name = tarnel::MoveWaitingQuestion();
+        if (name) {
+            statusBar()->showMessage(QStringLiteral("Otázka z ~CREATOR.QDX je teď v %1.")
+                                         .arg(QString::fromStdString(Cp1250ToUtf8(*name))));
+            SynchronizeNow();
+            return;
+        }
+    } catch (const TIoFailure& failure) {
+        ShowFailure(QStringLiteral("Otázku nelze přesunout: ") +
+                    QString::fromStdString(failure.Message()));
+        return;
+    }
+    const auto answer = QMessageBox::question(
+        this, kTitle,
+        QStringLiteral("Rejstřík nemá žádné volné jméno. Rozšířit ho a otázku pak přesunout?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes) {
+        EnlargeRegister();
+    }
+}
+
+void TQuestionSetWindow::EnlargeRegister() {
+    bool given = false;
+    const int count = QInputDialog::getInt(this, kTitle, QStringLiteral("Kolik jmen přidat?"),
+                                           kDefaultNewNames, 1, 100'000, 1, &given);
+    if (!given) {
+        return;
+    }
+    try {
+        const std::vector<std::string> added =
+            tarnel::EnlargeRegister(ReadRegister(), static_cast<std::size_t>(count));
+        statusBar()->showMessage(QStringLiteral("Přidáno jmen: %1").arg(added.size()));
+    } catch (const TIoFailure& failure) {
+        ShowFailure(QStringLiteral("Rejstřík nelze rozšířit: ") +
+                    QString::fromStdString(failure.Message()));
+    }
+    Reload();
+}
+
+void TQuestionSetWindow::SynchronizeNow() {
+    try {
+        Synchronize([](std::size_t) {});
+    } catch (const TIoFailure& failure) {
+        ShowFailure(QStringLiteral("Seznam pro hru nelze zapsat: ") +
+                    QString::fromStdString(failure.Message()));
+    }
+    Reload();
+}
+
+void TQuestionSetWindow::WriteQuestions() {
+    if (m_editor != nullptr) {
+        return;
+    }
+    m_editor = new QProcess(this);
+    m_editor->setWorkingDirectory(QDir::currentPath());
+    connect(m_editor, &QProcess::finished, this, [this] {
+        m_editor->deleteLater();
+        m_editor = nullptr;
+        Reload();
+    });
+    connect(m_editor, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            ShowFailure(QStringLiteral("Editor nelze spustit: ") + m_editor->errorString());
+            m_editor->deleteLater();
+            m_editor = nullptr;
+        }
+    });
+    // The launcher brings the click into the folder and becomes the editor there; it ends when
+    // the editor does.
+    m_editor->start(QString::fromStdString(SiblingProgram("tarnel-editor-open")),
+                    {QDir::currentPath()});
+}
+
+void TQuestionSetWindow::OpenAnotherSet() {
+    const std::optional<QString> folder = ChooseQuestionSet(QDir::currentPath());
+    if (!folder) {
+        return;
+    }
+    // The reading works in the working folder: it must not move under it.
+    m_reading.waitForFinished();
+    if (!QDir::setCurrent(*folder)) {
+        ShowFailure(QStringLiteral("Do složky %1 nelze vstoupit.").arg(*folder));
+        return;
+    }
+    RememberQuestionSet(folder->toStdString());
+    setWindowTitle(kTitle + QStringLiteral(" – ") + QDir::currentPath());
+    Reload();
+}
+
+}  // namespace tarnel

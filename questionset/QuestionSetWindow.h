@@ -1,0 +1,91 @@
+// The question set window: every question of a set in a table with its state, a search, and
+// the corrections an author makes to a set without touching a file by hand.
+#pragma once
+
+#include <QFutureWatcher>
+#include <QMainWindow>
+
+#include <optional>
+#include <string>
+
+#include "SetCheck.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProcess;
+class QPushButton;
+class QTableView;
+
+namespace tarnel {
+
+class TQuestionFilter;
+class TQuestionTableModel;
+
+// A check made off the window's thread, or why it could not be made.
+struct TSetReading {
+    TSetCheck check;
+    QString failure;
+};
+
+class TQuestionSetWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Shows the set in the working folder.
+    explicit TQuestionSetWindow(QWidget* parent = nullptr);
+    ~TQuestionSetWindow() override;
+
+    // Reads the set again, off the window's thread; the table follows once it is read.
+    void Reload();
+    // True while a reading is under way.
+    bool Loading() const;
+
+    // The actions of the buttons, on the selected row where they need one.
+    void EditSelected();
+    void RemoveSelected();
+    void MoveWaitingQuestion();
+    void EnlargeRegister();
+    void SynchronizeNow();
+    void WriteQuestions();
+    void OpenAnotherSet();
+
+    QTableView* Table() const { return m_table; }
+    QLineEdit* SearchField() const { return m_search; }
+    QCheckBox* ShowFreeBox() const { return m_showFree; }
+    QLabel* SetState() const { return m_setState; }
+    TQuestionTableModel* Model() const { return m_model; }
+
+signals:
+    // After the set was read and the table shows it.
+    void Loaded();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    // Enter edits the selected question, Delete removes it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowCheck(const TSetCheck& check);
+    void ShowFailure(const QString& what);
+    void UpdateButtons();
+    // The row of the model the selection points at, or -1.
+    int SelectedRow() const;
+    // The register name of the selected row when it has a file.
+    std::optional<std::string> SelectedFile() const;
+
+    TQuestionTableModel* m_model;
+    TQuestionFilter* m_filter;
+    QTableView* m_table;
+    QLineEdit* m_search;
+    QCheckBox* m_showFree;
+    QLabel* m_setState;
+    QPushButton* m_synchronize;
+    QPushButton* m_edit;
+    QPushButton* m_remove;
+    QPushButton* m_move;
+    QFutureWatcher<TSetReading> m_reading;
+    QProcess* m_editor = nullptr;
+    bool m_readAgain = false;
+};
+
+}  // namespace tarnel

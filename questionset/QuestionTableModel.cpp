@@ -1,0 +1,120 @@
+// Turning the check's entries into the table's cells.
+#include "QuestionTableModel.h"
+
+#include "Cp1250.h"
+#include "Question.h"
+
+namespace tarnel {
+
+namespace {
+
+QString FromCp1250(const std::string& bytes) {
+    return QString::fromStdString(Cp1250ToUtf8(bytes));
+}
+
+QString RightAnswerText(const TQuestion& question) {
+    const std::string* const answers[] = {&question.Answer1, &question.Answer2, &question.Answer3,
+                                          &question.Answer4};
+    return FromCp1250(*answers[question.Correct - 1]);
+}
+
+}  // namespace
+
+QString StateText(const TEntryCheck& entry) {
+    switch (entry.state) {
+        case TEntryCheck::TState::Whole:
+            return QStringLiteral("v pořádku");
+        case TEntryCheck::TState::Free:
+            return QStringLiteral("volné jméno");
+        case TEntryCheck::TState::Problems:
+            break;
+    }
+    QStringList problems;
+    for (const TProblem& problem : entry.problems) {
+        problems << QString::fromStdString(DescribeProblem(problem));
+    }
+    return problems.join(QStringLiteral("; "));
+}
+
+void TQuestionTableModel::SetCheck(const TSetCheck& check) {
+    beginResetModel();
+    m_rows = check.entries;
+    if (check.fallback) {
+        m_rows.push_back(*check.fallback);
+    }
+    endResetModel();
+}
+
+int TQuestionTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int TQuestionTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant TQuestionTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) {
+        return {};
+    }
+    const TEntryCheck& entry = Entry(index.row());
+    const TQuestion* question = entry.file ? &entry.file->question : nullptr;
+    if (role == kFreeRole) {
+        return entry.state == TEntryCheck::TState::Free;
+    }
+    if (role == kSearchTextRole) {
+        if (question == nullptr) {
+            return QString();
+        }
+        return QStringList{FromCp1250(question->Text),    FromCp1250(question->Answer1),
+                           FromCp1250(question->Answer2), FromCp1250(question->Answer3),
+                           FromCp1250(question->Answer4), FromCp1250(question->Author)}
+            .join(QLatin1Char('\n'));
+    }
+    if (role == Qt::TextAlignmentRole && index.column() == Line) {
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole) {
+        return {};
+    }
+    switch (index.column()) {
+        case Line:
+            return entry.line == 0 ? QVariant(QString()) : QVariant(qulonglong(entry.line));
+        case FileName:
+            return FromCp1250(entry.name);
+        case Question:
+            return question ? FromCp1250(question->Text) : QString();
+        case RightAnswer:
+            return question ? RightAnswerText(*question) : QString();
+        case Author:
+            return question ? FromCp1250(question->Author) : QString();
+        case State:
+            return StateText(entry);
+        default:
+            return {};
+    }
+}
+
+QVariant TQuestionTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    switch (section) {
+        case Line:
+            return QStringLiteral("Řádek");
+        case FileName:
+            return QStringLiteral("Soubor");
+        case Question:
+            return QStringLiteral("Otázka");
+        case RightAnswer:
+            return QStringLiteral("Správná odpověď");
+        case Author:
+            return QStringLiteral("Autor");
+        case State:
+            return QStringLiteral("Stav");
+        default:
+            return {};
+    }
+}
+
+}  // namespace tarnel

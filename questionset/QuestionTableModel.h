@@ -1,0 +1,41 @@
+// The rows of the question set window: one per register line, in register order, and the
+// question waiting in the fallback file last; each with its state from the core's check.
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+#include "SetCheck.h"
+
+namespace tarnel {
+
+class TQuestionTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum TColumn { Line, FileName, Question, RightAnswer, Author, State, ColumnCount };
+    // The text the search looks in: the question, the four answers and the author.
+    static constexpr int kSearchTextRole = Qt::UserRole;
+    // True for a register name that has no file yet.
+    static constexpr int kFreeRole = Qt::UserRole + 1;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Shows the rows of a check of the whole set.
+    void SetCheck(const TSetCheck& check);
+    const TEntryCheck& Entry(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<TEntryCheck> m_rows;
+};
+
+// The state of a row as the window shows it, in Czech.
+QString StateText(const TEntryCheck& entry);
+
+}  // namespace tarnel

@@ -1,0 +1,51 @@
+// tarnel-questions: the question set window. Given a question set's folder or its register, it
+// opens that set; given nothing, the set used last, or it asks which one, as the editor's
+// launcher does.
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "CzechTranslation.h"
+#include "EditorStart.h"
+#include "QuestionSetDialog.h"
+#include "QuestionSetWindow.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tarnel-questions"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("cz.tarnel.Questions"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("cz.tarnel.Editor")));
+    tarnel::InstallCzechTranslation(application);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 2) {
+        std::cerr << "tarnel-questions: čeká nejvýš jeden rejstřík nebo složku\n";
+        return 1;
+    }
+    QString folder;
+    if (arguments.size() == 2) {
+        folder = QString::fromStdString(tarnel::QuestionSetFolder(arguments[1].toStdString()));
+    } else {
+        const QString last = QString::fromStdString(tarnel::LastQuestionSet());
+        if (!last.isEmpty() && QDir(last).exists(QStringLiteral("FileList.Qdx"))) {
+            folder = last;
+        } else {
+            const std::optional<QString> chosen = tarnel::ChooseQuestionSet(last);
+            if (!chosen) {
+                return 1;
+            }
+            folder = *chosen;
+        }
+    }
+    if (!QDir::setCurrent(folder)) {
+        std::cerr << "tarnel-questions: složku „" << folder.toStdString() << "“ nelze otevřít\n";
+        return 1;
+    }
+    tarnel::RememberQuestionSet(QDir::currentPath().toStdString());
+    tarnel::TQuestionSetWindow window;
+    window.show();
+    return QApplication::exec();
+}

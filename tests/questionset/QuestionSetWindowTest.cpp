@@ -1,0 +1,202 @@
+// The question set window on a real set: its rows and states, the search without diacritics, the
+// free names toggle, correcting a question, removing one into the trash and moving the waiting
+// question, each checked in the bytes on disk.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "Cp1250.h"
+#include "Question.h"
+#include "QuestionDialog.h"
+#include "QuestionFilter.h"
+#include "QuestionSetWindow.h"
+#include "QuestionTableModel.h"
+#include "SampleQuestions.h"
+#include "Synchronize.h"
+#include "TempFolder.h"
+
+namespace tarnel {
+namespace {
+
+using test::FolderEntries;
+using test::PlainQuestion;
+using test::ReadFile;
+using test::TTempFolderTest;
+using test::WriteFile;
+
+TQuestion Czech(const char* text, const char* answer) {
+    TQuestion question = PlainQuestion(Utf8ToCp1250(text));
+    question.Answer1 = Utf8ToCp1250(answer);
+    question.Answer2 = "B";
+    question.Answer3 = "C";
+    question.Answer4 = "D";
+    return question;
+}
+
+// Answers the next modal box or dialog with `answer` once it is shown.
+void AnswerNextBox(std::function<void(QWidget* box)> answer) {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(box);
+        }
+    });
+    timer->start(20);
+}
+
+void Press(QMessageBox::StandardButton button) {
+    AnswerNextBox([button](QWidget* box) {
+        auto* messageBox = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(messageBox, nullptr) << box->metaObject()->className();
+        messageBox->button(button)->click();
+    });
+}
+
+class QuestionSetWindowTest : public TTempFolderTest {
+protected:
+    void SetUp() override {
+        TTempFolderTest::SetUp();
+        // A trash of the test's own.
+        std::filesystem::create_directory("data");
+        m_trash = (Folder() / "data" / "Trash").string();
+        ::setenv("XDG_DATA_HOME", (Folder() / "data").c_str(), 1);
+        std::filesystem::create_directory("set");
+        std::filesystem::current_path("set");
+        WriteFile("FileList.Qdx", "q1.txt\r\nq2.txt\r\nq3.txt\r\nq4.txt\r\n");
+        WriteFile("q1.txt", QuestionFileContents(Czech("Jakou barvu má citron?", "Žlutá")));
+        WriteFile("q2.txt", QuestionFileContents(Czech("Kolik je 2 + 2?", "4")));
+        WriteFile("q3.txt", "");
+        Synchronize([](std::size_t) {});
+    }
+    void TearDown() override {
+        window.reset();
+        std::filesystem::current_path("..");
+        ::unsetenv("XDG_DATA_HOME");
+        TTempFolderTest::TearDown();
+    }
+
+    // Opens the window and waits until it has read the set.
+    void Open() {
+        window.emplace();
+        WaitForReading();
+    }
+    void WaitForReading() {
+        QSignalSpy loaded(&*window, &TQuestionSetWindow::Loaded);
+        if (window->Loading() || loaded.isEmpty()) {
+            ASSERT_TRUE(loaded.wait(10'000));
+        }
+    }
+    QString Cell(int row, int column) const {
+        return window->Table()->model()->index(row, column).data().toString();
+    }
+    int Rows() const { return window->Table()->model()->rowCount(); }
+    void Select(int row) { window->Table()->selectRow(row); }
+
+    std::string m_trash;
+    std::optional<TQuestionSetWindow> window;
+};
+
+TEST_F(QuestionSetWindowTest, ShowsEveryRegisterLineWithItsState) {
+    WriteFile("~CREATOR.QDX", QuestionFileContents(PlainQuestion("waiting")));
+    Open();
+    ASSERT_EQ(Rows(), 5);
+    EXPECT_EQ(Cell(0, TQuestionTableModel::Line), "1");
+    EXPECT_EQ(Cell(0, TQuestionTableModel::FileName), "q1.txt");
+    EXPECT_EQ(Cell(0, TQuestionTableModel::Question), "Jakou barvu má citron?");
+    EXPECT_EQ(Cell(0, TQuestionTableModel::RightAnswer), "Žlutá");
+    EXPECT_EQ(Cell(0, TQuestionTableModel::Author), "unknown");
+    EXPECT_EQ(Cell(0, TQuestionTableModel::State), "v pořádku");
+    EXPECT_EQ(Cell(2, TQuestionTableModel::State), "prázdný soubor");
+    EXPECT_EQ(Cell(3, TQuestionTableModel::State), "volné jméno");
+    EXPECT_EQ(Cell(4, TQuestionTableModel::FileName), "~CREATOR.QDX");
+    EXPECT_TRUE(Cell(4, TQuestionTableModel::State).startsWith("čeká na jméno"));
+    EXPECT_EQ(window->SetState()->text(), "Seznam pro hru (SO.Qdx a Po.Qdx) odpovídá souborům.");
+}
+
+TEST_F(QuestionSetWindowTest, SearchIgnoresCaseAndDiacriticsAndFreeNamesCanBeHidden) {
+    Open();
+    window->SearchField()->setText("ZLUTA");
+    ASSERT_EQ(Rows(), 1);
+    EXPECT_EQ(Cell(0, TQuestionTableModel::FileName), "q1.txt");
+    window->SearchField()->clear();
+    EXPECT_EQ(Rows(), 4);
+    window->ShowFreeBox()->setChecked(false);
+    EXPECT_EQ(Rows(), 3);
+    EXPECT_EQ(SearchForm("Příliš žluťoučký kůň"), "prilis zlutoucky kun");
+}
+
+TEST_F(QuestionSetWindowTest, CorrectingAQuestionReplacesItsFile) {
+    Open();
+    Select(1);
+    AnswerNextBox([](QWidget* box) {
+        auto* dialog = qobject_cast<TQuestionDialog*>(box);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->TextField()->accessibleName(), "Znění otázky");
+        EXPECT_EQ(dialog->AnswerField(2)->accessibleName(), "Odpověď 2");
+        EXPECT_EQ(dialog->AuthorField()->accessibleName(), "Autor otázky");
+        dialog->TextField()->setText("Kolik je 2 + 3? ");
+        dialog->AnswerField(1)->setText("5");
+        dialog->RightAnswerButton(1)->setChecked(true);
+        dialog->AuthorField()->setText("Jiří");
+        dialog->accept();
+    });
+    window->EditSelected();
+    TQuestion expected = Czech("Kolik je 2 + 3? ", "5");
+    expected.Author = Utf8ToCp1250("Jiří");
+    EXPECT_EQ(ReadFile("q2.txt"), QuestionFileContents(expected));
+    WaitForReading();
+    EXPECT_EQ(Cell(1, TQuestionTableModel::Question), "Kolik je 2 + 3? ");
+}
+
+TEST_F(QuestionSetWindowTest, RemovingMovesTheFileToTheTrashAndUpdatesTheGamesList) {
+    Open();
+    Select(0);
+    Press(QMessageBox::Yes);
+    window->RemoveSelected();
+    EXPECT_FALSE(std::filesystem::exists("q1.txt"));
+    EXPECT_EQ(ReadFile(m_trash + "/files/q1.txt"),
+              QuestionFileContents(Czech("Jakou barvu má citron?", "Žlutá")));
+    EXPECT_EQ(ReadFile("SO.Qdx"), "q2.txt\r\nq3.txt\r\n");
+    EXPECT_TRUE(ReadFile("Po.Qdx")->starts_with("10\r\n2\r\n"));
+}
+
+TEST_F(QuestionSetWindowTest, TheWaitingQuestionMovesToTheFirstFreeName) {
+    const std::string waiting = QuestionFileContents(PlainQuestion("waiting"));
+    WriteFile("~CREATOR.QDX", waiting);
+    Open();
+    Select(4);
+    window->MoveWaitingQuestion();
+    EXPECT_EQ(ReadFile("q4.txt"), waiting);
+    EXPECT_FALSE(std::filesystem::exists("~CREATOR.QDX"));
+    EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\nq3.txt\r\nq4.txt\r\n");
+}
+
+TEST_F(QuestionSetWindowTest, EveryControlHasAnAccessibleName) {
+    Open();
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if ((qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+             qobject_cast<QTableView*>(widget)) &&
+            widget->isVisibleTo(&*window) && widget->parent() != window->Table()) {
+            EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->metaObject()->className();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarnel
