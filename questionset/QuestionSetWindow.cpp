@@ -130,6 +130,13 @@ TQuestionSetWindow::TQuestionSetWindow(QWidget* parent)
     resize(960, 600);
 
     connect(m_search, &QLineEdit::textChanged, m_filter, &TQuestionFilter::SetSearch);
+    // Enter in the search goes to the first row found, where a second Enter opens it.
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        m_table->setFocus();
+        if (m_filter->rowCount() > 0) {
+            m_table->selectRow(0);
+        }
+    });
     connect(m_showFree, &QCheckBox::toggled, m_filter, &TQuestionFilter::SetShowFree);
     connect(m_synchronize, &QPushButton::clicked, this, &TQuestionSetWindow::SynchronizeNow);
     connect(m_edit, &QPushButton::clicked, this, &TQuestionSetWindow::EditSelected);
@@ -177,7 +184,22 @@ void TQuestionSetWindow::Reload() {
 }
 
 void TQuestionSetWindow::ShowCheck(const TSetCheck& check) {
+    // The row the author had selected stays selected when the set is read again.
+    const int selected = SelectedRow();
+    const std::optional<std::pair<std::size_t, std::string>> kept =
+        selected < 0 ? std::nullopt
+                     : std::optional(
+                           std::pair(m_model->Entry(selected).line, m_model->Entry(selected).name));
     m_model->SetCheck(check);
+    for (int row = 0; kept && row < m_model->rowCount(); ++row) {
+        if (m_model->Entry(row).line == kept->first && m_model->Entry(row).name == kept->second) {
+            const QModelIndex shown = m_filter->mapFromSource(m_model->index(row, 0));
+            if (shown.isValid()) {
+                m_table->selectRow(shown.row());
+            }
+            break;
+        }
+    }
     m_setState->setText(SetStateText(check));
     std::size_t whole = 0;
     std::size_t free = 0;
