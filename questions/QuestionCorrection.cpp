@@ -8,12 +8,21 @@
 #include "FileBytes.h"
 #include "FileNames.h"
 #include "IoFailure.h"
+#include "QuestionFile.h"
 #include "SaveFile.h"
 
 namespace tarnel {
 
 const char* TChangedOnDisk::what() const noexcept {
     return "Soubor s otázkou se mezitím na disku změnil.";
+}
+
+TQuestionToCorrect ReadQuestionToCorrect(std::string_view name) {
+    const std::string path = PathOfName(name);
+    // The bytes first: should the file change before the question is read, the correction is
+    // refused as changed rather than written over a file the author never saw.
+    std::string bytes = ReadFileBytes(path);
+    return {std::move(bytes), ReadQuestionFile(path).question};
 }
 
 void CorrectQuestion(std::string_view name, const std::string& bytesAsRead,

@@ -18,6 +18,17 @@ public:
     const char* what() const noexcept override;
 };
 
+// A question file as the correction dialog starts from it: its bytes, which CorrectQuestion
+// compares against, and the question they hold.
+struct TQuestionToCorrect {
+    std::string bytes;
+    TQuestion question;
+};
+
+// Reads the question file of the register name `name` (Windows-1250) for correcting. Throws
+// TIoFailure when it cannot be read.
+TQuestionToCorrect ReadQuestionToCorrect(std::string_view name);
+
 // Replaces the question file of the register name `name` (Windows-1250) with `corrected`, in one
 // step, keeping its permission bits, provided it still holds `bytesAsRead`. Throws
 // TChangedOnDisk when it does not, TIoFailure when it cannot be written (a read-only file is

@@ -230,6 +230,18 @@ std::size_t TSetCheck::ProblemCount() const {
     return count + (fallback ? fallback->problems.size() : 0);
 }
 
+std::string DescribeCounts(const TSetCheck& check) {
+    std::size_t whole = 0;
+    std::size_t free = 0;
+    for (const TEntryCheck& entry : check.entries) {
+        whole += entry.state == TEntryCheck::TState::Whole ? 1 : 0;
+        free += entry.state == TEntryCheck::TState::Free ? 1 : 0;
+    }
+    return "Jmen: " + std::to_string(check.entries.size()) +
+           ", otázek v pořádku: " + std::to_string(whole) + ", volných: " + std::to_string(free) +
+           ", problémů: " + std::to_string(check.ProblemCount());
+}
+
 TSetCheck CheckQuestionSet() {
     TSetCheck check;
     TFileRegister fileRegister;

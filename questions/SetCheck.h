@@ -60,6 +60,10 @@ struct TSetCheck {
     std::size_t ProblemCount() const;
 };
 
+// The counts of a check in one line (UTF-8), as the set window's status bar and
+// tarnel-register --check show them: names, whole questions, free names, problems.
+std::string DescribeCounts(const TSetCheck& check);
+
 // Checks the question set in the working folder. Throws TIoFailure when the register cannot be
 // read; a question file that cannot be read is a problem of its line.
 TSetCheck CheckQuestionSet();

@@ -21,7 +21,6 @@
 
 #include "Cp1250.h"
 #include "EditorStart.h"
-#include "FileBytes.h"
 #include "FileNames.h"
 #include "IoFailure.h"
 #include "QuestionCorrection.h"
@@ -201,18 +200,7 @@ void TQuestionSetWindow::ShowCheck(const TSetCheck& check) {
         }
     }
     m_setState->setText(SetStateText(check));
-    std::size_t whole = 0;
-    std::size_t free = 0;
-    for (const TEntryCheck& entry : check.entries) {
-        whole += entry.state == TEntryCheck::TState::Whole ? 1 : 0;
-        free += entry.state == TEntryCheck::TState::Free ? 1 : 0;
-    }
-    statusBar()->showMessage(QStringLiteral("Jmen: %1, otázek v pořádku: %2, volných: %3, "
-                                            "problémů: %4")
-                                 .arg(check.entries.size())
-                                 .arg(whole)
-                                 .arg(free)
-                                 .arg(check.ProblemCount()));
+    statusBar()->showMessage(QString::fromStdString(DescribeCounts(check)));
     m_table->resizeColumnsToContents();
     UpdateButtons();
 }
@@ -228,13 +216,12 @@ int TQuestionSetWindow::SelectedRow() const {
 }
 
 void TQuestionSetWindow::UpdateButtons() {
-    const int row = SelectedRow();
-    const bool hasFile = row >= 0 && m_model->Entry(row).state != TEntryCheck::TState::Free &&
-                         (m_model->Entry(row).file.has_value());
+    const bool hasFile = SelectedFile().has_value();
     m_edit->setEnabled(hasFile);
     m_remove->setEnabled(hasFile);
-    m_move->setEnabled(row >= 0 && m_model->Entry(row).line == 0 &&
-                       m_model->Entry(row).name == kFallbackName);
+    // The waiting question is the only row that stands on no register line.
+    const int row = SelectedRow();
+    m_move->setEnabled(row >= 0 && m_model->Entry(row).line == 0);
 }
 
 void TQuestionSetWindow::changeEvent(QEvent* event) {
@@ -276,19 +263,17 @@ void TQuestionSetWindow::EditSelected() {
     }
     const std::string& name = *selected;
     const QString shown = QString::fromStdString(Cp1250ToUtf8(name));
-    std::string bytes;
-    TQuestion question;
+    TQuestionToCorrect read;
     try {
-        bytes = ReadFileBytes(PathOfName(name));
-        question = ReadQuestionFile(PathOfName(name)).question;
+        read = ReadQuestionToCorrect(name);
     } catch (const TIoFailure& failure) {
         ShowFailure(shown + QStringLiteral(": ") + QString::fromStdString(failure.Message()));
         return;
     }
-    TQuestionDialog dialog(QStringLiteral("Upravit otázku ") + shown, question, this);
+    TQuestionDialog dialog(QStringLiteral("Upravit otázku ") + shown, read.question, this);
     while (dialog.exec() == QDialog::Accepted) {
         try {
-            CorrectQuestion(name, bytes, dialog.Question());
+            CorrectQuestion(name, read.bytes, dialog.Question());
             break;
         } catch (const TChangedOnDisk&) {
             const auto answer = QMessageBox::warning(
@@ -299,8 +284,8 @@ void TQuestionSetWindow::EditSelected() {
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
             if (answer == QMessageBox::Yes) {
                 try {
-                    bytes = ReadFileBytes(PathOfName(name));
-                    dialog.SetQuestion(ReadQuestionFile(PathOfName(name)).question);
+                    read = ReadQuestionToCorrect(name);
+                    dialog.SetQuestion(read.question);
                 } catch (const TIoFailure& failure) {
                     ShowFailure(shown + QStringLiteral(": ") +
                                 QString::fromStdString(failure.Message()));

@@ -197,22 +197,16 @@ int CheckSet(const std::string& folder) {
         throw TUsageError{"rejstřík " + Quoted(RegisterPath()) +
                           " nelze přečíst: " + failure.Message()};
     }
-    std::size_t whole = 0;
-    std::size_t free = 0;
     for (const tarnel::TEntryCheck& entry : check.entries) {
         PrintProblems(Shown(entry.name), entry.problems);
-        whole += entry.state == tarnel::TEntryCheck::TState::Whole ? 1 : 0;
-        free += entry.state == tarnel::TEntryCheck::TState::Free ? 1 : 0;
     }
     if (check.fallback) {
         PrintProblems(tarnel::kFallbackName, check.fallback->problems);
     }
     PrintProblems(tarnel::kListName, check.listProblems);
     PrintProblems(tarnel::kSummaryName, check.summaryProblems);
-    const std::size_t problems = check.ProblemCount();
-    std::cout << "Jmen: " << check.entries.size() << ", otázek v pořádku: " << whole
-              << ", volných: " << free << ", problémů: " << problems << '\n';
-    return problems == 0 ? 0 : kProblemsFound;
+    std::cout << tarnel::DescribeCounts(check) << '\n';
+    return check.ProblemCount() == 0 ? 0 : kProblemsFound;
 }
 
 int AddNames(std::size_t count) {
