@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 namespace tarnel::bench {
@@ -60,8 +61,11 @@ void PutBackSwappedRegister(const std::filesystem::path& folder) {
     }
 }
 
+enum class TFileContents { Empty, Question };
+
 // Writes a register of `count` names whose files exist, and `extra` free names after them.
-void MakeRegisterFolder(const std::filesystem::path& folder, int count, int extra) {
+void MakeRegisterFolder(const std::filesystem::path& folder, int count, int extra,
+                        TFileContents contents = TFileContents::Empty) {
     std::filesystem::create_directories(folder);
     std::ofstream fileRegister(folder / "FileList.Qdx", std::ios::binary);
     for (int i = 0; i < count + extra; ++i) {
@@ -72,6 +76,16 @@ void MakeRegisterFolder(const std::filesystem::path& folder, int count, int extr
             if (fd < 0) {
                 throw std::runtime_error("cannot create " + name);
             }
+            if (contents == TFileContents::Question) {
+                const std::string question =
+                    "Vytvoreno programem Editor otazek v1.1\r\n2\r\nOtazka " + std::to_string(i) +
+                    "?\r\nA\r\nB\r\nC\r\nD\r\n0\r\nbench\r\n";
+                if (::write(fd, question.data(), question.size()) !=
+                    static_cast<ssize_t>(question.size())) {
+                    ::close(fd);
+                    throw std::runtime_error("cannot write " + name);
+                }
+            }
             ::close(fd);
         }
     }
@@ -80,7 +94,6 @@ void MakeRegisterFolder(const std::filesystem::path& folder, int count, int extr
 // The sshfs share of ColdShareFolder, taken down at exit.
 struct TColdShare {
     std::string state;
-    std::string folder;
     ~TColdShare() {
         if (!state.empty()) {
             const std::string command = "'" TARNEL_SHARE_SCRIPT "' unmount '" + state + "'";
@@ -104,11 +117,16 @@ TSwappedRegister::~TSwappedRegister() {
     PutBackSwappedRegister(m_folder);
 }
 
-std::string ColdShareFolder(int taken) {
+namespace {
+
+// The state folder of the mounted share, or "" when it cannot be mounted here.
+std::string ColdShare() {
     static TColdShare share;
-    if (!share.folder.empty() || !share.state.empty()) {
-        return share.folder;
+    static bool tried = false;
+    if (tried) {
+        return share.state;
     }
+    tried = true;
     std::string pattern = (std::filesystem::temp_directory_path() / "tarnel-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         return "";
@@ -119,11 +137,51 @@ std::string ColdShareFolder(int taken) {
         "negative_timeout=0 '" TARNEL_SHARE_SCRIPT "' mount sshfs '" +
         share.state + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) {
+        std::filesystem::remove_all(share.state);
+        share.state.clear();
+    }
+    return share.state;
+}
+
+// A folder of the share made by `make` on the share's far side on first use, as the mount
+// shows it.
+std::string OnColdShare(const std::string& name,
+                        const std::function<void(const std::filesystem::path&)>& make) {
+    const std::string state = ColdShare();
+    if (state.empty()) {
         return "";
     }
-    MakeRegisterFolder(std::filesystem::path(share.state) / "remote" / "set", taken, 1);
-    share.folder = share.state + "/mnt/set";
-    return share.folder;
+    const auto remote = std::filesystem::path(state) / "remote" / name;
+    if (!std::filesystem::exists(remote)) {
+        make(remote);
+    }
+    return state + "/mnt/" + name;
+}
+
+}  // namespace
+
+std::string ColdShareFolder(int taken) {
+    return OnColdShare("set", [taken](const std::filesystem::path& folder) {
+        MakeRegisterFolder(folder, taken, 1);
+    });
+}
+
+std::string ColdShareQuestionSet(int count) {
+    return OnColdShare("questions-" + std::to_string(count),
+                       [count](const std::filesystem::path& folder) {
+                           MakeRegisterFolder(folder, count, 0, TFileContents::Question);
+                       });
+}
+
+std::string QuestionSetFolder(int count) {
+    const auto folder = Root() / ("questions-" + std::to_string(count));
+    const auto done = folder / ".complete";
+    if (!std::filesystem::exists(done)) {
+        std::filesystem::remove_all(folder);
+        MakeRegisterFolder(folder, count, 0, TFileContents::Question);
+        std::ofstream(done).put('\n');
+    }
+    return folder.string();
 }
 
 std::string RegisterFolder(int count, int extra) {

@@ -28,6 +28,13 @@ private:
 // unmounted when the program ends; "" when it cannot be mounted here.
 std::string ColdShareFolder(int taken);
 
+// A folder holding "FileList.Qdx" with `count` names, each with a whole question file of its
+// own text. Locally made once under the build folder, like RegisterFolder.
+std::string QuestionSetFolder(int count);
+
+// The same on the sshfs mount of ColdShareFolder; "" when it cannot be mounted here.
+std::string ColdShareQuestionSet(int count);
+
 // The register's names, read the plain way, for the floors.
 std::vector<std::string> RegisterNames(int count);
 

@@ -12,7 +12,8 @@
 
 namespace tarnel::bench {
 
-void RegisterBenchmarks(const std::vector<long>& sizes, long longName, int shareNames);
+void RegisterBenchmarks(const std::vector<long>& sizes, long longName, int shareNames,
+                        const std::vector<long>& setSizes);
 
 namespace {
 
@@ -34,11 +35,12 @@ public:
         }
     }
 
-    // A case against each of its comparators: the lstat floor (".floor"), the listing floor
+    // A case against each of its comparators: its floor (".floor": an lstat per name for the
+    // walks, reading each file for opening a set), the listing floor
     // (".listfloor") and the walk as it was before it could list the folder (".today").
     void Finalize() override {
-        std::printf("%-24s %8s %11s %19s %19s %19s %10s %16s\n", "case", "N", "time/op",
-                    "lstat floor", "listing floor", "today's code", "time/name", "peak memory");
+        std::printf("%-24s %8s %11s %19s %19s %19s %10s %16s\n", "case", "N", "time/op", "floor",
+                    "listing floor", "today's code", "time/name", "peak memory");
         for (const auto& [key, samples] : m_samples) {
             const auto& [name, args] = key;
             if (name.ends_with(".floor") || name.ends_with(".listfloor") ||
@@ -145,9 +147,10 @@ int main(int argc, char* argv[]) {
     int count = static_cast<int>(arguments.size());
 
     if (quick) {
-        tarnel::bench::RegisterBenchmarks({1000}, 1L << 20, 100);
+        tarnel::bench::RegisterBenchmarks({1000}, 1L << 20, 100, {100});
     } else {
-        tarnel::bench::RegisterBenchmarks({1000, 100'000, 1'000'000}, 100L << 20, 5000);
+        tarnel::bench::RegisterBenchmarks({1000, 100'000, 1'000'000}, 100L << 20, 5000,
+                                          {1000, 10'000});
     }
     benchmark::Initialize(&count, arguments.data());
     tarnel::bench::TTableReporter reporter;

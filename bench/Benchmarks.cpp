@@ -19,6 +19,7 @@
 #include "FileRegister.h"
 #include "Question.h"
 #include "SaveFile.h"
+#include "SetCheck.h"
 #include "Synchronize.h"
 #include "TemporaryFiles.h"
 
@@ -330,6 +331,54 @@ void OnColdShare(benchmark::State& state) {
     SetNames(state, static_cast<double>(state.range(0)));
 }
 
+// 5. Opening a question set in the set window: every register line checked, its file read,
+// against reading the same files (open, read, close each) in the same run.
+void ReadEachFile(const std::vector<std::string>& names) {
+    static std::vector<char> buffer(64 * 1024);
+    for (const std::string& name : names) {
+        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        while (::read(fd, buffer.data(), buffer.size()) > 0) {
+            benchmark::DoNotOptimize(buffer[0]);
+        }
+        ::close(fd);
+    }
+}
+
+// The first screenful of rows has come: the window can show it.
+struct TFirstScreen {};
+
+enum class TOpening { AllRows, FirstScreen, Floor };
+
+template <TOpening kOpening>
+void OpenQuestionSet(benchmark::State& state, bool onShare) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string folder = onShare ? ColdShareQuestionSet(count) : QuestionSetFolder(count);
+    if (folder.empty()) {
+        state.SkipWithError("no sshfs share here (needs root, sshd and sshfs)");
+        return;
+    }
+    TInFolder in(folder);
+    const std::vector<std::string> names = RegisterNames(count);
+    for (auto _ : state) {
+        switch (kOpening) {
+            case TOpening::AllRows:
+                benchmark::DoNotOptimize(CheckQuestionSet(
+                    [](std::vector<TEntryCheck> rows) { benchmark::DoNotOptimize(rows.data()); }));
+                break;
+            case TOpening::FirstScreen:
+                try {
+                    CheckQuestionSet([](std::vector<TEntryCheck>) { throw TFirstScreen{}; });
+                } catch (const TFirstScreen&) {
+                }
+                break;
+            case TOpening::Floor:
+                ReadEachFile(names);
+                break;
+        }
+    }
+    SetNames(state, count);
+}
+
 // 4. One name of 100 MB.
 long gLongName = 100L * 1024 * 1024;
 
@@ -403,7 +452,8 @@ void WalkPeakMemory(benchmark::State& state) {
 
 namespace tarnel::bench {
 
-void RegisterBenchmarks(const std::vector<long>& sizes, long longName, int shareNames) {
+void RegisterBenchmarks(const std::vector<long>& sizes, long longName, int shareNames,
+                        const std::vector<long>& setSizes) {
     gLongName = longName;
     gLargestFolder = static_cast<int>(sizes.back());
     for (const long n : sizes) {
@@ -447,6 +497,20 @@ void RegisterBenchmarks(const std::vector<long>& sizes, long longName, int share
     benchmark::RegisterBenchmark("sshfs.Synchronize.today",
                                  OnColdShare<TShareCase::Synchronize, true>)
         ->Arg(shareNames);
+    for (const long n : setSizes) {
+        for (const bool onShare : {false, true}) {
+            const std::string prefix = onShare ? "sshfs.OpenSet" : "OpenSet";
+            benchmark::RegisterBenchmark(prefix.c_str(), OpenQuestionSet<TOpening::AllRows>,
+                                         onShare)
+                ->Arg(n);
+            benchmark::RegisterBenchmark((prefix + ".floor").c_str(),
+                                         OpenQuestionSet<TOpening::Floor>, onShare)
+                ->Arg(n);
+            benchmark::RegisterBenchmark((prefix + ".firstscreen").c_str(),
+                                         OpenQuestionSet<TOpening::FirstScreen>, onShare)
+                ->Arg(n);
+        }
+    }
     benchmark::RegisterBenchmark("ReadName", ReadOneLongName)->Arg(gLongName)->Iterations(3);
     benchmark::RegisterBenchmark("ReadName.floor", ReadOneLongNameFloor)
         ->Arg(gLongName)

@@ -11,6 +11,10 @@ int CorrectAnswerOfLine(const std::string& line) {
 
 TQuestionFile ReadQuestionFile(const std::string& path) {
     TTextReader reader;
+    return ReadQuestionFile(path, reader);
+}
+
+TQuestionFile ReadQuestionFile(const std::string& path, TTextReader& reader) {
     reader.Open(path);
     TQuestionFile file;
     std::string* const fields[kQuestionFileLines] = {

@@ -2,8 +2,10 @@
 #include "SetCheck.h"
 
 #include <charconv>
+#include <chrono>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "Cp1250.h"
 #include "ExistenceTest.h"
@@ -66,23 +68,24 @@ std::vector<TProblem> ProblemsOfFile(const TQuestionFile& file) {
 }
 
 // Reads and checks the file of an entry whose name exists.
-void CheckFile(TEntryCheck& entry) {
+void CheckFile(TEntryCheck& entry, TTextReader& reader) {
     try {
-        entry.file = ReadQuestionFile(PathOfName(entry.name));
+        entry.file =
+            std::make_shared<const TQuestionFile>(ReadQuestionFile(PathOfName(entry.name), reader));
         entry.problems = ProblemsOfFile(*entry.file);
     } catch (const TIoFailure& failure) {
         entry.problems.push_back({.kind = TKind::Unreadable, .detail = failure.Message()});
     }
 }
 
-TEntryCheck CheckLine(std::size_t line, std::string name, bool exists) {
+TEntryCheck CheckLine(std::size_t line, std::string name, bool exists, TTextReader& reader) {
     TEntryCheck entry{.line = line, .name = std::move(name)};
     if (!IsValidFileName(entry.name)) {
         entry.problems.push_back({.kind = TKind::InvalidName});
     } else if (!StaysInFolder(entry.name)) {
         entry.problems.push_back({.kind = TKind::LeavesFolder});
     } else if (exists) {
-        CheckFile(entry);
+        CheckFile(entry, reader);
     }
     return entry;
 }
@@ -176,6 +179,46 @@ void CheckListAndSummary(const std::vector<std::string>& existing, TSetCheck& ch
     }
 }
 
+// Hands the entries read so far to the caller: the first screenful as soon as it is read, then
+// a batch every few dozen milliseconds, so that a slow share shows rows early and a fast disk
+// is not slowed by a call per name.
+class TBatchesOfEntries {
+public:
+    explicit TBatchesOfEntries(const TEntriesRead& entriesRead) : m_entriesRead(entriesRead) {}
+
+    void Add(const TEntryCheck& entry) {
+        if (!m_entriesRead) {
+            return;
+        }
+        m_batch.push_back(entry);
+        SettleState(m_batch.back());
+        const auto now = std::chrono::steady_clock::now();
+        if ((m_firstSent ? now - m_sent >= kInterval : m_batch.size() >= kFirstScreen)) {
+            Send(now);
+        }
+    }
+    void Finish() {
+        if (m_entriesRead && !m_batch.empty()) {
+            Send(std::chrono::steady_clock::now());
+        }
+    }
+
+private:
+    static constexpr std::size_t kFirstScreen = 40;
+    static constexpr std::chrono::milliseconds kInterval{50};
+
+    void Send(std::chrono::steady_clock::time_point now) {
+        m_entriesRead(std::exchange(m_batch, {}));
+        m_sent = now;
+        m_firstSent = true;
+    }
+
+    const TEntriesRead& m_entriesRead;
+    std::vector<TEntryCheck> m_batch;
+    std::chrono::steady_clock::time_point m_sent{};
+    bool m_firstSent = false;
+};
+
 }  // namespace
 
 std::string DescribeProblem(const TProblem& problem) {
@@ -242,11 +285,13 @@ std::string DescribeCounts(const TSetCheck& check) {
            ", problémů: " + std::to_string(check.ProblemCount());
 }
 
-TSetCheck CheckQuestionSet() {
+TSetCheck CheckQuestionSet(const TEntriesRead& entriesRead) {
     TSetCheck check;
+    TBatchesOfEntries batches(entriesRead);
     TFileRegister fileRegister;
     fileRegister.Open();
     TExistenceTest existence(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
+    TTextReader reader;                 // one buffer for every question file
     std::vector<std::string> existing;  // what End would list
     bool fallbackNamed = false;
     std::size_t line = 0;
@@ -257,13 +302,15 @@ TSetCheck CheckQuestionSet() {
         if (exists) {
             existing.push_back(name);
         }
-        check.entries.push_back(CheckLine(++line, std::move(name), exists));
+        check.entries.push_back(CheckLine(++line, std::move(name), exists, reader));
+        batches.Add(check.entries.back());
     } while (!fileRegister.AtEnd());
     fileRegister.Close();
+    batches.Finish();
 
     if (!fallbackNamed && NameExists(kFallbackName)) {
         TEntryCheck waiting{.line = 0, .name = kFallbackName};
-        CheckFile(waiting);
+        CheckFile(waiting, reader);
         waiting.problems.insert(waiting.problems.begin(), TProblem{.kind = TKind::Waiting});
         check.fallback = std::move(waiting);
     }

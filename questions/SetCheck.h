@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,7 +49,8 @@ struct TEntryCheck {
     std::size_t line = 0;  // 1-based register line; 0 for the fallback file
     std::string name;      // as the register holds it (Windows-1250)
     TState state = TState::Free;
-    std::optional<TQuestionFile> file{};  // what could be read
+    // What could be read; shared, since the rows of a window copy it and nothing changes it.
+    std::shared_ptr<const TQuestionFile> file{};
     std::vector<TProblem> problems{};
 };
 
@@ -64,8 +67,14 @@ struct TSetCheck {
 // tarnel-register --check show them: names, whole questions, free names, problems.
 std::string DescribeCounts(const TSetCheck& check);
 
+// Told of the register's entries as they are read, in register order and a batch at a time, so
+// that a window can show the first rows of a big set or a slow share long before the last file
+// is read. Their states lack what only the whole set shows (the same question text as another
+// file); the check returned at the end has everything.
+using TEntriesRead = std::function<void(std::vector<TEntryCheck> batch)>;
+
 // Checks the question set in the working folder. Throws TIoFailure when the register cannot be
 // read; a question file that cannot be read is a problem of its line.
-TSetCheck CheckQuestionSet();
+TSetCheck CheckQuestionSet(const TEntriesRead& entriesRead = {});
 
 }  // namespace tarnel

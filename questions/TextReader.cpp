@@ -2,7 +2,6 @@
 #include "TextReader.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,16 +37,15 @@ void TTextReader::Open(const std::string& path) {
     if (!file.IsOpen()) {
         ThrowIoFailureFromErrno();
     }
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) {
-        ThrowIoFailureFromErrno();
-    }
-    if (S_ISDIR(info.st_mode)) {
-        ThrowIoFailureFromErrno(EISDIR);
-    }
     m_file = std::move(file);
-    m_endOfFile = false;
-    m_pos = m_length = 0;
+    // The first read, needed anyway, is what refuses a folder (EISDIR): a question set is read
+    // file by file, and an fstat per file would cost as much as the read.
+    try {
+        Fill();
+    } catch (...) {
+        Close();
+        throw;
+    }
 }
 
 void TTextReader::Close() {

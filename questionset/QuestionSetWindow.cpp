@@ -38,10 +38,10 @@ namespace {
 const QString kTitle = QStringLiteral("Sada otázek Tarnel");
 constexpr int kDefaultNewNames = 100;
 
-TSetReading ReadSet() {
+TSetReading ReadSet(const TEntriesRead& entriesRead) {
     TSetReading reading;
     try {
-        reading.check = CheckQuestionSet();
+        reading.check = CheckQuestionSet(entriesRead);
     } catch (const TIoFailure& failure) {
         reading.failure = QString::fromStdString(failure.Message());
     }
@@ -146,7 +146,7 @@ TQuestionSetWindow::TQuestionSetWindow(QWidget* parent)
     connect(open, &QPushButton::clicked, this, &TQuestionSetWindow::OpenAnotherSet);
     connect(m_table, &QTableView::doubleClicked, this, &TQuestionSetWindow::EditSelected);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TQuestionSetWindow::UpdateButtons);
+            &TQuestionSetWindow::SelectionChanged);
     connect(&m_reading, &QFutureWatcher<TSetReading>::finished, this, [this] {
         const TSetReading reading = m_reading.result();
         if (reading.failure.isEmpty()) {
@@ -179,26 +179,66 @@ void TQuestionSetWindow::Reload() {
         return;
     }
     statusBar()->showMessage(QStringLiteral("Čtu sadu otázek…"));
-    m_reading.setFuture(QtConcurrent::run(ReadSet));
+    const quint64 reading = ++m_readings;
+    m_reading.setFuture(QtConcurrent::run([this, reading] {
+        std::size_t first = 0;
+        return ReadSet([this, reading, &first](std::vector<TEntryCheck> rows) {
+            const std::size_t at = std::exchange(first, first + rows.size());
+            QMetaObject::invokeMethod(
+                this,
+                [this, reading, at, rows = std::move(rows)]() mutable {
+                    ShowRowsRead(reading, at, std::move(rows));
+                },
+                Qt::QueuedConnection);
+        });
+    }));
+}
+
+void TQuestionSetWindow::ShowRowsRead(quint64 reading, std::size_t first,
+                                      std::vector<TEntryCheck> rows) {
+    if (reading != m_readings) {
+        return;
+    }
+    const bool wasEmpty = m_model->rowCount() == 0;
+    const std::size_t read = first + rows.size();
+    m_showingRows = true;
+    m_model->ShowRows(first, std::move(rows));
+    m_showingRows = false;
+    if (wasEmpty) {
+        m_table->resizeColumnsToContents();
+    }
+    statusBar()->showMessage(QStringLiteral("Čtu sadu otázek… (přečteno jmen: %1)").arg(read));
 }
 
 void TQuestionSetWindow::ShowCheck(const TSetCheck& check) {
-    // The row the author had selected stays selected when the set is read again.
-    const int selected = SelectedRow();
-    const std::optional<std::pair<std::size_t, std::string>> kept =
-        selected < 0 ? std::nullopt
-                     : std::optional(
-                           std::pair(m_model->Entry(selected).line, m_model->Entry(selected).name));
+    m_showingRows = true;
     m_model->SetCheck(check);
-    for (int row = 0; kept && row < m_model->rowCount(); ++row) {
-        if (m_model->Entry(row).line == kept->first && m_model->Entry(row).name == kept->second) {
-            const QModelIndex shown = m_filter->mapFromSource(m_model->index(row, 0));
-            if (shown.isValid()) {
-                m_table->selectRow(shown.row());
-            }
-            break;
+    // The question the author selected stays selected when the set is read again, even where
+    // lines of the register moved under it.
+    const int selected = SelectedRow();
+    const auto keyOf = [this](int row) {
+        return TRowKey{m_model->Entry(row).line, m_model->Entry(row).name};
+    };
+    if (m_selected && (selected < 0 || keyOf(selected) != *m_selected)) {
+        m_table->clearSelection();
+        // The same line first: a register may name a file twice.
+        int found = -1;
+        for (int row = 0; row < m_model->rowCount() && found < 0; ++row) {
+            found = keyOf(row) == *m_selected ? row : -1;
+        }
+        for (int row = 0; row < m_model->rowCount() && found < 0; ++row) {
+            found = m_model->Entry(row).name == m_selected->name ? row : -1;
+        }
+        const QModelIndex shown =
+            found < 0 ? QModelIndex() : m_filter->mapFromSource(m_model->index(found, 0));
+        if (shown.isValid()) {
+            m_table->selectRow(shown.row());
+            m_selected = keyOf(found);
+        } else {
+            m_selected.reset();
         }
     }
+    m_showingRows = false;
     m_setState->setText(SetStateText(check));
     statusBar()->showMessage(QString::fromStdString(DescribeCounts(check)));
     m_table->resizeColumnsToContents();
@@ -213,6 +253,16 @@ void TQuestionSetWindow::ShowFailure(const QString& what) {
 int TQuestionSetWindow::SelectedRow() const {
     const QModelIndexList rows = m_table->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : m_filter->mapToSource(rows.first()).row();
+}
+
+void TQuestionSetWindow::SelectionChanged() {
+    if (!m_showingRows) {
+        const int row = SelectedRow();
+        m_selected =
+            row < 0 ? std::nullopt
+                    : std::optional(TRowKey{m_model->Entry(row).line, m_model->Entry(row).name});
+    }
+    UpdateButtons();
 }
 
 void TQuestionSetWindow::UpdateButtons() {

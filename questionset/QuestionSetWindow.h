@@ -65,7 +65,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A register line and its name: what a row stands for, found again after a reading.
+    struct TRowKey {
+        std::size_t line = 0;
+        std::string name{};
+        bool operator==(const TRowKey&) const = default;
+    };
+
+    // Rows read so far by the reading numbered `reading`, from row `first` on.
+    void ShowRowsRead(quint64 reading, std::size_t first, std::vector<TEntryCheck> rows);
     void ShowCheck(const TSetCheck& check);
+    // After the selection changed: the buttons and the row to find again.
+    void SelectionChanged();
     void ShowFailure(const QString& what);
     void UpdateButtons();
     // The row of the model the selection points at, or -1.
@@ -86,6 +97,11 @@ private:
     QFutureWatcher<TSetReading> m_reading;
     QProcess* m_editor = nullptr;
     bool m_readAgain = false;
+    // Counts the readings, so that rows of a reading that was replaced are not shown.
+    quint64 m_readings = 0;
+    // True while rows read change the table, which moves the selection by itself.
+    bool m_showingRows = false;
+    std::optional<TRowKey> m_selected;
 };
 
 }  // namespace tarnel

@@ -1,6 +1,9 @@
 // Turning the check's entries into the table's cells.
 #include "QuestionTableModel.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "Cp1250.h"
 #include "Question.h"
 
@@ -37,12 +40,41 @@ QString StateText(const TEntryCheck& entry) {
 }
 
 void TQuestionTableModel::SetCheck(const TSetCheck& check) {
-    beginResetModel();
-    m_rows = check.entries;
+    std::vector<TEntryCheck> rows = check.entries;
     if (check.fallback) {
-        m_rows.push_back(*check.fallback);
+        rows.push_back(*check.fallback);
     }
-    endResetModel();
+    const std::size_t count = rows.size();
+    ShowRows(0, std::move(rows));
+    KeepRows(count);
+}
+
+void TQuestionTableModel::ShowRows(std::size_t first, std::vector<TEntryCheck> rows) {
+    if (first > m_rows.size()) {
+        return;  // a batch can only follow the rows before it
+    }
+    const std::size_t replaced = std::min(rows.size(), m_rows.size() - first);
+    const auto shown = [](std::size_t row) { return static_cast<int>(row); };
+    std::move(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(replaced),
+              m_rows.begin() + static_cast<std::ptrdiff_t>(first));
+    if (replaced > 0) {
+        emit dataChanged(index(shown(first), 0),
+                         index(shown(first + replaced - 1), ColumnCount - 1));
+    }
+    if (replaced < rows.size()) {
+        beginInsertRows({}, shown(m_rows.size()), shown(first + rows.size() - 1));
+        std::move(rows.begin() + static_cast<std::ptrdiff_t>(replaced), rows.end(),
+                  std::back_inserter(m_rows));
+        endInsertRows();
+    }
+}
+
+void TQuestionTableModel::KeepRows(std::size_t count) {
+    if (count < m_rows.size()) {
+        beginRemoveRows({}, static_cast<int>(count), static_cast<int>(m_rows.size() - 1));
+        m_rows.resize(count);
+        endRemoveRows();
+    }
 }
 
 int TQuestionTableModel::rowCount(const QModelIndex& parent) const {

@@ -21,8 +21,11 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Shows the rows of a check of the whole set.
+    // Shows the rows of a check of the whole set, and no others.
     void SetCheck(const TSetCheck& check);
+    // Shows rows read so far from row `first` on, in place of the rows shown there before, so
+    // that reading a set again neither empties the table nor loses the selection.
+    void ShowRows(std::size_t first, std::vector<TEntryCheck> rows);
     const TEntryCheck& Entry(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -32,6 +35,9 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    // Removes the rows from `count` on.
+    void KeepRows(std::size_t count);
+
     std::vector<TEntryCheck> m_rows;
 };
 

@@ -169,12 +169,44 @@ TEST_F(CheckedSetTest, StatesOfTheLinesAndWhatWasRead) {
     ASSERT_EQ(check.entries.size(), 3u);
     EXPECT_EQ(check.entries[0].state, TEntryCheck::TState::Whole);
     EXPECT_EQ(check.entries[0].line, 1u);
-    ASSERT_TRUE(check.entries[0].file.has_value());
+    ASSERT_NE(check.entries[0].file, nullptr);
     EXPECT_EQ(check.entries[0].file->question.Text, "Q1");
     EXPECT_EQ(check.entries[1].state, TEntryCheck::TState::Free);
-    EXPECT_FALSE(check.entries[1].file.has_value());
+    EXPECT_EQ(check.entries[1].file, nullptr);
     EXPECT_EQ(check.entries[2].state, TEntryCheck::TState::Problems);
     EXPECT_FALSE(check.fallback.has_value());
+}
+
+TEST_F(CheckedSetTest, EntriesArriveInBatchesInRegisterOrderBeforeTheCheckEnds) {
+    std::string registerLines;
+    for (int i = 1; i <= 150; ++i) {
+        const std::string name = "q" + std::to_string(i) + ".txt";
+        registerLines += name + "\r\n";
+        if (i % 3 != 0) {
+            WriteFile(name, Whole("Q" + std::to_string(i)));
+        }
+    }
+    WriteFile("FileList.Qdx", registerLines);
+    WriteFile("q150.txt", Whole("Q1"));  // the same text as q1.txt, known only at the end
+    std::vector<std::vector<TEntryCheck>> batches;
+    const TSetCheck check = CheckQuestionSet(
+        [&](std::vector<TEntryCheck> batch) { batches.push_back(std::move(batch)); });
+
+    ASSERT_GE(batches.size(), 2u) << "the first rows come before the last file is read";
+    std::vector<TEntryCheck> read;
+    for (const auto& batch : batches) {
+        read.insert(read.end(), batch.begin(), batch.end());
+    }
+    ASSERT_EQ(read.size(), check.entries.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].line, i + 1);
+        EXPECT_EQ(read[i].name, check.entries[i].name);
+        EXPECT_EQ(read[i].file, check.entries[i].file);
+    }
+    EXPECT_EQ(read[0].state, TEntryCheck::TState::Whole);
+    EXPECT_EQ(read[2].state, TEntryCheck::TState::Free);
+    EXPECT_EQ(read[149].state, TEntryCheck::TState::Whole);
+    EXPECT_EQ(check.entries[149].state, TEntryCheck::TState::Problems);
 }
 
 TEST_F(CheckedSetTest, ASetWithoutARegisterCannotBeChecked) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -127,6 +128,57 @@ TEST_F(QuestionSetWindowTest, ShowsEveryRegisterLineWithItsState) {
     EXPECT_EQ(Cell(4, TQuestionTableModel::FileName), "~CREATOR.QDX");
     EXPECT_TRUE(Cell(4, TQuestionTableModel::State).startsWith("čeká na jméno"));
     EXPECT_EQ(window->SetState()->text(), "Seznam pro hru (SO.Qdx a Po.Qdx) odpovídá souborům.");
+}
+
+TEST_F(QuestionSetWindowTest, ReadingAgainKeepsTheSelectedQuestionWhereverItsLineMoved) {
+    Open();
+    Select(1);
+    ASSERT_EQ(Cell(1, TQuestionTableModel::FileName), "q2.txt");
+    WriteFile("FileList.Qdx", "q0.txt\r\nq1.txt\r\nq2.txt\r\nq3.txt\r\n");
+    window->Reload();
+    WaitForReading();
+    ASSERT_EQ(Rows(), 4);
+    const QModelIndexList selected = window->Table()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].siblingAtColumn(TQuestionTableModel::FileName).data().toString(),
+              "q2.txt");
+
+    // A question that left the register leaves nothing selected.
+    WriteFile("FileList.Qdx", "q0.txt\r\nq1.txt\r\n");
+    window->Reload();
+    WaitForReading();
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_TRUE(window->Table()->selectionModel()->selectedRows().isEmpty());
+}
+
+TEST(QuestionTableModelTest, RowsReadReplaceTheShownOnesInPlaceAndTheCheckRemovesTheRest) {
+    TQuestionTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto rows = [](std::initializer_list<const char*> names) {
+        std::vector<TEntryCheck> entries;
+        for (const char* name : names) {
+            entries.push_back({.line = entries.size() + 1, .name = name});
+        }
+        return entries;
+    };
+    model.ShowRows(0, rows({"a", "b", "c"}));
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    model.ShowRows(0, rows({"x", "y"}));
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.index(1, TQuestionTableModel::FileName).data().toString(), "y");
+    EXPECT_EQ(model.index(2, TQuestionTableModel::FileName).data().toString(), "c");
+    model.ShowRows(5, rows({"lost"}));  // a batch that does not follow the shown rows
+    EXPECT_EQ(model.rowCount(), 3);
+
+    TSetCheck check;
+    check.entries = rows({"x"});
+    check.fallback = TEntryCheck{.line = 0, .name = "~CREATOR.QDX"};
+    model.SetCheck(check);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.index(1, TQuestionTableModel::FileName).data().toString(), "~CREATOR.QDX");
+    EXPECT_EQ(reset.size(), 0);
+    EXPECT_EQ(removed.size(), 1);
 }
 
 TEST_F(QuestionSetWindowTest, SearchIgnoresCaseAndDiacriticsAndFreeNamesCanBeHidden) {
