@@ -367,8 +367,8 @@ void TQuestionSetWindow::RemoveSelected() {
     QFile file(path);
     if (!file.moveToTrash()) {
         if (QMessageBox::question(this, kTitle,
-                                  QStringLiteral("Složka sady nemá koš (třeba na USB disku nebo "
-                                                 "sdílené složce). Smazat otázku %1 natrvalo?")
+                                  QStringLiteral("Složka sady nemá koš (třeba na sdílené složce). "
+                                                 "Smazat otázku %1 natrvalo?")
                                       .arg(shown),
                                   QMessageBox::Yes | QMessageBox::No,
                                   QMessageBox::No) != QMessageBox::Yes) {

@@ -2,6 +2,7 @@
 // free names toggle, correcting a question, removing one into the trash and moving the waiting
 // question, each checked in the bytes on disk.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -12,7 +13,9 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStorageInfo>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -27,6 +30,7 @@
 #include "QuestionSetWindow.h"
 #include "QuestionTableModel.h"
 #include "SampleQuestions.h"
+#include "Share.h"
 #include "Synchronize.h"
 #include "TempFolder.h"
 
@@ -249,6 +253,88 @@ TEST_F(QuestionSetWindowTest, EveryControlHasAnAccessibleName) {
         }
     }
 }
+
+// Removing through the window on each kind of file system an author keeps sets on: into the
+// trash the desktop keeps for that file system where it can make one, deleted for good after a
+// second question where it cannot; the game's list follows either way.
+class RemovalOnFileSystemTest : public test::TOnFileSystemTest {
+protected:
+    void SetUp() override {
+        test::TOnFileSystemTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        // The desktop's own trash, private to the test and on the local disk.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tarnel-home-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_home = pattern;
+        ::setenv("XDG_DATA_HOME", m_home.c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("XDG_DATA_HOME");
+        if (!m_home.empty()) {
+            std::filesystem::remove_all(m_home);
+        }
+        test::TOnFileSystemTest::TearDown();
+    }
+    std::filesystem::path m_home;
+};
+
+TEST_P(RemovalOnFileSystemTest, RemovesTheQuestionAndUpdatesTheGamesList) {
+    const std::string removed = QuestionFileContents(PlainQuestion("remove me"));
+    WriteFile("FileList.Qdx", "q1.txt\r\nq2.txt\r\n");
+    WriteFile("q1.txt", removed);
+    WriteFile("q2.txt", QuestionFileContents(PlainQuestion("stays")));
+    Synchronize([](std::size_t) {});
+    TQuestionSetWindow window;
+    QSignalSpy loaded(&window, &TQuestionSetWindow::Loaded);
+    ASSERT_TRUE(loaded.wait(10'000));
+    window.Table()->selectRow(0);
+
+    QStringList questions;
+    std::function<void(QWidget*)> answer = [&](QWidget* box) {
+        auto* messageBox = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(messageBox, nullptr);
+        questions << messageBox->text();
+        messageBox->button(QMessageBox::Yes)->click();
+        if (questions.size() == 1) {
+            AnswerNextBox(answer);
+        }
+    };
+    AnswerNextBox(answer);
+    window.RemoveSelected();
+    QTest::qWait(100);  // lets a second box that did not come time out of the helper's timer
+
+    EXPECT_FALSE(std::filesystem::exists("q1.txt"));
+    EXPECT_EQ(ReadFile("SO.Qdx"), "q2.txt\r\n");
+    EXPECT_TRUE(ReadFile("Po.Qdx")->starts_with("10\r\n1\r\n"));
+    const std::filesystem::path homeTrash = m_home / "Trash" / "files" / "q1.txt";
+    const std::filesystem::path mountTrash =
+        std::filesystem::path(QStorageInfo(QDir::currentPath()).rootPath().toStdString()) /
+        (".Trash-" + std::to_string(::getuid())) / "files" / "q1.txt";
+    using TTrash = test::TFileSystem::TTrash;
+    switch (GetParam().trash) {
+        case TTrash::Home:
+            EXPECT_EQ(questions.size(), 1);
+            EXPECT_EQ(ReadFile(homeTrash.string()), removed);
+            break;
+        case TTrash::TopOfTheMount:
+            EXPECT_EQ(questions.size(), 1);
+            EXPECT_EQ(ReadFile(mountTrash.string()), removed);
+            EXPECT_FALSE(std::filesystem::exists(homeTrash));
+            break;
+        case TTrash::None:
+            ASSERT_EQ(questions.size(), 2);
+            EXPECT_TRUE(questions[1].contains("natrvalo")) << questions[1].toStdString();
+            EXPECT_FALSE(std::filesystem::exists(homeTrash));
+            EXPECT_FALSE(std::filesystem::exists(mountTrash));
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnEach, RemovalOnFileSystemTest,
+                         ::testing::ValuesIn(test::AllFileSystems()), test::FileSystemName);
 
 }  // namespace
 }  // namespace tarnel

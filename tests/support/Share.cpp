@@ -86,12 +86,12 @@ std::string TShare::Run(const std::string& arguments) {
 
 std::vector<TFileSystem> AllFileSystems() {
     return {
-        {.kind = "local"},
+        {.kind = "local", .trash = TFileSystem::TTrash::Home},
         {.kind = "fat", .ignoresCase = true, .takesCzechNames = false},
         {.kind = "exfat", .ignoresCase = true},
         {.kind = "ntfs"},
         {.kind = "sshfs"},
-        {.kind = "smb", .ignoresCase = true},
+        {.kind = "smb", .ignoresCase = true, .trash = TFileSystem::TTrash::None},
         {.kind = "rclone-writes"},
         {.kind = "rclone-off"},
     };

@@ -47,9 +47,15 @@ private:
 };
 
 struct TFileSystem {
+    // Where the desktop's trash keeps a file removed from this file system: in the user's own
+    // trash, in a trash folder at the top of the mount (".Trash-UID", made on first use), or
+    // nowhere (gvfs lets nothing be renamed out of the share).
+    enum class TTrash { Home, TopOfTheMount, None };
+
     const char* kind;
     bool ignoresCase = false;     // "A.TXT" is the file "a.txt"
     bool takesCzechNames = true;  // fusefat refuses names beyond ASCII
+    TTrash trash = TTrash::TopOfTheMount;
 };
 
 void PrintTo(const TFileSystem& fileSystem, std::ostream* out);
