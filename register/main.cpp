@@ -14,12 +14,15 @@
 
 #include "Cp1250.h"
 #include "ExistenceTest.h"
+#include "FileBytes.h"
 #include "FileNames.h"
 #include "FileRegister.h"
+#include "Interchange.h"
 #include "IoFailure.h"
 #include "Question.h"
 #include "RegisterEnlargement.h"
 #include "SetCheck.h"
+#include "SetTransfer.h"
 #include "Synchronize.h"
 
 namespace {
@@ -33,6 +36,8 @@ const char* const kUsage =
     "Použití: tarnel-register [SLOŽKA]\n"
     "        tarnel-register --add POČET [SLOŽKA]\n"
     "        tarnel-register --check [SLOŽKA]\n"
+    "        tarnel-register --import SOUBOR [--format F] [--author JMÉNO] [SLOŽKA]\n"
+    "        tarnel-register --export SOUBOR [--format F] [SLOŽKA]\n"
     "\n"
     "Ukáže rejstřík FileList.Qdx sady otázek ve SLOŽCE (bez ní v aktuální složce) tak, jak ho\n"
     "čte editor otázek: kolik má jmen, kolik z nich už má soubor s otázkou, kolik je volných\n"
@@ -49,6 +54,20 @@ const char* const kUsage =
     "                odpovědi, stejná znění otázek, otázku čekající v ~CREATOR.QDX, jména\n"
     "                vedoucí mimo složku sady a seznam SO.Qdx a souhrn Po.Qdx, které\n"
     "                neodpovídají souborům.\n"
+    "  --import SOUBOR\n"
+    "                naimportuje otázky ze SOUBORU (CSV, Aiken, GIFT nebo Moodle XML) pod první\n"
+    "                volná jména rejstříku, jako je ukládá editor, a zapíše SO.Qdx a Po.Qdx.\n"
+    "                Buď všechny, nebo žádnou: když některou otázku nejde převzít nebo je\n"
+    "                v rejstříku málo volných jmen, nezapíše nic a vypíše proč (s řádkem).\n"
+    "                CSV: otázka, odpovědi 1 až 4, správná odpověď (1-4 nebo A-D), autor\n"
+    "                (nepovinný); oddělovač ; , nebo tabulátor; první řádek může být záhlaví.\n"
+    "  --export SOUBOR\n"
+    "                zapíše všechny otázky sady v pořadí rejstříku do SOUBORU (UTF-8);\n"
+    "                poškozené soubory vynechá a vypíše.\n"
+    "  --format F    formát souboru: csv, aiken, gift nebo moodle; bez volby podle přípony\n"
+    "                (.csv, .txt = Aiken, .gift, .xml = Moodle XML).\n"
+    "  --author JMÉNO\n"
+    "                autor importovaných otázek, u kterých ho soubor neuvádí (jinak unknown).\n"
     "  --help        vypíše tuto nápovědu.\n"
     "\n"
     "Stav je 0, když vše proběhlo, a 1 při chybě; při chybě se nic nezapíše. Volba --check\n"
@@ -83,6 +102,10 @@ std::string Shown(const std::string& name) {
 struct TArguments {
     std::optional<std::size_t> add;
     bool check = false;
+    std::optional<std::string> import;
+    std::optional<std::string> exportTo;
+    std::optional<tarnel::TFormat> format;
+    std::string author = "unknown";
     std::string folder = ".";
     bool help = false;
 };
@@ -112,6 +135,26 @@ TArguments ParseArguments(int argc, char* argv[]) {
             arguments.add = ParseCount(argv[++i]);
         } else if (argument == "--check"sv) {
             arguments.check = true;
+        } else if (argument == "--import"sv || argument == "--export"sv ||
+                   argument == "--format"sv || argument == "--author"sv) {
+            if (i + 1 >= argc) {
+                throw TUsageError{"za " + std::string(argument) +
+                                  " chybí hodnota (viz tarnel-register --help)"};
+            }
+            const std::string value = argv[++i];
+            if (argument == "--import"sv) {
+                arguments.import = value;
+            } else if (argument == "--export"sv) {
+                arguments.exportTo = value;
+            } else if (argument == "--author"sv) {
+                arguments.author = value;
+            } else {
+                arguments.format = tarnel::FormatOfName(value);
+                if (!arguments.format) {
+                    throw TUsageError{"neznámý formát " + Quoted(value) +
+                                      ", čeká se csv, aiken, gift nebo moodle"};
+                }
+            }
         } else if (argument.starts_with('-') && argument != "-"sv) {
             throw TUsageError{"neznámá volba " + Quoted(argument) +
                               " (viz tarnel-register --help)"};
@@ -123,8 +166,20 @@ TArguments ParseArguments(int argc, char* argv[]) {
             folderGiven = true;
         }
     }
-    if (arguments.check && arguments.add) {
-        throw TUsageError{"--check a --add nejdou spolu (viz tarnel-register --help)"};
+    const int actions = (arguments.check ? 1 : 0) + (arguments.add ? 1 : 0) +
+                        (arguments.import ? 1 : 0) + (arguments.exportTo ? 1 : 0);
+    if (actions > 1) {
+        throw TUsageError{
+            "--add, --check, --import a --export nejdou spolu (viz tarnel-register --help)"};
+    }
+    const std::optional<std::string>& file =
+        arguments.import ? arguments.import : arguments.exportTo;
+    if (file && !arguments.format) {
+        arguments.format = tarnel::FormatOfPath(*file);
+        if (!arguments.format) {
+            throw TUsageError{"formát souboru " + Quoted(*file) +
+                              " nepoznám podle přípony; zvolte ho volbou --format"};
+        }
     }
     return arguments;
 }
@@ -209,6 +264,67 @@ int CheckSet(const std::string& folder) {
     return check.ProblemCount() == 0 ? 0 : kProblemsFound;
 }
 
+// A path given before entering the set's folder, as the program sees it from there.
+std::string FromStartingFolder(const std::string& path, const std::filesystem::path& start) {
+    return std::filesystem::path(path).is_absolute() ? path : (start / path).string();
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    try {
+        return tarnel::ReadFileBytes(path);
+    } catch (const tarnel::TIoFailure& failure) {
+        throw TUsageError{"soubor " + Quoted(path) + " nelze přečíst: " + failure.Message()};
+    }
+}
+
+int ImportFile(const std::string& path, tarnel::TFormat format, const std::string& author) {
+    const tarnel::TIncoming incoming = tarnel::ReadQuestions(format, ReadWholeFile(path), author);
+    for (const tarnel::TRefusal& refusal : incoming.refusals) {
+        std::cerr << path << (refusal.line > 0 ? ":" + std::to_string(refusal.line) : "") << ": "
+                  << refusal.reason << '\n';
+    }
+    if (!incoming.refusals.empty()) {
+        return Fail("nic jsem nenaimportoval: " + std::to_string(incoming.refusals.size()) +
+                    " z otázek souboru nejde převzít (viz výše)");
+    }
+    if (!tarnel::NameExists(tarnel::kRegisterName)) {
+        return Fail("ve složce není rejstřík FileList.Qdx (vytvoří ho tarnel-register --add 100)");
+    }
+    std::vector<std::string> names;
+    try {
+        names = tarnel::ImportQuestions(incoming.questions);
+    } catch (const tarnel::TTooFewNames& tooFew) {
+        return Fail("nic jsem nenaimportoval: rejstřík má volných jmen " +
+                    std::to_string(tooFew.free) + ", otázek je " + std::to_string(tooFew.needed) +
+                    "; chybí " + std::to_string(tooFew.needed - tooFew.free) +
+                    " (přidá je tarnel-register --add " +
+                    std::to_string(tooFew.needed - tooFew.free) + ")");
+    }
+    std::cout << "Importováno otázek: " << names.size() << '\n';
+    for (const std::string& name : names) {
+        std::cout << Shown(name) << '\n';
+    }
+    return 0;
+}
+
+int ExportFile(const std::string& path, tarnel::TFormat format) {
+    if (!tarnel::NameExists(tarnel::kRegisterName)) {
+        return Fail("ve složce není rejstřík FileList.Qdx");
+    }
+    const tarnel::TOutgoingSet set = tarnel::GatherQuestions(format);
+    for (const tarnel::TSkippedFile& skipped : set.skipped) {
+        std::cerr << kProgram << ": vynechávám " << skipped.name << ": " << skipped.reason << '\n';
+    }
+    try {
+        tarnel::WriteWholeFile(path, tarnel::WriteQuestions(format, set.questions));
+    } catch (const tarnel::TIoFailure& failure) {
+        throw TUsageError{"soubor " + Quoted(path) + " nelze zapsat: " + failure.Message()};
+    }
+    std::cout << "Exportováno otázek: " << set.questions.size() << " ("
+              << tarnel::FormatName(format) << ", " << path << ")\n";
+    return 0;
+}
+
 int AddNames(std::size_t count) {
     const tarnel::TRegisterContents old = ReadRegister();
     std::vector<std::string> added;
@@ -233,9 +349,18 @@ int main(int argc, char* argv[]) {
             std::cout << kUsage;
             return 0;
         }
-        EnterFolder(arguments.folder, arguments.add.has_value());
+        std::error_code unknown;
+        const std::filesystem::path start = std::filesystem::current_path(unknown);
+        EnterFolder(arguments.folder, arguments.add.has_value() || arguments.import.has_value());
         if (arguments.check) {
             return CheckSet(arguments.folder);
+        }
+        if (arguments.import) {
+            return ImportFile(FromStartingFolder(*arguments.import, start), *arguments.format,
+                              arguments.author);
+        }
+        if (arguments.exportTo) {
+            return ExportFile(FromStartingFolder(*arguments.exportTo, start), *arguments.format);
         }
         return arguments.add ? AddNames(*arguments.add) : ShowRegister(arguments.folder);
     } catch (const TUsageError& error) {

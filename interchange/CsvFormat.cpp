@@ -1,0 +1,201 @@
+// CSV as spreadsheets write it: the question, answers 1 to 4, the right answer (1-4 or A-D) and
+// an optional author per row; `;`, `,` or a tab between fields, taken from the first line.
+#include <csv.h>
+
+#include <array>
+#include <memory>
+#include <utility>
+
+#include "Cp1250.h"
+#include "Formats.h"
+#include "IncomingQuestions.h"
+#include "IncomingText.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr std::size_t kColumnsWithoutAuthor = 6;
+constexpr std::size_t kColumnsWithAuthor = 7;
+constexpr std::size_t kRightColumn = 5;
+
+// The delimiter the first line uses most, outside quotes; `;` when it has none.
+char DelimiterOf(std::string_view text) {
+    std::array<std::size_t, 3> counts{};
+    constexpr std::array<char, 3> kDelimiters = {';', ',', '\t'};
+    bool quoted = false;
+    for (const char c : text.substr(0, text.find('\n'))) {
+        if (c == '"') {
+            quoted = !quoted;
+        }
+        for (std::size_t i = 0; i < kDelimiters.size() && !quoted; ++i) {
+            counts[i] += c == kDelimiters[i] ? 1 : 0;
+        }
+    }
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < counts.size(); ++i) {
+        best = counts[i] > counts[best] ? i : best;
+    }
+    return kDelimiters[best];
+}
+
+// The number of the right answer a cell gives (1-4, A-D, a-d), or 0.
+std::size_t RightAnswerOf(std::string_view cell) {
+    cell = Trimmed(cell);
+    if (cell.size() != 1) {
+        return 0;
+    }
+    const char c = cell[0];
+    if (c >= '1' && c <= '4') {
+        return static_cast<std::size_t>(c - '0');
+    }
+    if (c >= 'A' && c <= 'D') {
+        return static_cast<std::size_t>(c - 'A' + 1);
+    }
+    if (c >= 'a' && c <= 'd') {
+        return static_cast<std::size_t>(c - 'a' + 1);
+    }
+    return 0;
+}
+
+struct TRow {
+    std::size_t line = 0;
+    std::vector<std::string> cells{};
+};
+
+// The rows as libcsv parses them, each with the line it starts on.
+struct TRows {
+    std::vector<TRow> rows;
+    TRow current;
+    std::size_t line = 1;  // the line being fed
+    bool started = false;
+};
+
+void OnField(void* field, std::size_t length, void* data) {
+    auto* rows = static_cast<TRows*>(data);
+    if (!rows->started) {
+        rows->current.line = rows->line;
+        rows->started = true;
+    }
+    rows->current.cells.emplace_back(static_cast<const char*>(field), length);
+}
+
+void OnRowEnd(int, void* data) {
+    auto* rows = static_cast<TRows*>(data);
+    rows->rows.push_back(std::move(rows->current));
+    rows->current = {};
+    rows->started = false;
+}
+
+struct TParserDeleter {
+    void operator()(csv_parser* parser) const {
+        csv_free(parser);
+        delete parser;
+    }
+};
+
+int NoSpaces(unsigned char) {
+    return 0;  // the spaces around a field are the author's text
+}
+
+bool IsBlank(const TRow& row) {
+    for (const std::string& cell : row.cells) {
+        if (!cell.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Quoted(const std::string& cp1250) {
+    std::string cell = "\"";
+    for (const char c : Cp1250ToUtf8(cp1250)) {
+        cell += c;
+        if (c == '"') {
+            cell += '"';
+        }
+    }
+    return cell + "\"";
+}
+
+}  // namespace
+
+TIncoming ReadCsv(std::string_view bytes, const std::string& defaultAuthor) {
+    const std::string text = DecodeIncomingText(bytes);
+    TIncomingQuestions incoming(defaultAuthor);
+    std::unique_ptr<csv_parser, TParserDeleter> parser(new csv_parser);
+    if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI) != 0) {
+        throw std::bad_alloc();
+    }
+    csv_set_delim(parser.get(), static_cast<unsigned char>(DelimiterOf(text)));
+    csv_set_space_func(parser.get(), NoSpaces);
+    TRows rows;
+    // Fed a line at a time, so that each row knows its line.
+    bool malformed = false;
+    for (std::size_t start = 0; start < text.size() && !malformed;) {
+        const std::size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+        if (csv_parse(parser.get(), text.data() + start, end - start, OnField, OnRowEnd, &rows) !=
+            end - start) {
+            malformed = true;
+            break;
+        }
+        start = end;
+        ++rows.line;
+    }
+    if (malformed || csv_fini(parser.get(), OnField, OnRowEnd, &rows) != 0) {
+        incoming.Refuse(
+            rows.started ? rows.current.line : rows.line,
+            std::string("soubor CSV nelze přečíst: ") + csv_strerror(csv_error(parser.get())));
+        return incoming.Finish();
+    }
+    bool first = true;
+    for (const TRow& row : rows.rows) {
+        if (IsBlank(row)) {
+            continue;
+        }
+        const std::size_t right =
+            row.cells.size() > kRightColumn ? RightAnswerOf(row.cells[kRightColumn]) : 0;
+        if (std::exchange(first, false) && right == 0) {
+            continue;  // a header
+        }
+        std::size_t used = row.cells.size();
+        while (used > kColumnsWithAuthor && row.cells[used - 1].empty()) {
+            --used;  // empty columns a spreadsheet adds at the right
+        }
+        if (used != kColumnsWithoutAuthor && used != kColumnsWithAuthor) {
+            incoming.Refuse(row.line, "řádek má " + std::to_string(used) +
+                                          " sloupců, čeká se 6 nebo 7 (otázka, odpovědi 1 až 4, "
+                                          "správná odpověď, případně autor)");
+            continue;
+        }
+        if (right == 0) {
+            incoming.Refuse(row.line, "správná odpověď musí být 1 až 4 nebo A až D, ne „" +
+                                          row.cells[kRightColumn] + "“");
+            continue;
+        }
+        incoming.Add(
+            {.line = row.line,
+             .text = row.cells[0],
+             .answers = {row.cells[1], row.cells[2], row.cells[3], row.cells[4]},
+             .rightAnswers = 1,
+             .right = right,
+             .author = used == kColumnsWithAuthor ? std::optional(row.cells[6]) : std::nullopt});
+    }
+    return incoming.Finish();
+}
+
+std::string WriteCsv(const std::vector<TOutgoingQuestion>& questions) {
+    std::string csv =
+        "\xEF\xBB\xBF"
+        "Otázka;Odpověď 1;Odpověď 2;Odpověď 3;Odpověď 4;Správná odpověď;Autor\r\n";
+    for (const TOutgoingQuestion& outgoing : questions) {
+        const TQuestion& question = outgoing.question;
+        csv += Quoted(question.Text) + ";" + Quoted(question.Answer1) + ";" +
+               Quoted(question.Answer2) + ";" + Quoted(question.Answer3) + ";" +
+               Quoted(question.Answer4) + ";" + std::to_string(question.Correct) + ";" +
+               Quoted(question.Author) + "\r\n";
+    }
+    return csv;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,77 @@
+// The rules every imported question meets, whatever format it came in.
+#include "IncomingQuestions.h"
+
+#include "Cp1250.h"
+#include "IncomingText.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr std::size_t kAnswers = 4;
+
+// "1 odpověď", "3 odpovědi", "5 odpovědí".
+std::string Answers(std::size_t count, const char* one, const char* few, const char* many) {
+    return std::to_string(count) + " " +
+           (count == 1 ? one : (count >= 2 && count <= 4 ? few : many));
+}
+
+}  // namespace
+
+TIncomingQuestions::TIncomingQuestions(std::string defaultAuthor)
+    : m_defaultAuthor(std::move(defaultAuthor)) {}
+
+void TIncomingQuestions::Add(const TFoundQuestion& found) {
+    std::vector<std::string> reasons;
+    if (found.answers.size() != kAnswers) {
+        reasons.push_back("otázka má " +
+                          Answers(found.answers.size(), "odpověď", "odpovědi", "odpovědí") +
+                          ", ne 4");
+    }
+    if (found.rightAnswers != 1) {
+        reasons.push_back("otázka má " +
+                          Answers(found.rightAnswers, "správnou odpověď", "správné odpovědi",
+                                  "správných odpovědí") +
+                          ", ne právě jednu");
+    }
+    const std::string author = found.author.value_or(m_defaultAuthor);
+    const auto check = [&](const std::string& what, const std::string& text) {
+        if (const std::optional<std::string> problem = FieldProblem(text)) {
+            reasons.push_back(what + ": " + *problem);
+        }
+    };
+    check("znění otázky", found.text);
+    for (std::size_t i = 0; i < found.answers.size() && i < kAnswers; ++i) {
+        check("odpověď " + std::to_string(i + 1), found.answers[i]);
+    }
+    check("autor", author);
+    if (!reasons.empty()) {
+        std::string reason = reasons.front();
+        for (std::size_t i = 1; i < reasons.size(); ++i) {
+            reason += "; " + reasons[i];
+        }
+        Refuse(found.line, std::move(reason));
+        return;
+    }
+    m_incoming.questions.push_back({.line = found.line,
+                                    .question = {.Text = Utf8ToCp1250(found.text),
+                                                 .Answer1 = Utf8ToCp1250(found.answers[0]),
+                                                 .Answer2 = Utf8ToCp1250(found.answers[1]),
+                                                 .Answer3 = Utf8ToCp1250(found.answers[2]),
+                                                 .Answer4 = Utf8ToCp1250(found.answers[3]),
+                                                 .Correct = static_cast<int>(found.right),
+                                                 .Author = Utf8ToCp1250(author)}});
+}
+
+void TIncomingQuestions::Refuse(std::size_t line, std::string reason) {
+    m_incoming.refusals.push_back({.line = line, .reason = std::move(reason)});
+}
+
+TIncoming TIncomingQuestions::Finish() {
+    if (m_incoming.questions.empty() && m_incoming.refusals.empty()) {
+        Refuse(0, "soubor neobsahuje žádnou otázku");
+    }
+    return std::move(m_incoming);
+}
+
+}  // namespace tarnel

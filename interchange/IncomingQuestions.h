@@ -1,0 +1,39 @@
+// Turning what a format's reader found into questions the editor could have saved, or the
+// reasons they cannot be: one set of rules for every format.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Interchange.h"
+
+namespace tarnel {
+
+// A question as a reader found it in the file (UTF-8).
+struct TFoundQuestion {
+    std::size_t line = 0;
+    std::string text{};
+    std::vector<std::string> answers{};
+    std::size_t rightAnswers = 0;  // how many answers are marked right
+    std::size_t right = 0;         // the 1-based number of the (last) right one
+    std::optional<std::string> author{};
+};
+
+class TIncomingQuestions {
+public:
+    explicit TIncomingQuestions(std::string defaultAuthor);
+
+    // Takes the question, or refuses it with every reason it has.
+    void Add(const TFoundQuestion& found);
+    void Refuse(std::size_t line, std::string reason);
+    // What was read; a file with neither a question nor a refusal is refused as a whole.
+    TIncoming Finish();
+
+private:
+    std::string m_defaultAuthor;
+    TIncoming m_incoming;
+};
+
+}  // namespace tarnel

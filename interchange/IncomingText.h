@@ -1,0 +1,29 @@
+// The texts of a file coming in: its bytes as UTF-8 whatever they were written in, and the
+// checks that make a text a field the editor could have saved.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarnel {
+
+// The bytes as UTF-8 without a byte order mark: UTF-8 where they are valid UTF-8, otherwise
+// read as Windows-1250.
+std::string DecodeIncomingText(std::string_view bytes);
+
+// Why a text (valid UTF-8) cannot be one of a question's fields, in Czech: a line break, another
+// control character, or a character Windows-1250 has no byte for (named); nullopt when it can.
+std::optional<std::string> FieldProblem(std::string_view utf8);
+
+// The text without the spaces and tabs at its ends.
+std::string_view Trimmed(std::string_view text);
+
+// Text in HTML as a reader sees it: tags removed, entities decoded (&nbsp; is a space), every run
+// of white space, line breaks included, one space, and none at the ends.
+std::string PlainTextOfHtml(std::string_view html);
+
+// The 1-based number of the line at `offset` of `text`.
+std::size_t LineAt(std::string_view text, std::size_t offset);
+
+}  // namespace tarnel

@@ -1,0 +1,93 @@
+// Choosing a format by a file's extension or by name, and its reader and writer.
+#include "Interchange.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "Formats.h"
+
+namespace tarnel {
+
+std::optional<TFormat> FormatOfPath(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+        return std::nullopt;
+    }
+    std::string extension(path.substr(dot + 1));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == "csv") {
+        return TFormat::Csv;
+    }
+    if (extension == "txt") {
+        return TFormat::Aiken;
+    }
+    if (extension == "gift") {
+        return TFormat::Gift;
+    }
+    if (extension == "xml") {
+        return TFormat::MoodleXml;
+    }
+    return std::nullopt;
+}
+
+std::optional<TFormat> FormatOfName(std::string_view name) {
+    if (name == "csv") {
+        return TFormat::Csv;
+    }
+    if (name == "aiken") {
+        return TFormat::Aiken;
+    }
+    if (name == "gift") {
+        return TFormat::Gift;
+    }
+    if (name == "moodle") {
+        return TFormat::MoodleXml;
+    }
+    return std::nullopt;
+}
+
+const char* FormatName(TFormat format) {
+    switch (format) {
+        case TFormat::Csv:
+            return "CSV";
+        case TFormat::Aiken:
+            return "Aiken";
+        case TFormat::Gift:
+            return "GIFT";
+        case TFormat::MoodleXml:
+            return "Moodle XML";
+    }
+    return "";
+}
+
+TIncoming ReadQuestions(TFormat format, std::string_view bytes, const std::string& defaultAuthor) {
+    switch (format) {
+        case TFormat::Csv:
+            return ReadCsv(bytes, defaultAuthor);
+        case TFormat::Aiken:
+            return ReadAiken(bytes, defaultAuthor);
+        case TFormat::Gift:
+            return ReadGift(bytes, defaultAuthor);
+        case TFormat::MoodleXml:
+            return ReadMoodleXml(bytes, defaultAuthor);
+    }
+    return {};
+}
+
+std::string WriteQuestions(TFormat format, const std::vector<TOutgoingQuestion>& questions) {
+    switch (format) {
+        case TFormat::Csv:
+            return WriteCsv(questions);
+        case TFormat::Aiken:
+            return WriteAiken(questions);
+        case TFormat::Gift:
+            return WriteGift(questions);
+        case TFormat::MoodleXml:
+            return WriteMoodleXml(questions);
+    }
+    return {};
+}
+
+}  // namespace tarnel

@@ -1,0 +1,58 @@
+// Questions coming in from the files other quiz programs write (a spreadsheet's CSV, Aiken plain
+// text, GIFT, Moodle XML), and going out to them: the formats, and what reading a file found.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Question.h"
+
+namespace tarnel {
+
+enum class TFormat { Csv, Aiken, Gift, MoodleXml };
+
+// The format a file's extension names: .csv, .txt (Aiken), .gift, .xml (Moodle XML), in any
+// case; nullopt for any other.
+std::optional<TFormat> FormatOfPath(std::string_view path);
+// The format of a --format value: csv, aiken, gift or moodle; nullopt for any other.
+std::optional<TFormat> FormatOfName(std::string_view name);
+
+// A question read from a file, as the editor would have saved it: Windows-1250, one line per
+// field, untrimmed.
+struct TIncomingQuestion {
+    std::size_t line = 0;  // the line of the file where it starts
+    TQuestion question{};
+};
+
+// A question of the file that cannot be imported, or a fault of the file as a whole.
+struct TRefusal {
+    std::size_t line = 0;  // 0 for the file as a whole
+    std::string reason{};  // Czech, UTF-8
+};
+
+struct TIncoming {
+    std::vector<TIncomingQuestion> questions;
+    std::vector<TRefusal> refusals;
+};
+
+// Reads the questions of a file's bytes: UTF-8 (with or without a byte order mark) where they
+// are valid UTF-8, otherwise Windows-1250; lines end in CR LF or LF. A question the file gives
+// no author gets `defaultAuthor` (UTF-8). A file with no question at all is refused as a whole.
+TIncoming ReadQuestions(TFormat format, std::string_view bytes, const std::string& defaultAuthor);
+
+// A question of the set going out: its register name and its fields (both Windows-1250).
+struct TOutgoingQuestion {
+    std::string name;
+    TQuestion question;
+};
+
+// The file's bytes (UTF-8) holding these questions in this order.
+std::string WriteQuestions(TFormat format, const std::vector<TOutgoingQuestion>& questions);
+
+// "CSV", "Aiken", "GIFT", "Moodle XML".
+const char* FormatName(TFormat format);
+
+}  // namespace tarnel

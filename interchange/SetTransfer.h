@@ -1,0 +1,49 @@
+// Importing questions into the question set in the working folder, and gathering its questions
+// for an export.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Interchange.h"
+
+namespace tarnel {
+
+// The register has fewer free names than there are questions to import.
+struct TTooFewNames {
+    std::size_t free = 0;
+    std::size_t needed = 0;
+};
+
+// The number of register names that have no file yet and can take a question.
+std::size_t FreeNameCount();
+
+// Saves the questions, in order, under the first free register names, exactly as the editor
+// saves (the same walk and exclusive placement, so that two authors importing into one share
+// lose nothing), then writes the game's list and summary as End does. Returns the names
+// (Windows-1250). All or nothing: with too few free names it throws TTooFewNames before writing
+// anything; when other authors take the free names meanwhile (TTooFewNames) or a save fails
+// (TIoFailure), the questions this import saved are removed again.
+std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& questions);
+
+// A question file the export leaves out, and why (UTF-8).
+struct TSkippedFile {
+    std::string name;
+    std::string reason;
+};
+
+struct TOutgoingSet {
+    std::vector<TOutgoingQuestion> questions;
+    std::vector<TSkippedFile> skipped;
+};
+
+// Every register name that has a question file, in register order; damaged files, and questions
+// the format cannot hold, are skipped with the reason.
+TOutgoingSet GatherQuestions(TFormat format);
+
+// Writes `bytes` to the file at `path` (UTF-8, anywhere the author chose) whole or not at all:
+// a temporary file beside it, synced, renamed over it, and the folder synced. Throws TIoFailure.
+void WriteWholeFile(const std::string& path, std::string_view bytes);
+
+}  // namespace tarnel
