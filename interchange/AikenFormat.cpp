@@ -78,7 +78,7 @@ void ReadBlock(const std::vector<TLine>& block, TIncomingQuestions& incoming) {
                             : "chybí řádek „ANSWER: “ se správnou odpovědí");
         return;
     }
-    if (letters != std::string("ABCD").substr(0, letters.size())) {
+    if (letters != std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ").substr(0, letters.size())) {
         incoming.Refuse(block.front().number, "možnosti nejdou po řadě od A, ale " + letters);
         return;
     }

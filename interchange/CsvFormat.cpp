@@ -173,13 +173,14 @@ TIncoming ReadCsv(std::string_view bytes, const std::string& defaultAuthor) {
                                           row.cells[kRightColumn] + "“");
             continue;
         }
-        incoming.Add(
-            {.line = row.line,
-             .text = row.cells[0],
-             .answers = {row.cells[1], row.cells[2], row.cells[3], row.cells[4]},
-             .rightAnswers = 1,
-             .right = right,
-             .author = used == kColumnsWithAuthor ? std::optional(row.cells[6]) : std::nullopt});
+        incoming.Add({.line = row.line,
+                      .text = row.cells[0],
+                      .answers = {row.cells[1], row.cells[2], row.cells[3], row.cells[4]},
+                      .rightAnswers = 1,
+                      .right = right,
+                      .author = used == kColumnsWithAuthor && !row.cells[6].empty()
+                                    ? std::optional(row.cells[6])
+                                    : std::nullopt});
     }
     return incoming.Finish();
 }

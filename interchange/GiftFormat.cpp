@@ -197,7 +197,7 @@ TIncoming ReadGift(std::string_view bytes, const std::string& defaultAuthor) {
         }
         const std::string_view trimmed = Trimmed(line);
         if (trimmed.starts_with("//")) {
-            if (trimmed.starts_with(kAuthorComment)) {
+            if (trimmed.starts_with(kAuthorComment) && trimmed.size() > kAuthorComment.size()) {
                 author = std::string(trimmed.substr(kAuthorComment.size()));
             }
             continue;

@@ -77,7 +77,7 @@ TIncoming ReadMoodleXml(std::string_view bytes, const std::string& defaultAuthor
         }
         for (const pugi::xml_node tag : question.child("tags").children("tag")) {
             const std::string value = tag.child("text").text().get();
-            if (value.starts_with(kAuthorTag)) {
+            if (value.starts_with(kAuthorTag) && value.size() > kAuthorTag.size()) {
                 found.author = value.substr(kAuthorTag.size());
             }
         }

@@ -2,7 +2,6 @@
 // which writes nothing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,10 +15,9 @@
 
 #include "ChildProcess.h"
 #include "FileRegister.h"
+#include "ProgramRun.h"
 #include "Share.h"
 #include "TempFolder.h"
-
-extern char** environ;
 
 namespace tarnel {
 namespace {
@@ -29,45 +27,12 @@ using test::ReadFile;
 using test::TTempFolderTest;
 using test::WriteFile;
 
-struct TToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using TToolRun = test::TProgramRun;
 
 // Runs tarnel-register (or the copy at `tool`) with `arguments` in the working folder.
 TToolRun RunTool(const std::vector<std::string>& arguments,
                  const std::string& tool = TARNEL_REGISTER_TOOL) {
-    const std::string outPath =
-        (std::filesystem::temp_directory_path() / "tarnel-tool.out").string() +
-        std::to_string(::getpid());
-    const std::string errPath = outPath + ".err";
-    std::vector<char*> argv = {const_cast<char*>(tool.c_str())};
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    TToolRun run;
-    pid_t pid = -1;
-    const int error = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    if (error == 0) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadFile(outPath).value_or("");
-    run.err = error == 0 ? ReadFile(errPath).value_or("")
-                         : "cannot start " + tool + ": " + std::strerror(error);
-    std::filesystem::remove(outPath);
-    std::filesystem::remove(errPath);
-    return run;
+    return test::RunProgram(tool, arguments);
 }
 
 // --- Enlarging: a table of registers, each with its files, the call and the exact result. ---

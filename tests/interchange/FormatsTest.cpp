@@ -1,0 +1,297 @@
+// The interchange formats: real-looking files of each format imported into a set, byte for byte;
+// every reason a question is refused, with its line; and the round trip of a set through each
+// format.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Cp1250.h"
+#include "Interchange.h"
+#include "IoFailure.h"
+#include "Question.h"
+#include "SetTransfer.h"
+#include "TempFolder.h"
+
+namespace tarnel {
+namespace {
+
+using test::FolderEntries;
+using test::ReadFile;
+using test::TTempFolderTest;
+using test::WriteFile;
+
+// A question from UTF-8 texts.
+TQuestion Q(const char* text, std::vector<const char*> answers, int correct, const char* author) {
+    return {.Text = Utf8ToCp1250(text),
+            .Answer1 = Utf8ToCp1250(answers.at(0)),
+            .Answer2 = Utf8ToCp1250(answers.at(1)),
+            .Answer3 = Utf8ToCp1250(answers.at(2)),
+            .Answer4 = Utf8ToCp1250(answers.at(3)),
+            .Correct = correct,
+            .Author = Utf8ToCp1250(author)};
+}
+
+std::string Fixture(const char* name) {
+    return *ReadFile(std::string(TARNEL_TEST_DATA) + "/interchange/" + name);
+}
+
+// An empty set of `names` register names in the working folder.
+void MakeSet(int names) {
+    std::string fileRegister;
+    for (int i = 1; i <= names; ++i) {
+        fileRegister += "q" + std::to_string(i) + ".txt\r\n";
+    }
+    WriteFile("FileList.Qdx", fileRegister);
+}
+
+struct TFixtureCase {
+    const char* file;
+    TFormat format;
+    std::vector<std::size_t> lines;
+    std::vector<TQuestion> questions;
+};
+
+void PrintTo(const TFixtureCase& row, std::ostream* out) {
+    *out << row.file;
+}
+
+class FixtureImportTest : public TTempFolderTest,
+                          public ::testing::WithParamInterface<TFixtureCase> {};
+
+TEST_P(FixtureImportTest, GivesTheQuestionFilesTheEditorWouldHaveSaved) {
+    const TFixtureCase& row = GetParam();
+    ASSERT_EQ(FormatOfPath(row.file), row.format);
+    const TIncoming incoming = ReadQuestions(row.format, Fixture(row.file), "Zkoušející");
+    for (const TRefusal& refusal : incoming.refusals) {
+        ADD_FAILURE() << refusal.line << ": " << refusal.reason;
+    }
+    ASSERT_EQ(incoming.questions.size(), row.questions.size());
+    MakeSet(5);
+    const std::vector<std::string> names = ImportQuestions(incoming.questions);
+    ASSERT_EQ(names.size(), row.questions.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(incoming.questions[i].line, row.lines[i]) << i;
+        EXPECT_EQ(names[i], "q" + std::to_string(i + 1) + ".txt");
+        EXPECT_EQ(ReadFile(names[i]), QuestionFileContents(row.questions[i])) << names[i];
+    }
+    // Synchronised as End does: the game lists the new questions.
+    EXPECT_TRUE(ReadFile("SO.Qdx")->starts_with("q1.txt\r\n"));
+    EXPECT_TRUE(ReadFile("Po.Qdx")->starts_with("10\r\n" + std::to_string(names.size()) + "\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FixtureImportTest,
+    ::testing::Values(
+        // As a Czech spreadsheet saves it: `;`, Windows-1250, quotes, letters, a header.
+        TFixtureCase{
+            "spreadsheet-cs.csv",
+            TFormat::Csv,
+            {2, 4, 5},
+            {Q("Kolik je 2 + 2; a kolik 3 + 3?", {"4 a 6", "\"čtyři\" a šest", "5 a 7", "3 a 5"}, 1,
+               "Jana Nováková"),
+             Q("Které zvíře je savec?", {"Žralok", "Velryba", "Pstruh", "Úhoř"}, 2, "Zkoušející"),
+             Q(" Mezery zůstanou ", {"  A  ", "B", "C", "D"}, 4, "Petr")}},
+        TFixtureCase{
+            "comma-bom.csv",
+            TFormat::Csv,
+            {2, 3},
+            {Q("Jaké je hlavní město Slovenska?", {"Košice", "Bratislava", "Nitra", "Žilina"}, 2,
+               "Zkoušející"),
+             Q("Řeka, která teče Prahou?", {"Vltava", "Morava", "Labe", "Odra"}, 1, "Zkoušející")}},
+        TFixtureCase{
+            "quiz.txt",
+            TFormat::Aiken,
+            {1, 8},
+            {Q("Hlavní město Česka?", {"Brno", "Praha", "Ostrava", "Plzeň"}, 2, "Zkoušející"),
+             Q("Kolik nohou má pavouk?", {"šest", "osm", "deset", "čtyři"}, 2, "Zkoušející")}},
+        TFixtureCase{
+            "quiz.gift",
+            TFormat::Gift,
+            {4, 13},
+            {Q("Která řeka teče Brnem?", {"Svratka", "Vltava", "Labe", "Odra"}, 1, "Zkoušející"),
+             Q("Co znamená 2 = 2 & {x}: ?", {"nic", "rovnost", "nerovnost", "chybu"}, 2,
+               "Eva Malá")}},
+        TFixtureCase{"quiz.xml",
+                     TFormat::MoodleXml,
+                     {6},
+                     {Q("Kdy byla bitva na Bílé hoře?", {"1415", "1620", "1648", "1918 (říjen)"}, 2,
+                        "Zkoušející")}}),
+    [](const ::testing::TestParamInfo<TFixtureCase>& info) {
+        std::string name = info.param.file;
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
+
+struct TRefusalCase {
+    const char* name;
+    TFormat format;
+    std::string bytes;
+    std::size_t line;
+    const char* reason;  // a part of the reason
+};
+
+void PrintTo(const TRefusalCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RefusalTest : public ::testing::TestWithParam<TRefusalCase> {};
+
+TEST_P(RefusalTest, NamesTheLineAndTheReason) {
+    const TRefusalCase& row = GetParam();
+    const TIncoming incoming = ReadQuestions(row.format, row.bytes, "unknown");
+    ASSERT_EQ(incoming.refusals.size(), 1u);
+    EXPECT_EQ(incoming.refusals[0].line, row.line);
+    EXPECT_NE(incoming.refusals[0].reason.find(row.reason), std::string::npos)
+        << incoming.refusals[0].reason;
+}
+
+const std::string kGoodCsvRow = "Q;a;b;c;d;1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusalTest,
+    ::testing::Values(
+        TRefusalCase{"CsvColumns", TFormat::Csv, kGoodCsvRow + "Q2;a;b;c;1\n", 2, "5 sloupců"},
+        TRefusalCase{"CsvRightAnswer", TFormat::Csv, kGoodCsvRow + "Q2;a;b;c;d;E\n", 2,
+                     "správná odpověď musí být 1 až 4 nebo A až D, ne „E“"},
+        TRefusalCase{"CsvLineBreak", TFormat::Csv, kGoodCsvRow + "\"Q\nrest\";a;b;c;d;1\n", 3,
+                     "zalomení řádku"},
+        TRefusalCase{"CsvQuotes", TFormat::Csv, kGoodCsvRow + "Q\"x;a;b;c;d;1\n", 2,
+                     "soubor CSV nelze přečíst"},
+        TRefusalCase{"CsvNoByteForArrow", TFormat::Csv, "Vlevo → vpravo;a;b;c;d;1\n", 1,
+                     "znak „→“ (U+2192) nemá ve Windows-1250 kód"},
+        TRefusalCase{"CsvNothing", TFormat::Csv, "\n\n", 0, "žádnou otázku"},
+        TRefusalCase{"AikenFiveOptions", TFormat::Aiken,
+                     "Q\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: A\n", 1, "5 odpovědí, ne 4"},
+        TRefusalCase{"AikenAnswerNotAnOption", TFormat::Aiken,
+                     "Q\nA. a\nB. b\nC. c\nD. d\nANSWER: E\n", 6, "není mezi možnostmi"},
+        TRefusalCase{"AikenNoAnswerLine", TFormat::Aiken, "\nQ\nA. a\nB. b\nC. c\nD. d\n", 6,
+                     "chybí řádek „ANSWER: “"},
+        TRefusalCase{"AikenTwoLineQuestion", TFormat::Aiken,
+                     "Q\ncontinues\nA. a\nB. b\nC. c\nD. d\nANSWER: A\n", 1, "zalomení řádku"},
+        TRefusalCase{"GiftTrueFalse", TFormat::Gift, "// c\n::T::Země je kulatá {T}\n", 2,
+                     "jiný typ otázky"},
+        TRefusalCase{"GiftTwoRight", TFormat::Gift, "Q {=a =b ~c ~d}\n", 1, "2 správné odpovědi"},
+        TRefusalCase{"GiftThreeAnswers", TFormat::Gift, "Q {=a ~b ~c}\n", 1, "3 odpovědi, ne 4"},
+        TRefusalCase{"GiftLineBreak", TFormat::Gift, "First line\nsecond line {=a ~b ~c ~d}\n", 1,
+                     "zalomení řádku"},
+        TRefusalCase{"GiftUnclosed", TFormat::Gift, "Q {=a ~b ~c ~d\n", 1, "nejsou uzavřeny"},
+        TRefusalCase{"GiftPartialCredit", TFormat::Gift, "Q {=a ~%50%b ~c ~d}\n", 1,
+                     "částečně správná"},
+        TRefusalCase{"MoodleTrueFalse", TFormat::MoodleXml,
+                     "<quiz>\n<question type=\"truefalse\"></question></quiz>", 2,
+                     "jiný typ otázky („truefalse“)"},
+        TRefusalCase{"MoodleTwoRight", TFormat::MoodleXml,
+                     "<quiz><question type=\"multichoice\"><questiontext><text>Q</text>"
+                     "</questiontext><answer fraction=\"100\"><text>a</text></answer>"
+                     "<answer fraction=\"100\"><text>b</text></answer><answer fraction=\"0\">"
+                     "<text>c</text></answer><answer fraction=\"0\"><text>d</text></answer>"
+                     "</question></quiz>",
+                     1, "2 správné odpovědi"},
+        TRefusalCase{"MoodleMalformed", TFormat::MoodleXml, "<quiz>\n<question>\n", 2,
+                     "soubor XML nelze přečíst"},
+        TRefusalCase{"MoodleNotAQuiz", TFormat::MoodleXml, "<html></html>", 1,
+                     "chybí prvek <quiz>"}),
+    [](const ::testing::TestParamInfo<TRefusalCase>& info) { return info.param.name; });
+
+// A set whose texts try every format's special characters and the fields' edges.
+std::vector<TQuestion> TrickyQuestions() {
+    return {Q("Kolik je 2 + 2; \"dvě\" a ~3 = #4 {5}: \\?", {"a < b", "c & d", "", "  mezery  "}, 3,
+              "Jiří „Kuba“ Černý"),
+            Q(" Začíná mezerou", {"1", "2", "3", "4"}, 4, "unknown"),
+            Q("Žluťoučký kůň úpěl ďábelské ódy", {"ano", "ne", "snad", "nevím"}, 1, "")};
+}
+
+// The question as GIFT or Aiken bring it back: without spaces at the ends of its texts.
+TQuestion TrimmedQuestion(TQuestion question) {
+    for (std::string* text : {&question.Text, &question.Answer1, &question.Answer2,
+                              &question.Answer3, &question.Answer4, &question.Author}) {
+        const std::size_t first = text->find_first_not_of(' ');
+        *text = first == std::string::npos
+                    ? ""
+                    : text->substr(first, text->find_last_not_of(' ') - first + 1);
+    }
+    return question;
+}
+
+class RoundTripTest : public TTempFolderTest, public ::testing::WithParamInterface<TFormat> {};
+
+TEST_P(RoundTripTest, ExportThenImportGivesTheSameQuestionFiles) {
+    const TFormat format = GetParam();
+    std::filesystem::create_directory("from");
+    std::filesystem::create_directory("to");
+    std::filesystem::current_path("from");
+    MakeSet(4);
+    const std::vector<TQuestion> questions = TrickyQuestions();
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        WriteFile("q" + std::to_string(i + 1) + ".txt", QuestionFileContents(questions[i]));
+    }
+    WriteFile("q4.txt", "");  // a damaged file stays behind
+    const TOutgoingSet outgoing = GatherQuestions(format);
+    ASSERT_EQ(outgoing.skipped.size(), 1u);
+    EXPECT_EQ(outgoing.skipped[0].name, "q4.txt");
+    const std::string exported = WriteQuestions(format, outgoing.questions);
+
+    std::filesystem::current_path("../to");
+    MakeSet(4);
+    const TIncoming incoming = ReadQuestions(format, exported, "unknown");
+    for (const TRefusal& refusal : incoming.refusals) {
+        ADD_FAILURE() << refusal.line << ": " << refusal.reason << "\n" << exported;
+    }
+    ASSERT_EQ(ImportQuestions(incoming.questions).size(), questions.size());
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        TQuestion expected = questions[i];
+        if (format == TFormat::Gift || format == TFormat::Aiken) {
+            expected = TrimmedQuestion(expected);
+        }
+        if (format == TFormat::Aiken || expected.Author.empty()) {
+            expected.Author = "unknown";  // no place for one, or none given
+        }
+        EXPECT_EQ(ReadFile("q" + std::to_string(i + 1) + ".txt"), QuestionFileContents(expected))
+            << i << "\n"
+            << exported;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest,
+                         ::testing::Values(TFormat::Csv, TFormat::Aiken, TFormat::Gift,
+                                           TFormat::MoodleXml),
+                         [](const ::testing::TestParamInfo<TFormat>& info) {
+                             std::string name = FormatName(info.param);
+                             name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                             return name;
+                         });
+
+class ImportIntoSetTest : public TTempFolderTest {};
+
+TEST_F(ImportIntoSetTest, TooFewFreeNamesWriteNothing) {
+    MakeSet(2);
+    WriteFile("q1.txt", QuestionFileContents(Q("taken", {"a", "b", "c", "d"}, 1, "x")));
+    const TIncoming incoming = ReadQuestions(TFormat::Csv, "Q1;a;b;c;d;1\nQ2;a;b;c;d;2\n", "u");
+    ASSERT_EQ(incoming.questions.size(), 2u);
+    const auto before = FolderEntries();
+    try {
+        ImportQuestions(incoming.questions);
+        ADD_FAILURE() << "imported into too few names";
+    } catch (const TTooFewNames& tooFew) {
+        EXPECT_EQ(tooFew.free, 1u);
+        EXPECT_EQ(tooFew.needed, 2u);
+    }
+    EXPECT_EQ(FolderEntries(), before);
+}
+
+TEST_F(ImportIntoSetTest, TheExportFileIsReplacedWholeAndNothingElseIsLeft) {
+    WriteFile("export.csv", "old");
+    WriteWholeFile("export.csv", "new bytes");
+    EXPECT_EQ(ReadFile("export.csv"), "new bytes");
+    EXPECT_EQ(FolderEntries(), std::set<std::string>{"export.csv"});
+    EXPECT_THROW(WriteWholeFile("missing/export.csv", "x"), TIoFailure);
+}
+
+}  // namespace
+}  // namespace tarnel

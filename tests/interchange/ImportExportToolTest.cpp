@@ -1,0 +1,163 @@
+// tarnel-register --import and --export as an author runs them: what they print, what they
+// refuse with nothing written, and two imports at once into one folder on a share.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Cp1250.h"
+#include "ProgramRun.h"
+#include "Question.h"
+#include "Share.h"
+#include "TempFolder.h"
+
+namespace tarnel {
+namespace {
+
+using test::FolderEntries;
+using test::ReadFile;
+using test::RunProgram;
+using test::TTempFolderTest;
+using test::WriteFile;
+
+test::TProgramRun RunTool(const std::vector<std::string>& arguments) {
+    return RunProgram(TARNEL_REGISTER_TOOL, arguments);
+}
+
+void MakeSet(int names) {
+    std::string fileRegister;
+    for (int i = 1; i <= names; ++i) {
+        fileRegister += "q" + std::to_string(i) + ".txt\r\n";
+    }
+    WriteFile("FileList.Qdx", fileRegister);
+}
+
+class ImportExportToolTest : public TTempFolderTest {};
+
+TEST_F(ImportExportToolTest, ImportSavesUnderFreeNamesAndSaysWhich) {
+    MakeSet(4);
+    WriteFile("q1.txt", "taken");
+    WriteFile("in.gift", "Q1 {=a ~b ~c ~d}\n\nQ2 {~a =b ~c ~d}\n");
+    const test::TProgramRun run = RunTool({"--import", "in.gift", "--author", "Eva"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Importováno otázek: 2\nq2.txt\nq3.txt\n");
+    TQuestion second{.Text = "Q2",
+                     .Answer1 = "a",
+                     .Answer2 = "b",
+                     .Answer3 = "c",
+                     .Answer4 = "d",
+                     .Correct = 2,
+                     .Author = "Eva"};
+    EXPECT_EQ(ReadFile("q3.txt"), QuestionFileContents(second));
+    EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\nq3.txt\r\n");
+}
+
+TEST_F(ImportExportToolTest, AnyRefusalOrTooFewNamesWritesNothing) {
+    MakeSet(2);
+    WriteFile("bad.csv", "Q1;a;b;c;d;1\nQ2;a;b;c;d;9\nQ3 → ;a;b;c;d;1\n");
+    WriteFile("good.csv", "Q1;a;b;c;d;1\nQ2;a;b;c;d;2\nQ3;a;b;c;d;3\n");
+    const std::set<std::string> before = FolderEntries();
+
+    const test::TProgramRun refused = RunTool({"--import", "bad.csv"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("bad.csv:2: správná odpověď musí být"), std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("bad.csv:3: znění otázky: znak „→“"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(FolderEntries(), before);
+
+    const test::TProgramRun tooFew = RunTool({"--import", "good.csv"});
+    EXPECT_EQ(tooFew.status, 1);
+    EXPECT_NE(tooFew.err.find("chybí 1 (přidá je tarnel-register --add 1)"), std::string::npos)
+        << tooFew.err;
+    EXPECT_EQ(FolderEntries(), before);
+
+    const test::TProgramRun unknown = RunTool({"--import", "good.ods"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("--format"), std::string::npos) << unknown.err;
+}
+
+TEST_F(ImportExportToolTest, ExportWritesEveryWholeQuestionAndNamesTheDamagedOnes) {
+    MakeSet(3);
+    WriteFile("q1.txt", QuestionFileContents({.Text = Utf8ToCp1250("Žlutá?"),
+                                              .Answer1 = "a",
+                                              .Answer2 = "b",
+                                              .Answer3 = "c",
+                                              .Answer4 = "d",
+                                              .Correct = 3,
+                                              .Author = "unknown"}));
+    WriteFile("q2.txt", "Vytvoreno programem Editor otazek v1.1\r\n");
+    std::filesystem::create_directory("out");
+    const test::TProgramRun run = RunTool({"--export", "out/set.csv"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("vynechávám q2.txt: poškozený soubor: 1 řádek místo 9"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFile("out/set.csv"),
+              "\xEF\xBB\xBFOtázka;Odpověď 1;Odpověď 2;Odpověď 3;Odpověď 4;Správná odpověď;Autor\r\n"
+              "\"Žlutá?\";\"a\";\"b\";\"c\";\"d\";3;\"unknown\"\r\n");
+    EXPECT_EQ(FolderEntries("out"), std::set<std::string>{"set.csv"});
+}
+
+// Two authors importing into one share at once: every question is saved exactly once.
+using ConcurrentImportTest = test::TOnFileSystemTest;
+
+TEST_P(ConcurrentImportTest, EveryQuestionIsSavedOnce) {
+    constexpr int kPerFile = 15;
+    MakeSet(2 * kPerFile + 5);
+    std::string first;
+    std::string second;
+    for (int i = 0; i < kPerFile; ++i) {
+        first += "first " + std::to_string(i) + ";a;b;c;d;1\n";
+        second += "second " + std::to_string(i) + ";a;b;c;d;2\n";
+    }
+    const std::string folder = std::filesystem::current_path().string();
+    // The files come from the author's own disk, not the share.
+    const auto local = [](const char* name) {
+        return (std::filesystem::temp_directory_path() /
+                ("tarnel-" + std::to_string(::getpid()) + "-" + name))
+            .string();
+    };
+    const std::string firstFile = local("first.csv");
+    const std::string secondFile = local("second.csv");
+    WriteFile(firstFile, first);
+    WriteFile(secondFile, second);
+    const test::TStartedProgram one =
+        test::StartProgram(TARNEL_REGISTER_TOOL, {"--import", firstFile, folder});
+    const test::TStartedProgram two =
+        test::StartProgram(TARNEL_REGISTER_TOOL, {"--import", secondFile, folder});
+    const test::TProgramRun oneRun = test::WaitForProgram(one);
+    const test::TProgramRun twoRun = test::WaitForProgram(two);
+    std::filesystem::remove(firstFile);
+    std::filesystem::remove(secondFile);
+    ASSERT_EQ(oneRun.status, 0) << oneRun.err;
+    ASSERT_EQ(twoRun.status, 0) << twoRun.err;
+
+    std::multiset<std::string> texts;
+    for (int i = 1; i <= 2 * kPerFile + 5; ++i) {
+        const std::optional<std::string> bytes = ReadFile("q" + std::to_string(i) + ".txt");
+        if (bytes) {
+            const std::size_t start = bytes->find("\r\n", bytes->find("\r\n") + 2) + 2;
+            texts.insert(bytes->substr(start, bytes->find("\r\n", start) - start));
+        }
+    }
+    ASSERT_EQ(texts.size(), 2u * kPerFile);
+    for (int i = 0; i < kPerFile; ++i) {
+        EXPECT_EQ(texts.count("first " + std::to_string(i)), 1u) << i;
+        EXPECT_EQ(texts.count("second " + std::to_string(i)), 1u) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnShares, ConcurrentImportTest,
+                         ::testing::Values(test::TFileSystem{.kind = "sshfs"},
+                                           test::TFileSystem{
+                                               .kind = "smb",
+                                               .ignoresCase = true,
+                                               .trash = test::TFileSystem::TTrash::None}),
+                         test::FileSystemName);
+
+}  // namespace
+}  // namespace tarnel
