@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -21,7 +23,10 @@
 
 #include "Cp1250.h"
 #include "EditorStart.h"
+#include "FileBytes.h"
 #include "FileNames.h"
+#include "ImportPreviewDialog.h"
+#include "Interchange.h"
 #include "IoFailure.h"
 #include "QuestionCorrection.h"
 #include "QuestionDialog.h"
@@ -29,6 +34,7 @@
 #include "QuestionSetDialog.h"
 #include "QuestionTableModel.h"
 #include "RegisterEnlargement.h"
+#include "SetTransfer.h"
 #include "Synchronize.h"
 
 namespace tarnel {
@@ -121,7 +127,10 @@ TQuestionSetWindow::TQuestionSetWindow(QWidget* parent)
     auto* enlarge = Button(QStringLiteral("&Rozšířit rejstřík…"), central);
     auto* write = Button(QStringLiteral("Psát &otázky…"), central);
     auto* open = Button(QStringLiteral("Otevřít &jinou sadu…"), central);
-    for (QPushButton* button : {m_edit, m_remove, m_move, enlarge, write, open}) {
+    auto* import = Button(QStringLiteral("&Importovat…"), central);
+    auto* exportButton = Button(QStringLiteral("&Exportovat…"), central);
+    for (QPushButton* button :
+         {m_edit, m_remove, m_move, enlarge, write, import, exportButton, open}) {
         actions->addWidget(button);
     }
     layout->addLayout(actions);
@@ -144,6 +153,8 @@ TQuestionSetWindow::TQuestionSetWindow(QWidget* parent)
     connect(enlarge, &QPushButton::clicked, this, &TQuestionSetWindow::EnlargeRegister);
     connect(write, &QPushButton::clicked, this, &TQuestionSetWindow::WriteQuestions);
     connect(open, &QPushButton::clicked, this, &TQuestionSetWindow::OpenAnotherSet);
+    connect(import, &QPushButton::clicked, this, &TQuestionSetWindow::ImportQuestions);
+    connect(exportButton, &QPushButton::clicked, this, &TQuestionSetWindow::ExportQuestions);
     connect(m_table, &QTableView::doubleClicked, this, &TQuestionSetWindow::EditSelected);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TQuestionSetWindow::SelectionChanged);
@@ -474,6 +485,115 @@ void TQuestionSetWindow::OpenAnotherSet() {
     RememberQuestionSet(folder->toStdString());
     setWindowTitle(kTitle + QStringLiteral(" – ") + QDir::currentPath());
     Reload();
+}
+
+}  // namespace tarnel
+
+namespace tarnel {
+
+namespace {
+
+const QString kInterchangeFilters = QStringLiteral(
+    "Otázky (*.csv *.txt *.gift *.xml);;CSV z tabulky (*.csv);;Aiken (*.txt);;GIFT (*.gift);;"
+    "Moodle XML (*.xml)");
+
+}  // namespace
+
+void TQuestionSetWindow::ImportQuestions() {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Importovat otázky"),
+                                                      QDir::homePath(), kInterchangeFilters);
+    if (!path.isEmpty()) {
+        ImportFrom(path);
+    }
+}
+
+void TQuestionSetWindow::ImportFrom(const QString& path) {
+    const std::optional<TFormat> format = FormatOfPath(path.toStdString());
+    if (!format) {
+        ShowFailure(QStringLiteral("Formát souboru %1 nepoznám podle přípony (.csv, .txt pro "
+                                   "Aiken, .gift, .xml pro Moodle XML).")
+                        .arg(path));
+        return;
+    }
+    TIncoming incoming;
+    std::size_t freeNames = 0;
+    try {
+        incoming = ReadQuestions(*format, ReadFileBytes(path.toStdString()), "unknown");
+        freeNames = FreeNameCount();
+    } catch (const TIoFailure& failure) {
+        ShowFailure(QStringLiteral("Soubor %1 nelze přečíst: %2")
+                        .arg(path, QString::fromStdString(failure.Message())));
+        return;
+    }
+    TImportPreviewDialog preview(QFileInfo(path).fileName(), incoming, freeNames, this);
+    if (preview.exec() != QDialog::Accepted || !preview.CanImport()) {
+        return;
+    }
+    try {
+        const std::vector<std::string> names = tarnel::ImportQuestions(incoming.questions);
+        statusBar()->showMessage(QStringLiteral("Importováno otázek: %1 (%2 až %3)")
+                                     .arg(names.size())
+                                     .arg(QString::fromStdString(Cp1250ToUtf8(names.front())),
+                                          QString::fromStdString(Cp1250ToUtf8(names.back()))));
+    } catch (const TTooFewNames& tooFew) {
+        ShowFailure(QStringLiteral("Nic jsem nenaimportoval: mezitím zbylo volných jmen jen %1 "
+                                   "pro %2 otázek.")
+                        .arg(tooFew.free)
+                        .arg(tooFew.needed));
+    } catch (const TIoFailure& failure) {
+        ShowFailure(QStringLiteral("Nic jsem nenaimportoval: ") +
+                    QString::fromStdString(failure.Message()));
+    }
+    Reload();
+}
+
+void TQuestionSetWindow::ExportQuestions() {
+    QString filter;
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportovat otázky"),
+                                                QDir::homePath() + QStringLiteral("/otazky.csv"),
+                                                kInterchangeFilters, &filter);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!FormatOfPath(path.toStdString())) {
+        // The chosen filter's format, where the author typed no extension.
+        path += filter.startsWith(QLatin1String("Aiken"))    ? QStringLiteral(".txt")
+                : filter.startsWith(QLatin1String("GIFT"))   ? QStringLiteral(".gift")
+                : filter.startsWith(QLatin1String("Moodle")) ? QStringLiteral(".xml")
+                                                             : QStringLiteral(".csv");
+    }
+    ExportTo(path);
+}
+
+void TQuestionSetWindow::ExportTo(const QString& path) {
+    const std::optional<TFormat> format = FormatOfPath(path.toStdString());
+    if (!format) {
+        ShowFailure(QStringLiteral("Formát souboru %1 nepoznám podle přípony (.csv, .txt pro "
+                                   "Aiken, .gift, .xml pro Moodle XML).")
+                        .arg(path));
+        return;
+    }
+    try {
+        const TOutgoingSet set = GatherQuestions(*format);
+        WriteWholeFile(path.toStdString(), tarnel::WriteQuestions(*format, set.questions));
+        statusBar()->showMessage(QStringLiteral("Exportováno otázek: %1 (%2) do %3")
+                                     .arg(set.questions.size())
+                                     .arg(QString::fromLatin1(FormatName(*format)), path));
+        if (!set.skipped.empty()) {
+            QStringList skipped;
+            for (const TSkippedFile& file : set.skipped) {
+                skipped << QString::fromStdString(file.name + ": " + file.reason);
+            }
+            QMessageBox::information(
+                this, kTitle,
+                QStringLiteral("Exportováno otázek: %1. Vynechané soubory:\n%2")
+                    .arg(set.questions.size())
+                    .arg(skipped.join(QLatin1Char('\n'))));
+        }
+    } catch (const TIoFailure& failure) {
+        ShowFailure(QStringLiteral("Soubor %1 nelze zapsat: %2")
+                        .arg(path, QString::fromStdString(failure.Message())));
+    }
 }
 
 }  // namespace tarnel

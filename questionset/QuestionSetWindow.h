@@ -48,6 +48,13 @@ public:
     void SynchronizeNow();
     void WriteQuestions();
     void OpenAnotherSet();
+    // Asks for a file, then imports from it or exports to it.
+    void ImportQuestions();
+    void ExportQuestions();
+    // Shows what the file would bring in and imports it if the author agrees.
+    void ImportFrom(const QString& path);
+    // Writes every whole question of the set to the file, in the format of its extension.
+    void ExportTo(const QString& path);
 
     QTableView* Table() const { return m_table; }
     QLineEdit* SearchField() const { return m_search; }

@@ -11,10 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStorageInfo>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -24,6 +26,7 @@
 #include <string>
 
 #include "Cp1250.h"
+#include "ImportPreviewDialog.h"
 #include "Question.h"
 #include "QuestionDialog.h"
 #include "QuestionFilter.h"
@@ -241,6 +244,73 @@ TEST_F(QuestionSetWindowTest, TheWaitingQuestionMovesToTheFirstFreeName) {
     EXPECT_EQ(ReadFile("q4.txt"), waiting);
     EXPECT_FALSE(std::filesystem::exists("~CREATOR.QDX"));
     EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\nq3.txt\r\nq4.txt\r\n");
+}
+
+TEST_F(QuestionSetWindowTest, ImportShowsWhatComesInAndSavesOnlyWhenTheAuthorAgrees) {
+    Open();
+    WriteFile("../new.csv", "Otázka;1;2;3;4;Správně\nKolik je 1 + 1?;1;2;3;4;B\n");
+    AnswerNextBox([](QWidget* box) {
+        auto* preview = qobject_cast<TImportPreviewDialog*>(box);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(preview->CanImport());
+        QStringList buttons;
+        for (const QPushButton* button : preview->findChildren<QPushButton*>()) {
+            buttons << button->accessibleName();
+        }
+        EXPECT_TRUE(buttons.contains("Importovat")) << buttons.join(", ").toStdString();
+        ASSERT_EQ(preview->Questions()->rowCount(), 1);
+        EXPECT_EQ(preview->Questions()->item(0, 0)->text(), "2");
+        EXPECT_EQ(preview->Questions()->item(0, 1)->text(), "Kolik je 1 + 1?");
+        preview->accept();
+    });
+    window->ImportFrom(QString::fromStdString((Folder() / "new.csv").string()));
+    TQuestion expected{.Text = "Kolik je 1 + 1?",
+                       .Answer1 = "1",
+                       .Answer2 = "2",
+                       .Answer3 = "3",
+                       .Answer4 = "4",
+                       .Correct = 2,
+                       .Author = "unknown"};
+    EXPECT_EQ(ReadFile("q4.txt"), QuestionFileContents(expected));
+    EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\nq3.txt\r\nq4.txt\r\n");
+    WaitForReading();
+    EXPECT_EQ(Cell(3, TQuestionTableModel::Question), "Kolik je 1 + 1?");
+}
+
+TEST_F(QuestionSetWindowTest, AnImportWithARefusalOffersNothingToImport) {
+    Open();
+    WriteFile("../bad.gift", "Q {=a ~b ~c ~d}\n\nZemě je kulatá {T}\n");
+    const auto before = FolderEntries();
+    AnswerNextBox([](QWidget* box) {
+        auto* preview = qobject_cast<TImportPreviewDialog*>(box);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_FALSE(preview->CanImport());
+        ASSERT_EQ(preview->Refusals()->rowCount(), 1);
+        EXPECT_EQ(preview->Refusals()->item(0, 0)->text(), "3");
+        EXPECT_TRUE(preview->Summary()->text().startsWith("Nic se nenaimportuje"));
+        for (const QPushButton* button : preview->findChildren<QPushButton*>()) {
+            EXPECT_NE(button->accessibleName(), "Importovat");
+        }
+        preview->reject();
+    });
+    window->ImportFrom(QString::fromStdString((Folder() / "bad.gift").string()));
+    EXPECT_EQ(FolderEntries(), before);
+}
+
+TEST_F(QuestionSetWindowTest, ExportWritesTheWholeQuestionsAndNamesTheSkippedFiles) {
+    Open();
+    QString shown;
+    AnswerNextBox([&shown](QWidget* box) {
+        auto* messageBox = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(messageBox, nullptr);
+        shown = messageBox->text();
+        messageBox->accept();
+    });
+    window->ExportTo(QString::fromStdString((Folder() / "set.txt").string()));
+    EXPECT_EQ(ReadFile("../set.txt"),
+              "Jakou barvu má citron?\nA. Žlutá\nB. B\nC. C\nD. D\nANSWER: A\n\n"
+              "Kolik je 2 + 2?\nA. 4\nB. B\nC. C\nD. D\nANSWER: A\n\n");
+    EXPECT_TRUE(shown.contains("q3.txt: prázdný soubor")) << shown.toStdString();
 }
 
 TEST_F(QuestionSetWindowTest, EveryControlHasAnAccessibleName) {
