@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -66,8 +67,8 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: startup-timer RUNS EDITOR FLOOR\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: startup-timer RUNS EDITOR FLOOR...\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -78,22 +79,28 @@ int main(int argc, char* argv[]) {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     const int runs = std::atoi(argv[1]);
-    std::vector<double> times[2];
-    std::vector<double> peaks[2];
+    const int programs = argc - 2;
+    std::vector<std::vector<double>> times(static_cast<std::size_t>(programs));
+    std::vector<std::vector<double>> peaks(static_cast<std::size_t>(programs));
     for (int run = 0; run < runs; ++run) {
-        for (int program = 0; program < 2; ++program) {
+        for (int program = 0; program < programs; ++program) {
             const TStart start = StartOnce(display, argv[2 + program]);
-            times[program].push_back(start.milliseconds);
-            peaks[program].push_back(start.peakKilobytes);
+            times[static_cast<std::size_t>(program)].push_back(start.milliseconds);
+            peaks[static_cast<std::size_t>(program)].push_back(start.peakKilobytes);
         }
     }
     const double editorTime = Median(times[0]);
-    const double floorTime = Median(times[1]);
     const double editorPeak = Median(peaks[0]);
-    const double floorPeak = Median(peaks[1]);
-    std::printf("%-22s %9d %9.2f ms %9.2f ms %7.2f %10s %5.1f MB %.2fx\n", "start-up", runs,
-                editorTime, floorTime, editorTime / floorTime, "-", editorPeak / 1024,
-                editorPeak / floorPeak);
+    // One row per floor: the editor against it.
+    for (int floor = 1; floor < programs; ++floor) {
+        const char* name = std::strrchr(argv[2 + floor], '/');
+        const double floorTime = Median(times[static_cast<std::size_t>(floor)]);
+        const double floorPeak = Median(peaks[static_cast<std::size_t>(floor)]);
+        std::printf("%-24s %8d %8.2f ms %8.2f ms %5.2fx %-14s %5.1f MB %5.1f MB %.2fx\n",
+                    "start-up", runs, editorTime, floorTime, editorTime / floorTime,
+                    name ? name + 1 : argv[2 + floor], editorPeak / 1024, floorPeak / 1024,
+                    editorPeak / floorPeak);
+    }
     XCloseDisplay(display);
     return 0;
 }

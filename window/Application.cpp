@@ -2,8 +2,9 @@
 // in for the Windows faces the form asks for.
 #include "Application.h"
 
+#include "FontSubstitutes.h"
+
 #include <QApplication>
-#include <QFont>
 #include <QIcon>
 
 #include <clocale>
@@ -26,13 +27,7 @@ void SetUpApplication() {
     QApplication::setWindowIcon(icon);
     // The summary's date and time follow the user's regional settings.
     std::setlocale(LC_ALL, "");
-    // The form names Windows faces; these are their look-alikes on Linux.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    for (const QString& serif : {QStringLiteral("MS Serif"), QStringLiteral("Times New Roman")}) {
-        QFont::insertSubstitutions(
-            serif, {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
-    }
+    InstallFontSubstitutes();
 }
 
 }  // namespace tarnel
