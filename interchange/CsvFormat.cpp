@@ -2,6 +2,7 @@
 // an optional author per row; `;`, `,` or a tab between fields, taken from the first line.
 #include <csv.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
@@ -19,11 +20,14 @@ constexpr std::size_t kColumnsWithoutAuthor = 6;
 constexpr std::size_t kColumnsWithAuthor = 7;
 constexpr std::size_t kRightColumn = 5;
 
-// The delimiter the first line uses most, outside quotes; `;` when it has none.
+// The delimiter the first line that is not empty uses most, outside quotes; `;` when it has
+// none.
 char DelimiterOf(std::string_view text) {
     std::array<std::size_t, 3> counts{};
     constexpr std::array<char, 3> kDelimiters = {';', ',', '\t'};
     bool quoted = false;
+    const std::size_t first = std::min(text.find_first_not_of("\r\n"), text.size());
+    text.remove_prefix(first);
     for (const char c : text.substr(0, text.find('\n'))) {
         if (c == '"') {
             quoted = !quoted;

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -16,13 +18,19 @@ namespace tarnel {
 
 namespace {
 
-constexpr std::uint64_t kEmpty = UINT64_MAX;
 // A few thousand entries a call.
 constexpr std::size_t kBatchBytes = 64 * 1024;
 constexpr unsigned kBlockBits = 20;
 constexpr std::uint32_t kBlockBytes = 1u << kBlockBits;
-// The blocks' offsets fit the slots' 32 bits.
+// The blocks' offsets fit 32 bits.
 constexpr std::size_t kMostBlocks = (std::size_t{1} << (32 - kBlockBits)) - 1;
+// At most seven slots in ten taken: a lookup reads about two neighbouring slots, mostly in one
+// cache line, and the index stays small.
+constexpr std::size_t kLoadPercent = 70;
+constexpr std::uint32_t kLengthBits = 0x3F;
+constexpr std::uint32_t kInArena = kLengthBits;
+constexpr unsigned kKindShift = 6;
+constexpr std::uint32_t kKindBits = 0x3u << kKindShift;
 
 // FNV-1a over the name, then mixed so that names differing in one digit spread over the index.
 std::uint64_t HashOf(std::string_view name) {
@@ -36,18 +44,12 @@ std::uint64_t HashOf(std::string_view name) {
     return hash;
 }
 
-// A slot holds the entry's offset and the upper half of its name's hash: most slots that hold
-// another name are passed over without reading that name, and a slot is one memory access.
-std::uint64_t SlotOf(std::uint64_t hash, std::uint32_t offset) {
-    return (hash & 0xffffffff00000000ULL) | offset;
-}
-
-bool SameTag(std::uint64_t slot, std::uint64_t hash) {
-    return ((slot ^ hash) >> 32) == 0;
-}
-
-std::uint32_t OffsetOf(std::uint64_t slot) {
-    return static_cast<std::uint32_t>(slot);
+// A slot's meta without its kind: the hash's tag and the name's length (or kInArena). Most
+// slots that hold another name differ here already.
+std::uint32_t KeyOf(std::uint64_t hash, std::size_t length) {
+    const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 40) << 8;
+    return tag |
+           (length <= TFolderListing::kInlineName ? static_cast<std::uint32_t>(length) : kInArena);
 }
 
 TFolderListing::TKind KindOf(unsigned char type) {
@@ -122,42 +124,108 @@ void TFolderListing::VisitEntries(TVisit&& visit) const {
     }
 }
 
+std::size_t TFolderListing::Home(std::uint64_t hash) const {
+    // The hash's lower half scaled to the index's size, which need not be a power of two.
+    return static_cast<std::size_t>((hash & 0xffffffffULL) * m_index.size() >> 32);
+}
+
 void TFolderListing::BuildIndex() {
-    // At most half full, a power of two.
-    std::size_t slots = 16;
-    while (slots < 2 * m_count) {
-        slots *= 2;
-    }
-    m_index.assign(slots, kEmpty);
-    const std::size_t mask = slots - 1;
+    m_index.assign(std::max<std::size_t>(16, m_count * 100 / kLoadPercent + 1), TSlot{});
+    bool longNames = false;
+    const auto insert = [&](std::uint32_t offset, const char* entry, std::uint64_t hash) {
+        const std::string_view name(entry + 1);
+        std::size_t slot = Home(hash);
+        while (m_index[slot].meta != 0) {
+            slot = slot + 1 == m_index.size() ? 0 : slot + 1;
+        }
+        TSlot& taken = m_index[slot];
+        taken.meta =
+            KeyOf(hash, name.size()) | (static_cast<std::uint32_t>(entry[0]) << kKindShift);
+        if (name.size() <= kInlineName) {
+            std::memcpy(taken.name, name.data(), name.size());
+        } else {
+            std::memcpy(taken.name, &offset, sizeof offset);
+            longNames = true;
+        }
+    };
+    // The entries go in a batch at a time: their slots are fetched from memory all at once
+    // rather than one cache miss after another.
+    constexpr std::size_t kBatch = 16;
+    struct TPending {
+        std::uint32_t offset;
+        const char* entry;
+        std::uint64_t hash;
+    };
+    std::array<TPending, kBatch> pending{};
+    std::size_t waiting = 0;
+    const auto flush = [&] {
+        for (std::size_t i = 0; i < waiting; ++i) {
+            insert(pending[i].offset, pending[i].entry, pending[i].hash);
+        }
+        waiting = 0;
+    };
     VisitEntries([&](std::uint32_t offset, const char* entry) {
         const std::uint64_t hash = HashOf(entry + 1);
-        std::size_t slot = hash & mask;
-        while (m_index[slot] != kEmpty) {
-            slot = (slot + 1) & mask;
+        __builtin_prefetch(&m_index[Home(hash)], 1);
+        pending[waiting++] = {offset, entry, hash};
+        if (waiting == kBatch) {
+            flush();
         }
-        m_index[slot] = SlotOf(hash, offset);
     });
+    flush();
+    if (!longNames) {
+        // Every name is in its slot: the arena has done its work.
+        m_blocks.clear();
+        m_blockUsed.clear();
+    }
 }
 
 void TFolderListing::ForEach(
     const std::function<void(std::string_view name, TKind kind)>& visit) const {
-    VisitEntries(
-        [&](std::uint32_t, const char* entry) { visit(entry + 1, static_cast<TKind>(entry[0])); });
+    for (const TSlot& slot : m_index) {
+        if (slot.meta == 0) {
+            continue;
+        }
+        const auto kind = static_cast<TKind>((slot.meta & kKindBits) >> kKindShift);
+        const std::uint32_t length = slot.meta & kLengthBits;
+        if (length != kInArena) {
+            visit(std::string_view(slot.name, length), kind);
+        } else {
+            std::uint32_t offset = 0;
+            std::memcpy(&offset, slot.name, sizeof offset);
+            visit(EntryAt(offset) + 1, kind);
+        }
+    }
 }
 
 TFolderListing::TKind TFolderListing::Find(std::string_view name) const {
-    const std::size_t mask = m_index.size() - 1;
     const std::uint64_t hash = HashOf(name);
-    for (std::size_t slot = hash & mask; m_index[slot] != kEmpty; slot = (slot + 1) & mask) {
-        if (!SameTag(m_index[slot], hash)) {
+    const std::uint32_t key = KeyOf(hash, name.size());
+    const bool inSlot = name.size() <= kInlineName;
+    char padded[kInlineName] = {};
+    if (inSlot) {
+        std::memcpy(padded, name.data(), name.size());
+    }
+    for (std::size_t slot = Home(hash); m_index[slot].meta != 0;
+         slot = slot + 1 == m_index.size() ? 0 : slot + 1) {
+        const TSlot& candidate = m_index[slot];
+        if ((candidate.meta & ~kKindBits) != key) {
             continue;
         }
-        const char* entry = EntryAt(OffsetOf(m_index[slot]));
-        if (std::strncmp(entry + 1, name.data(), name.size()) == 0 &&
-            entry[1 + name.size()] == '\0') {
-            return static_cast<TKind>(entry[0]);
+        if (inSlot) {
+            if (std::memcmp(candidate.name, padded, kInlineName) != 0) {
+                continue;
+            }
+        } else {
+            std::uint32_t offset = 0;
+            std::memcpy(&offset, candidate.name, sizeof offset);
+            const char* entry = EntryAt(offset);
+            if (std::strncmp(entry + 1, name.data(), name.size()) != 0 ||
+                entry[1 + name.size()] != '\0') {
+                continue;
+            }
         }
+        return static_cast<TKind>((candidate.meta & kKindBits) >> kKindShift);
     }
     return TKind::Absent;
 }

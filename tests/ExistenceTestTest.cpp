@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "ChildProcess.h"
@@ -112,6 +113,41 @@ TEST_F(ExistenceTestTest, TheListingHoldsEachEntryOnceByItsExactName) {
         EXPECT_EQ(listing.Find(absent), TFolderListing::TKind::Absent) << absent;
     }
     EXPECT_IO_FAILURE(TFolderListing("missing"), 2, "File not found");
+}
+
+// Names held in their slot (up to twelve bytes) and names held beside the index, side by side in
+// a folder large enough that runs of taken slots wrap around the index's end.
+TEST_F(ExistenceTestTest, ShortAndLongNamesAreFoundAndListedAlike) {
+    std::set<std::string> files;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string number = std::to_string(i);
+        files.insert("q" + number + ".txt");                               // up to 9 bytes
+        files.insert(std::string(12 - number.size(), 'x') + number);       // exactly 12
+        files.insert(std::string(13 - number.size(), 'y') + number);       // 13, beside the index
+        files.insert("otázka s dlouhým jménem číslo " + number + ".txt");  // long, Czech
+    }
+    for (const std::string& name : files) {
+        WriteFile(name, "");
+    }
+    std::filesystem::create_directory("xxxxxxxxxxxx");
+    const TFolderListing listing(".");
+    EXPECT_EQ(listing.Size(), files.size() + 1);
+    for (const std::string& name : files) {
+        ASSERT_EQ(listing.Find(name), TFolderListing::TKind::File) << name;
+        ASSERT_EQ(listing.Find(name + "~"), TFolderListing::TKind::Absent) << name;
+        ASSERT_EQ(listing.Find(name.substr(0, name.size() - 1)), TFolderListing::TKind::Absent)
+            << name;
+    }
+    EXPECT_EQ(listing.Find("xxxxxxxxxxxx"), TFolderListing::TKind::Folder);
+    std::set<std::string> listed;
+    listing.ForEach([&](std::string_view name, TFolderListing::TKind kind) {
+        EXPECT_EQ(kind, name == "xxxxxxxxxxxx" ? TFolderListing::TKind::Folder
+                                               : TFolderListing::TKind::File)
+            << name;
+        listed.emplace(name);
+    });
+    files.insert("xxxxxxxxxxxx");
+    EXPECT_EQ(listed, files);
 }
 
 }  // namespace

@@ -267,6 +267,16 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest,
                              return name;
                          });
 
+TEST(CsvDelimiterTest, ComesFromTheFirstLineThatIsNotEmpty) {
+    for (const std::string& csv :
+         {std::string("\r\n\nQ,a;x,b,c,d,2\n"), std::string("Q\ta,x\tb\tc\td\t2\n")}) {
+        const TIncoming incoming = ReadQuestions(TFormat::Csv, csv, "unknown");
+        ASSERT_EQ(incoming.questions.size(), 1u) << csv;
+        EXPECT_EQ(incoming.questions[0].question.Answer1, csv.starts_with("Q\t") ? "a,x" : "a;x");
+        EXPECT_EQ(incoming.questions[0].question.Correct, 2);
+    }
+}
+
 class ImportIntoSetTest : public TTempFolderTest {};
 
 TEST_F(ImportIntoSetTest, TooFewFreeNamesWriteNothing) {
