@@ -77,12 +77,12 @@ void ReadBlock(const TBlock& block, TIncomingQuestions& incoming) {
         return;
     }
     ++position;  // the {
-    std::string format = "moodle";
+    std::string_view format = "moodle";
     const std::string_view leading = Trimmed(questionText);
-    for (const char* prefix : {"[plain]", "[html]", "[markdown]", "[moodle]"}) {
+    for (const std::string_view prefix : {"[plain]", "[html]", "[markdown]", "[moodle]"}) {
         if (leading.starts_with(prefix)) {
-            format = std::string(prefix).substr(1, std::string(prefix).size() - 2);
-            questionText = std::string(leading.substr(std::string_view(prefix).size()));
+            format = prefix.substr(1, prefix.size() - 2);
+            questionText = std::string(leading.substr(prefix.size()));
             break;
         }
     }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -16,49 +15,9 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Decodes the code point at `position` of valid-or-not UTF-8; nullopt where the bytes there are
-// not a shortest-form encoding of a scalar value. Moves `position` past it.
-std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& position) {
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(position);
-    std::size_t length = 0;
-    char32_t codePoint = 0;
-    if (lead < 0x80) {
-        ++position;
-        return lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    if (position + length > text.size()) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(position + i) & 0xC0) != 0x80) {
-            return std::nullopt;
-        }
-        codePoint = (codePoint << 6) | (byte(position + i) & 0x3F);
-    }
-    const char32_t shortest = length == 3 ? 0x800 : (length == 4 ? 0x10000 : 0x80);
-    if (codePoint < shortest || codePoint > 0x10FFFF ||
-        (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-        return std::nullopt;
-    }
-    position += length;
-    return codePoint;
-}
-
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t position = 0; position < text.size();) {
-        if (!NextCodePoint(text, position)) {
+        if (DecodeUtf8(text, position) == kMalformedUtf8) {
             return false;
         }
     }
@@ -69,24 +28,6 @@ std::string CodePointName(char32_t codePoint) {
     char name[16];
     std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
     return name;
-}
-
-void AppendUtf8(std::string& out, char32_t codePoint) {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
 }
 
 // The character an entity's name (without & and ;) stands for, or nullopt for one not known.
@@ -163,19 +104,19 @@ std::string DecodeIncomingText(std::string_view bytes) {
 std::optional<std::string> FieldProblem(std::string_view utf8) {
     for (std::size_t position = 0; position < utf8.size();) {
         const std::size_t start = position;
-        const std::optional<char32_t> codePoint = NextCodePoint(utf8, position);
-        if (!codePoint) {
+        const char32_t codePoint = DecodeUtf8(utf8, position);
+        if (codePoint == kMalformedUtf8) {
             return "neplatné UTF-8";
         }
-        if (*codePoint == U'\r' || *codePoint == U'\n') {
+        if (codePoint == U'\r' || codePoint == U'\n') {
             return "zalomení řádku v textu (pole otázky má jen jeden řádek)";
         }
-        if (*codePoint < 0x20 || (*codePoint >= 0x7F && *codePoint <= 0x9F)) {
-            return "řídicí znak " + CodePointName(*codePoint) + " v textu";
+        if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F)) {
+            return "řídicí znak " + CodePointName(codePoint) + " v textu";
         }
-        if (!IsInCp1250(*codePoint)) {
+        if (!IsInCp1250(codePoint)) {
             return "znak „" + std::string(utf8.substr(start, position - start)) + "“ (" +
-                   CodePointName(*codePoint) + ") nemá ve Windows-1250 kód";
+                   CodePointName(codePoint) + ") nemá ve Windows-1250 kód";
         }
     }
     return std::nullopt;

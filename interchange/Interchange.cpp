@@ -8,6 +8,24 @@
 
 namespace tarnel {
 
+namespace {
+
+struct TFormatNames {
+    TFormat format;
+    std::string_view extension;  // lower case, without the dot
+    std::string_view option;     // the value of --format
+    const char* shown;
+};
+
+constexpr TFormatNames kFormats[] = {
+    {TFormat::Csv, "csv", "csv", "CSV"},
+    {TFormat::Aiken, "txt", "aiken", "Aiken"},
+    {TFormat::Gift, "gift", "gift", "GIFT"},
+    {TFormat::MoodleXml, "xml", "moodle", "Moodle XML"},
+};
+
+}  // namespace
+
 std::optional<TFormat> FormatOfPath(std::string_view path) {
     const std::size_t dot = path.rfind('.');
     const std::size_t slash = path.rfind('/');
@@ -17,47 +35,28 @@ std::optional<TFormat> FormatOfPath(std::string_view path) {
     std::string extension(path.substr(dot + 1));
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == "csv") {
-        return TFormat::Csv;
-    }
-    if (extension == "txt") {
-        return TFormat::Aiken;
-    }
-    if (extension == "gift") {
-        return TFormat::Gift;
-    }
-    if (extension == "xml") {
-        return TFormat::MoodleXml;
+    for (const TFormatNames& names : kFormats) {
+        if (names.extension == extension) {
+            return names.format;
+        }
     }
     return std::nullopt;
 }
 
 std::optional<TFormat> FormatOfName(std::string_view name) {
-    if (name == "csv") {
-        return TFormat::Csv;
-    }
-    if (name == "aiken") {
-        return TFormat::Aiken;
-    }
-    if (name == "gift") {
-        return TFormat::Gift;
-    }
-    if (name == "moodle") {
-        return TFormat::MoodleXml;
+    for (const TFormatNames& names : kFormats) {
+        if (names.option == name) {
+            return names.format;
+        }
     }
     return std::nullopt;
 }
 
 const char* FormatName(TFormat format) {
-    switch (format) {
-        case TFormat::Csv:
-            return "CSV";
-        case TFormat::Aiken:
-            return "Aiken";
-        case TFormat::Gift:
-            return "GIFT";
-        case TFormat::MoodleXml:
-            return "Moodle XML";
+    for (const TFormatNames& names : kFormats) {
+        if (names.format == format) {
+            return names.shown;
+        }
     }
     return "";
 }

@@ -70,16 +70,8 @@ void RemoveSaved(const std::vector<std::string>& names) {
 
 }  // namespace
 
-std::size_t FreeNameCount() {
-    std::size_t free = 0;
-    for (const TEntryCheck& entry : CheckQuestionSet().entries) {
-        free += entry.state == TEntryCheck::TState::Free ? 1 : 0;
-    }
-    return free;
-}
-
 std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& questions) {
-    const std::size_t free = FreeNameCount();
+    const std::size_t free = CountFreeNames();
     if (free < questions.size()) {
         throw TTooFewNames{.free = free, .needed = questions.size()};
     }

@@ -16,9 +16,6 @@ struct TTooFewNames {
     std::size_t needed = 0;
 };
 
-// The number of register names that have no file yet and can take a question.
-std::size_t FreeNameCount();
-
 // Saves the questions, in order, under the first free register names, exactly as the editor
 // saves (the same walk and exclusive placement, so that two authors importing into one share
 // lose nothing), then writes the game's list and summary as End does. Returns the names

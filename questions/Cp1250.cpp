@@ -28,21 +28,37 @@ constexpr std::array<char16_t, 128> kUpperHalf = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
+// The byte for a character, or -1 when the code page has none.
+int Cp1250ByteOf(char32_t cp) {
+    if (cp < 0x80) {
+        return static_cast<int>(cp);
+    }
+    const auto found = std::find(kUpperHalf.begin(), kUpperHalf.end(), cp);
+    if (cp > 0xFFFF || found == kUpperHalf.end()) {
+        return -1;
+    }
+    return 0x80 + static_cast<int>(found - kUpperHalf.begin());
+}
+
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
         out += static_cast<char>(0xC0 | (cp >> 6));
         out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
+    } else if (cp < 0x10000) {
         out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-
-// Decodes the UTF-8 sequence at `pos` and moves past it; kMalformed for a broken sequence.
-constexpr char32_t kMalformed = 0xFFFFFFFF;
 
 char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(text[pos++]);
@@ -59,33 +75,19 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
     } else if ((lead & 0xF8) == 0xF0) {
         extra = 3, cp = lead & 0x07, minimum = 0x10000;
     } else {
-        return kMalformed;
+        return kMalformedUtf8;
     }
     for (int i = 0; i < extra; ++i) {
         if (pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) {
-            return kMalformed;
+            return kMalformedUtf8;
         }
         cp = (cp << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
     }
     if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return kMalformed;
+        return kMalformedUtf8;
     }
     return cp;
 }
-
-// The byte for a character, or -1 when the code page has none.
-int Cp1250ByteOf(char32_t cp) {
-    if (cp < 0x80) {
-        return static_cast<int>(cp);
-    }
-    const auto found = std::find(kUpperHalf.begin(), kUpperHalf.end(), cp);
-    if (cp > 0xFFFF || found == kUpperHalf.end()) {
-        return -1;
-    }
-    return 0x80 + static_cast<int>(found - kUpperHalf.begin());
-}
-
-}  // namespace
 
 bool IsInCp1250(char32_t codePoint) {
     return Cp1250ByteOf(codePoint) >= 0;

@@ -22,4 +22,14 @@ std::string Utf8ToCp1250(std::string_view utf8, char replacement = '?');
 
 bool IsAscii(std::string_view text);
 
+// What DecodeUtf8 gives for bytes that are not UTF-8.
+inline constexpr char32_t kMalformedUtf8 = 0xFFFFFFFF;
+
+// The code point of the UTF-8 sequence at `position`, which it moves past; kMalformedUtf8 where
+// the bytes there are not the shortest encoding of a Unicode scalar value.
+char32_t DecodeUtf8(std::string_view text, std::size_t& position);
+
+// Appends the UTF-8 encoding of a Unicode scalar value.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 }  // namespace tarnel

@@ -54,9 +54,9 @@ private:
     const char* EntryAt(std::uint32_t offset) const;
     std::size_t Home(std::uint64_t hash) const;
 
-    // While listing, per entry: its kind, its name, a NUL; once indexed, only the long names.
-    // An entry never spans two blocks, and blocks are never moved, so the arena grows without
-    // copying.
+    // Per entry: its kind, its name, a NUL; once indexed, the index reads only the long names
+    // from it, and it is freed when there are none. An entry never spans two blocks, and blocks
+    // are never moved, so the arena grows without copying.
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::vector<std::uint32_t> m_blockUsed;
     std::vector<TSlot> m_index;

@@ -78,6 +78,12 @@ void CheckFile(TEntryCheck& entry, TTextReader& reader) {
     }
 }
 
+// A register name a question can be saved under: a valid name that stays in the folder. A line
+// whose name is that and has no file is free.
+bool CanHoldAQuestion(std::string_view name) {
+    return IsValidFileName(name) && StaysInFolder(name);
+}
+
 TEntryCheck CheckLine(std::size_t line, std::string name, bool exists, TTextReader& reader) {
     TEntryCheck entry{.line = line, .name = std::move(name)};
     if (!IsValidFileName(entry.name)) {
@@ -283,6 +289,19 @@ std::string DescribeCounts(const TSetCheck& check) {
     return "Jmen: " + std::to_string(check.entries.size()) +
            ", otázek v pořádku: " + std::to_string(whole) + ", volných: " + std::to_string(free) +
            ", problémů: " + std::to_string(check.ProblemCount());
+}
+
+std::size_t CountFreeNames() {
+    TFileRegister fileRegister;
+    fileRegister.Open();
+    TExistenceTest existence(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
+    std::size_t free = 0;
+    do {
+        const std::string name = fileRegister.ReadName();
+        free += CanHoldAQuestion(name) && !existence.Exists(name) ? 1 : 0;
+    } while (!fileRegister.AtEnd());
+    fileRegister.Close();
+    return free;
 }
 
 TSetCheck CheckQuestionSet(const TEntriesRead& entriesRead) {

@@ -67,6 +67,10 @@ struct TSetCheck {
 // tarnel-register --check show them: names, whole questions, free names, problems.
 std::string DescribeCounts(const TSetCheck& check);
 
+// The register lines the check would call free: a name a question can be saved under that has
+// no file yet. Reads no question file. Throws TIoFailure when the register cannot be read.
+std::size_t CountFreeNames();
+
 // Told of the register's entries as they are read, in register order and a batch at a time, so
 // that a window can show the first rows of a big set or a slow share long before the last file
 // is read. Their states lack what only the whole set shows (the same question text as another

@@ -499,6 +499,16 @@ const QString kInterchangeFilters = QStringLiteral(
 
 }  // namespace
 
+std::optional<TFormat> TQuestionSetWindow::FormatOfFile(const QString& path) {
+    const std::optional<TFormat> format = FormatOfPath(path.toStdString());
+    if (!format) {
+        ShowFailure(QStringLiteral("Formát souboru %1 nepoznám podle přípony (.csv, .txt pro "
+                                   "Aiken, .gift, .xml pro Moodle XML).")
+                        .arg(path));
+    }
+    return format;
+}
+
 void TQuestionSetWindow::ImportQuestions() {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Importovat otázky"),
                                                       QDir::homePath(), kInterchangeFilters);
@@ -508,18 +518,15 @@ void TQuestionSetWindow::ImportQuestions() {
 }
 
 void TQuestionSetWindow::ImportFrom(const QString& path) {
-    const std::optional<TFormat> format = FormatOfPath(path.toStdString());
+    const std::optional<TFormat> format = FormatOfFile(path);
     if (!format) {
-        ShowFailure(QStringLiteral("Formát souboru %1 nepoznám podle přípony (.csv, .txt pro "
-                                   "Aiken, .gift, .xml pro Moodle XML).")
-                        .arg(path));
         return;
     }
     TIncoming incoming;
     std::size_t freeNames = 0;
     try {
         incoming = ReadQuestions(*format, ReadFileBytes(path.toStdString()), "unknown");
-        freeNames = FreeNameCount();
+        freeNames = CountFreeNames();
     } catch (const TIoFailure& failure) {
         ShowFailure(QStringLiteral("Soubor %1 nelze přečíst: %2")
                         .arg(path, QString::fromStdString(failure.Message())));
@@ -566,11 +573,8 @@ void TQuestionSetWindow::ExportQuestions() {
 }
 
 void TQuestionSetWindow::ExportTo(const QString& path) {
-    const std::optional<TFormat> format = FormatOfPath(path.toStdString());
+    const std::optional<TFormat> format = FormatOfFile(path);
     if (!format) {
-        ShowFailure(QStringLiteral("Formát souboru %1 nepoznám podle přípony (.csv, .txt pro "
-                                   "Aiken, .gift, .xml pro Moodle XML).")
-                        .arg(path));
         return;
     }
     try {

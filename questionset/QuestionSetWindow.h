@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "Interchange.h"
 #include "SetCheck.h"
 
 class QCheckBox;
@@ -86,6 +87,8 @@ private:
     void SelectionChanged();
     void ShowFailure(const QString& what);
     void UpdateButtons();
+    // The interchange format of a file's extension; says so and gives nullopt for another one.
+    std::optional<TFormat> FormatOfFile(const QString& path);
     // The row of the model the selection points at, or -1.
     int SelectedRow() const;
     // The register name of the selected row when it has a file.

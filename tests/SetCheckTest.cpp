@@ -209,6 +209,18 @@ TEST_F(CheckedSetTest, EntriesArriveInBatchesInRegisterOrderBeforeTheCheckEnds) 
     EXPECT_EQ(check.entries[149].state, TEntryCheck::TState::Problems);
 }
 
+TEST_F(CheckedSetTest, TheFreeNamesCountedWithoutReadingFilesAreTheCheckFreeOnes) {
+    WriteFile("FileList.Qdx", "q1.txt\r\nq2.txt\r\n\r\n../x.txt\r\nq3.txt\r\nq2.txt\r\nd\r\n");
+    WriteFile("q1.txt", "");
+    std::filesystem::create_directory("d");
+    std::size_t free = 0;
+    for (const TEntryCheck& entry : CheckQuestionSet().entries) {
+        free += entry.state == TEntryCheck::TState::Free ? 1 : 0;
+    }
+    EXPECT_EQ(free, 4u);  // q2.txt twice, q3.txt and the folder d, which holds no question
+    EXPECT_EQ(CountFreeNames(), free);
+}
+
 TEST_F(CheckedSetTest, ASetWithoutARegisterCannotBeChecked) {
     EXPECT_IO_FAILURE(CheckQuestionSet(), 2, "File not found");
 }
