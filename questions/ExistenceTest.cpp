@@ -4,12 +4,10 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include <algorithm>
-
+#include "Cp1250.h"
 #include "FileDescriptor.h"
 #include "FileNames.h"
 #include "IoFailure.h"
@@ -17,23 +15,6 @@
 namespace tarnel {
 
 namespace {
-
-// An lstat costs about as much as listing a dozen entries; after a fortieth of the folder's
-// entries in lstats the walk has paid about a third of the listing, which then answers the rest
-// at a fraction of their cost. A short walk never lists.
-constexpr std::size_t kEntriesPerLstatBeforeListing = 40;
-constexpr std::size_t kFewestNamesBeforeListing = 256;
-// What a folder entry takes of the folder's size, about, on ext4, tmpfs and btrfs.
-constexpr std::size_t kBytesPerEntry = 24;
-
-std::size_t NamesBeforeListing() {
-    struct stat folder {};
-    if (::stat(".", &folder) != 0) {
-        return kFewestNamesBeforeListing;
-    }
-    const std::size_t entries = static_cast<std::size_t>(folder.st_size) / kBytesPerEntry;
-    return std::max(kFewestNamesBeforeListing, entries / kEntriesPerLstatBeforeListing);
-}
 
 // A name the listing can answer: a valid name of an entry right in the working folder.
 bool IsPlainName(std::string_view name) {
@@ -83,35 +64,68 @@ bool FolderMayIgnoreCase() {
     return (flags & FS_CASEFOLD_FL) != 0;
 }
 
-TExistenceTest::TExistenceTest(TAbsentNames absentNames,
-                               std::optional<std::size_t> namesBeforeListing)
-    : m_absentNames(absentNames),
-      m_namesBeforeListing(namesBeforeListing ? *namesBeforeListing : kFewestNamesBeforeListing),
-      m_sizeTheFolder(!namesBeforeListing) {}
+TExistenceTest::TExistenceTest(TAbsentNames absentNames, TListingStart listingStart)
+    : m_absentNames(absentNames), m_listingStart(listingStart) {}
 
-bool TExistenceTest::Exists(std::string_view name) {
-    // A walk shorter than the fewest names never even looks at the folder's size.
-    if (m_sizeTheFolder && m_namesTested == m_namesBeforeListing) {
-        m_sizeTheFolder = false;
-        m_namesBeforeListing = NamesBeforeListing();
+void TExistenceTest::BeginListing() {
+    try {
+        m_background = std::make_unique<TBackgroundListing>();
+    } catch (const TIoFailure&) {
+        // A folder that may be searched but not read (no read permission): the lstats answer
+        // every name, as they always could.
+        return;
     }
-    if (!m_listing && m_namesTested++ == m_namesBeforeListing) {
-        try {
-            m_listing.emplace(".");
-            m_confirmAbsent = m_absentNames == TAbsentNames::Confirm || FolderMayIgnoreCase();
-        } catch (const TIoFailure&) {
-            // A folder that may be searched but not read (no read permission): the lstats
-            // answer every name, as they always could.
-        }
+    if (m_listingStart.wait) {
+        TakeListing();
     }
-    if (!m_listing || !IsPlainName(name)) {
-        return NameExists(name);
-    }
-    return ExistsInListing(name);
 }
 
-bool TExistenceTest::ExistsInListing(std::string_view name) {
-    switch (m_listing->Find(PathOfName(name))) {
+void TExistenceTest::TakeListing() {
+    m_listing = m_background->Take();
+    m_background.reset();
+    if (m_listing) {
+        m_confirmAbsent = m_absentNames == TAbsentNames::Confirm || FolderMayIgnoreCase();
+    }
+}
+
+const TFolderListing* TExistenceTest::FinishListing() {
+    if (m_background) {
+        TakeListing();
+    }
+    return m_listing ? &*m_listing : nullptr;
+}
+
+TExistenceTest::TAhead TExistenceTest::Expect(std::string_view name) const {
+    if (!m_listing || !IsPlainName(name)) {
+        return {};
+    }
+    return {.begun = true,
+            .probe = m_listing->Probe(IsAscii(name) ? std::string(name) : PathOfName(name))};
+}
+
+bool TExistenceTest::Exists(std::string_view name, const TAhead& ahead) {
+    if (m_namesTested++ == m_listingStart.afterNames) {
+        BeginListing();
+    }
+    if (m_background && m_background->Done()) {
+        TakeListing();
+    }
+    if (!m_listing) {
+        return NameExists(name);
+    }
+    if (ahead.begun && ahead.probe.kindInRun != nullptr) {
+        // A numbered name: its kind is all there is to read.
+        return Answer(name, static_cast<TFolderListing::TKind>(*ahead.probe.kindInRun));
+    }
+    if (!IsPlainName(name)) {
+        return NameExists(name);
+    }
+    const std::string path = PathOfName(name);
+    return Answer(name, m_listing->Find(path, ahead.begun ? ahead.probe : m_listing->Probe(path)));
+}
+
+bool TExistenceTest::Answer(std::string_view name, TFolderListing::TKind kind) const {
+    switch (kind) {
         case TFolderListing::TKind::File:
             return true;
         case TFolderListing::TKind::Folder:

@@ -47,6 +47,20 @@ bool StaysInFolder(std::string_view path) {
     return true;
 }
 
+std::optional<TNumberedName> SplitNumberedName(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    const std::size_t stem = dot == std::string_view::npos ? name.size() : dot;
+    std::size_t start = stem;
+    while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9') {
+        --start;
+    }
+    if (start == stem) {
+        return std::nullopt;
+    }
+    return TNumberedName{name.substr(0, start), name.substr(start, stem - start),
+                         name.substr(stem)};
+}
+
 bool NameExists(std::string_view name) {
     if (!IsValidFileName(name)) {
         return false;

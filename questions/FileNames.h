@@ -1,6 +1,7 @@
 // Register names as the file system sees them, and the existence test every walk uses.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,15 @@ std::string PathOfName(std::string_view name);
 // absolute and has no ".." component. (A subfolder that is a symbolic link is found out only
 // when the path is opened.)
 bool StaysInFolder(std::string_view path);
+
+// A name split around the number that ends it before its extension: "q0100.txt" is "q", "0100"
+// and ".txt", "otazka7" is "otazka", "7" and "". Register names run through such numbers.
+struct TNumberedName {
+    std::string_view prefix;
+    std::string_view digits;  // at least one
+    std::string_view extension;
+};
+std::optional<TNumberedName> SplitNumberedName(std::string_view name);
 
 // A name exists when the file system holds something under it that is not a folder. A symbolic
 // link to a folder counts as a folder; every other link, a dangling one too, counts as a file.

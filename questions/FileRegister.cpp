@@ -1,25 +1,20 @@
 // The walk for a free name.
 #include "FileRegister.h"
 
-#include "ExistenceTest.h"
+#include "RegisterWalk.h"
 
 namespace tarnel {
 
 std::optional<std::string> FindFreeFileName() {
-    TFileRegister fileRegister;
-    fileRegister.Open();
-    TExistenceTest existence(TExistenceTest::TAbsentNames::Confirm);
-    for (;;) {
-        std::string name = fileRegister.ReadName();
-        if (!existence.Exists(name)) {
-            fileRegister.Close();
-            return name;
-        }
-        if (fileRegister.AtEnd()) {
-            fileRegister.Close();
-            return std::nullopt;
+    TRegisterWalk walk(TExistenceTest::TAbsentNames::Confirm);
+    while (walk.Next()) {
+        if (!walk.Exists()) {
+            walk.Close();
+            return walk.TakeName();
         }
     }
+    walk.Close();
+    return std::nullopt;
 }
 
 }  // namespace tarnel

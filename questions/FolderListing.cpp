@@ -18,8 +18,8 @@ namespace tarnel {
 
 namespace {
 
-// A few thousand entries a call.
-constexpr std::size_t kBatchBytes = 64 * 1024;
+// Several thousand entries a call.
+constexpr std::size_t kBatchBytes = 256 * 1024;
 constexpr unsigned kBlockBits = 20;
 constexpr std::uint32_t kBlockBytes = 1u << kBlockBits;
 // The blocks' offsets fit 32 bits.
@@ -70,26 +70,62 @@ TFolderListing::TFolderListing(const std::string& folder) {
     if (!handle.IsOpen()) {
         ThrowIoFailureFromErrno();
     }
+    Read(handle.Get(), {});
+    handle.Close();
+    BuildIndex({});
+}
+
+std::optional<TFolderListing> TFolderListing::List(int folder, std::stop_token stop) {
+    if (::lseek(folder, 0, SEEK_SET) != 0) {
+        ThrowIoFailureFromErrno();
+    }
+    TFolderListing listing;
+    if (!listing.Read(folder, stop) || !listing.BuildIndex(stop)) {
+        return std::nullopt;
+    }
+    return listing;
+}
+
+bool TFolderListing::Read(int folder, const std::stop_token& stop) {
     const std::unique_ptr<char[]> batch(new char[kBatchBytes]);
-    for (;;) {
-        const ssize_t length = ::getdents64(handle.Get(), batch.get(), kBatchBytes);
+    for (bool first = true;; first = false) {
+        if (stop.stop_requested()) {
+            return false;
+        }
+        const ssize_t length = ::getdents64(folder, batch.get(), kBatchBytes);
         if (length < 0) {
             ThrowIoFailureFromErrno();
         }
         if (length == 0) {
             break;
         }
-        for (ssize_t offset = 0; offset < length;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(batch.get() + offset);
-            const std::string_view name(entry->d_name);
-            if (name != "." && name != "..") {
-                Add(name, KindOf(entry->d_type));
+        const auto eachEntry = [&](auto&& visit) {
+            for (ssize_t offset = 0; offset < length;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(batch.get() + offset);
+                const std::string_view name(entry->d_name);
+                if (name != "." && name != "..") {
+                    visit(name, KindOf(entry->d_type));
+                }
+                offset += entry->d_reclen;
             }
-            offset += entry->d_reclen;
+        };
+        if (first) {
+            // The first batch, a few thousand names in the folder's own order, shows which
+            // patterns of numbered names the folder is made of.
+            std::vector<std::string_view> sample;
+            eachEntry([&](std::string_view name, TKind) { sample.push_back(name); });
+            m_runs.Propose(sample);
         }
+        eachEntry([&](std::string_view name, TKind kind) {
+            ++m_count;
+            if (!m_runs.Take(name, static_cast<std::uint8_t>(kind))) {
+                Add(name, kind);
+            }
+        });
     }
-    handle.Close();
-    BuildIndex();
+    m_runs.Settle(
+        [&](std::string_view name, std::uint8_t kind) { Add(name, static_cast<TKind>(kind)); });
+    return true;
 }
 
 void TFolderListing::Add(std::string_view name, TKind kind) {
@@ -106,16 +142,16 @@ void TFolderListing::Add(std::string_view name, TKind kind) {
     std::memcpy(entry + 1, name.data(), name.size());
     entry[1 + name.size()] = '\0';
     m_blockUsed.back() += static_cast<std::uint32_t>(size);
-    ++m_count;
+    ++m_inArena;
 }
 
 const char* TFolderListing::EntryAt(std::uint32_t offset) const {
     return m_blocks[offset >> kBlockBits].get() + (offset & (kBlockBytes - 1));
 }
 
-template <typename TVisit>
-void TFolderListing::VisitEntries(TVisit&& visit) const {
-    for (std::size_t block = 0; block < m_blocks.size(); ++block) {
+template <typename TVisit, typename TGoOn>
+void TFolderListing::VisitEntries(TVisit&& visit, TGoOn&& goOn) const {
+    for (std::size_t block = 0; block < m_blocks.size() && goOn(); ++block) {
         for (std::uint32_t position = 0; position < m_blockUsed[block];) {
             const char* entry = m_blocks[block].get() + position;
             visit(static_cast<std::uint32_t>(block << kBlockBits) + position, entry);
@@ -129,8 +165,8 @@ std::size_t TFolderListing::Home(std::uint64_t hash) const {
     return static_cast<std::size_t>((hash & 0xffffffffULL) * m_index.size() >> 32);
 }
 
-void TFolderListing::BuildIndex() {
-    m_index.assign(std::max<std::size_t>(16, m_count * 100 / kLoadPercent + 1), TSlot{});
+bool TFolderListing::BuildIndex(const std::stop_token& stop) {
+    m_index.assign(std::max<std::size_t>(16, m_inArena * 100 / kLoadPercent + 1), TSlot{});
     bool longNames = false;
     const auto insert = [&](std::uint32_t offset, const char* entry, std::uint64_t hash) {
         const std::string_view name(entry + 1);
@@ -164,24 +200,31 @@ void TFolderListing::BuildIndex() {
         }
         waiting = 0;
     };
-    VisitEntries([&](std::uint32_t offset, const char* entry) {
-        const std::uint64_t hash = HashOf(entry + 1);
-        __builtin_prefetch(&m_index[Home(hash)], 1);
-        pending[waiting++] = {offset, entry, hash};
-        if (waiting == kBatch) {
-            flush();
-        }
-    });
+    // A stop is noticed between blocks, each a few milliseconds of work.
+    bool stopped = false;
+    VisitEntries(
+        [&](std::uint32_t offset, const char* entry) {
+            const std::uint64_t hash = HashOf(entry + 1);
+            __builtin_prefetch(&m_index[Home(hash)], 1);
+            pending[waiting++] = {offset, entry, hash};
+            if (waiting == kBatch) {
+                flush();
+            }
+        },
+        [&] { return !(stopped = stop.stop_requested()); });
     flush();
     if (!longNames) {
         // Every name is in its slot: the arena has done its work.
         m_blocks.clear();
         m_blockUsed.clear();
     }
+    return !stopped;
 }
 
 void TFolderListing::ForEach(
     const std::function<void(std::string_view name, TKind kind)>& visit) const {
+    m_runs.ForEach(
+        [&](std::string_view name, std::uint8_t kind) { visit(name, static_cast<TKind>(kind)); });
     for (const TSlot& slot : m_index) {
         if (slot.meta == 0) {
             continue;
@@ -198,8 +241,20 @@ void TFolderListing::ForEach(
     }
 }
 
-TFolderListing::TKind TFolderListing::Find(std::string_view name) const {
+TFolderListing::TProbe TFolderListing::Probe(std::string_view name) const {
+    if (const std::uint8_t* kind = m_runs.Find(name)) {
+        return {.kindInRun = kind};
+    }
     const std::uint64_t hash = HashOf(name);
+    __builtin_prefetch(&m_index[Home(hash)]);
+    return {.hash = hash};
+}
+
+TFolderListing::TKind TFolderListing::Find(std::string_view name, TProbe probe) const {
+    if (probe.kindInRun != nullptr) {
+        return static_cast<TKind>(*probe.kindInRun);
+    }
+    const std::uint64_t hash = probe.hash;
     const std::uint32_t key = KeyOf(hash, name.size());
     const bool inSlot = name.size() <= kInlineName;
     char padded[kInlineName] = {};

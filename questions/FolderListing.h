@@ -1,16 +1,21 @@
-// One listing of a folder's entries, read in large getdents64 batches and held compactly in an
-// open-addressing index of 16-byte slots. A name of up to twelve bytes (q000001.txt and the like)
-// is held in its slot, so that looking it up touches one slot and nothing else; a longer name is
-// kept in an arena of large blocks that its slot points into. A folder entry costs about
-// twenty-three bytes of index, plus its name and two bytes for a long name.
+// One listing of a folder's entries, read in large getdents64 batches and held compactly.
+// Numbered names that many entries share the pattern of (q0001.txt, q0002.txt, ...) are held a
+// byte per number (TNumberedRuns): a register walked in order reads those bytes in order. Every
+// other name goes to an open-addressing index of 16-byte slots; a name of up to twelve bytes is
+// held in its slot, a longer one in an arena of large blocks that its slot points into. An entry
+// costs about a byte in a run, or about twenty-three bytes of index plus a long name's length.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "NumberedRuns.h"
 
 namespace tarnel {
 
@@ -25,9 +30,23 @@ public:
 
     // Lists `folder`. Throws TIoFailure when the folder cannot be read.
     explicit TFolderListing(const std::string& folder);
+    // Lists the open folder `folder` from its start, unless `stop` is requested first: then
+    // returns nullopt. Throws TIoFailure when the folder cannot be read.
+    static std::optional<TFolderListing> List(int folder, std::stop_token stop);
+
+    // A lookup begun ahead of its question: the name hashed and its slot on its way from memory,
+    // so that the lookups of a batch of names wait on memory together rather than in turn.
+    struct TProbe {
+        // The name's kind where a numbered run holds it; else the hash that finds it.
+        const std::uint8_t* kindInRun = nullptr;
+        std::uint64_t hash = 0;
+    };
+    TProbe Probe(std::string_view name) const;
 
     // What the listing holds under `name` (file-system bytes, compared exactly).
-    TKind Find(std::string_view name) const;
+    TKind Find(std::string_view name) const { return Find(name, Probe(name)); }
+    // ... with its lookup begun by Probe(name).
+    TKind Find(std::string_view name, TProbe probe) const;
 
     std::size_t Size() const { return m_count; }
 
@@ -46,11 +65,16 @@ public:
     };
 
 private:
+    TFolderListing() = default;
+    // Reads the open folder's entries; false when `stop` was requested meanwhile.
+    bool Read(int folder, const std::stop_token& stop);
     void Add(std::string_view name, TKind kind);
-    void BuildIndex();
-    // Calls `visit(offset, entry)` for every entry in the arena, in the order they were added.
-    template <typename TVisit>
-    void VisitEntries(TVisit&& visit) const;
+    // False when `stop` was requested meanwhile.
+    bool BuildIndex(const std::stop_token& stop);
+    // Calls `visit(offset, entry)` for every entry in the arena, in the order they were added,
+    // a block at a time while `goOn()` says so.
+    template <typename TVisit, typename TGoOn>
+    void VisitEntries(TVisit&& visit, TGoOn&& goOn) const;
     const char* EntryAt(std::uint32_t offset) const;
     std::size_t Home(std::uint64_t hash) const;
 
@@ -59,8 +83,11 @@ private:
     // are never moved, so the arena grows without copying.
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::vector<std::uint32_t> m_blockUsed;
+    // The entries that numbered runs hold; the index holds the others.
+    TNumberedRuns m_runs;
     std::vector<TSlot> m_index;
     std::size_t m_count = 0;
+    std::size_t m_inArena = 0;
 };
 
 }  // namespace tarnel

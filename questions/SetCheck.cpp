@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "Cp1250.h"
-#include "ExistenceTest.h"
 #include "FileNames.h"
 #include "FileRegister.h"
 #include "IoFailure.h"
+#include "RegisterWalk.h"
 #include "Synchronize.h"
 
 namespace tarnel {
@@ -292,39 +292,33 @@ std::string DescribeCounts(const TSetCheck& check) {
 }
 
 std::size_t CountFreeNames() {
-    TFileRegister fileRegister;
-    fileRegister.Open();
-    TExistenceTest existence(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
+    TRegisterWalk walk(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
     std::size_t free = 0;
-    do {
-        const std::string name = fileRegister.ReadName();
-        free += CanHoldAQuestion(name) && !existence.Exists(name) ? 1 : 0;
-    } while (!fileRegister.AtEnd());
-    fileRegister.Close();
+    while (walk.Next()) {
+        free += CanHoldAQuestion(walk.Name()) && !walk.Exists() ? 1 : 0;
+    }
+    walk.Close();
     return free;
 }
 
 TSetCheck CheckQuestionSet(const TEntriesRead& entriesRead) {
     TSetCheck check;
     TBatchesOfEntries batches(entriesRead);
-    TFileRegister fileRegister;
-    fileRegister.Open();
-    TExistenceTest existence(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
+    TRegisterWalk walk(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
     TTextReader reader;                 // one buffer for every question file
     std::vector<std::string> existing;  // what End would list
     bool fallbackNamed = false;
     std::size_t line = 0;
-    do {
-        std::string name = fileRegister.ReadName();
-        fallbackNamed = fallbackNamed || name == kFallbackName;
-        const bool exists = existence.Exists(name);
+    while (walk.Next()) {
+        fallbackNamed = fallbackNamed || walk.Name() == kFallbackName;
+        const bool exists = walk.Exists();
         if (exists) {
-            existing.push_back(name);
+            existing.push_back(walk.Name());
         }
-        check.entries.push_back(CheckLine(++line, std::move(name), exists, reader));
+        check.entries.push_back(CheckLine(++line, walk.TakeName(), exists, reader));
         batches.Add(check.entries.back());
-    } while (!fileRegister.AtEnd());
-    fileRegister.Close();
+    }
+    walk.Close();
     batches.Finish();
 
     if (!fallbackNamed && NameExists(kFallbackName)) {

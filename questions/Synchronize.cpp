@@ -2,9 +2,9 @@
 #include "Synchronize.h"
 
 #include "Cp1250.h"
-#include "ExistenceTest.h"
 #include "FileRegister.h"
 #include "IoFailure.h"
+#include "RegisterWalk.h"
 #include "SaveFile.h"
 #include "TemporaryFiles.h"
 
@@ -23,19 +23,16 @@ std::string SummaryContents(std::size_t count, const TRegionalSettings& settings
 }
 
 void Synchronize(const TOnCounted& onCounted) {
-    TFileRegister fileRegister;
-    fileRegister.Open();
+    TRegisterWalk walk(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
     TSaveFile list(kListName, TSaveFile::TPlacement::Replace);
     std::size_t count = 0;
-    TExistenceTest existence(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
-    do {
-        const std::string name = fileRegister.ReadName();
-        if (existence.Exists(name)) {
-            list.WriteLine(name);
+    while (walk.Next()) {
+        if (walk.Exists()) {
+            list.WriteLine(walk.Name());
             ++count;
         }
-    } while (!fileRegister.AtEnd());
-    fileRegister.Close();
+    }
+    walk.Close();
     list.Commit();
 
     onCounted(count);
@@ -49,7 +46,8 @@ void Synchronize(const TOnCounted& onCounted) {
     summary.Write(SummaryContents(count, CurrentRegionalSettings(), moment));
     summary.Commit();
 
-    RemoveStaleTemporaryFiles(".", now, existence.Listing());
+    // The search for stale temporary files needs the folder listed anyway.
+    RemoveStaleTemporaryFiles(".", now, walk.FinishListing());
 }
 
 }  // namespace tarnel

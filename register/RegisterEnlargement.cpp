@@ -23,31 +23,12 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// A name split around the number that ends it before its extension: "q0100.txt" is "q", "0100"
-// and ".txt".
-struct TNumberedName {
+// The parts of a name that NewRegisterNames continues, held while the digits count up.
+struct TNextName {
     std::string prefix;
     std::string digits;
     std::string extension;
 };
-
-std::optional<TNumberedName> SplitNumber(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    const std::size_t stem = dot == std::string::npos ? name.size() : dot;
-    std::size_t start = stem;
-    while (start > 0 && IsDigit(name[start - 1])) {
-        --start;
-    }
-    if (start == stem) {
-        return std::nullopt;
-    }
-    return TNumberedName{name.substr(0, start), name.substr(start, stem - start),
-                         name.substr(stem)};
-}
 
 // Adds one to a decimal number written out in digits, keeping its width: "0099" gives "0100",
 // "9999" gives "10000".
@@ -66,12 +47,13 @@ void Increment(std::string& digits) {
 
 std::vector<std::string> NewRegisterNames(const std::vector<std::string>& names, std::size_t count,
                                           const TIsTaken& isTaken) {
-    TNumberedName next{"q", "0000", ".txt"};
+    TNextName next{"q", "0000", ".txt"};
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
         // A name that is no file's name (a control character) cannot be continued.
-        std::optional<TNumberedName> numbered = SplitNumber(*name);
+        const std::optional<TNumberedName> numbered = SplitNumberedName(*name);
         if (numbered && IsValidFileName(*name)) {
-            next = std::move(*numbered);
+            next = {std::string(numbered->prefix), std::string(numbered->digits),
+                    std::string(numbered->extension)};
             break;
         }
     }
