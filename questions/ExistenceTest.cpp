@@ -7,7 +7,6 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include "Cp1250.h"
 #include "FileDescriptor.h"
 #include "FileNames.h"
 #include "IoFailure.h"
@@ -20,6 +19,25 @@ namespace {
 bool IsPlainName(std::string_view name) {
     return IsValidFileName(name) && name != "." && name != ".." &&
            name.find('/') == std::string_view::npos;
+}
+
+enum class TPlainName { No, Ascii, Converted };
+
+// IsPlainName, and whether the name is its own path (ASCII, the same in both encodings), in one
+// pass over its bytes.
+TPlainName PlainNameKind(std::string_view name) {
+    bool ascii = true;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || c == '/') {
+            return TPlainName::No;
+        }
+        ascii = ascii && byte < 0x80;
+    }
+    if (name.empty() || name == "." || name == "..") {
+        return TPlainName::No;
+    }
+    return ascii ? TPlainName::Ascii : TPlainName::Converted;
 }
 
 constexpr long kMsdosMagic = 0x4d44;
@@ -96,11 +114,18 @@ const TFolderListing* TExistenceTest::FinishListing() {
 }
 
 TExistenceTest::TAhead TExistenceTest::Expect(std::string_view name) const {
-    if (!m_listing || !IsPlainName(name)) {
+    if (!m_listing) {
         return {};
     }
-    return {.begun = true,
-            .probe = m_listing->Probe(IsAscii(name) ? std::string(name) : PathOfName(name))};
+    switch (PlainNameKind(name)) {
+        case TPlainName::No:
+            return {};
+        case TPlainName::Ascii:
+            return {.begun = true, .probe = m_listing->Probe(name)};
+        case TPlainName::Converted:
+            return {.begun = true, .probe = m_listing->Probe(PathOfName(name))};
+    }
+    return {};
 }
 
 bool TExistenceTest::Exists(std::string_view name, const TAhead& ahead) {

@@ -147,10 +147,19 @@ std::string TNumberedRuns::TRun::NameOf(std::uint32_t number) const {
 
 void TNumberedRuns::ForEach(const TPutBack& visit) const {
     for (const TRun& run : m_runs) {
+        // One name written over for each number: only its digits change.
+        std::string name = run.NameOf(run.first);
         for (std::size_t i = 0; i < run.kinds.size(); ++i) {
-            if (run.kinds[i] != kNone) {
-                visit(run.NameOf(run.first + static_cast<std::uint32_t>(i)), run.kinds[i]);
+            if (run.kinds[i] == kNone) {
+                continue;
             }
+            auto number = run.first + static_cast<std::uint32_t>(i);
+            for (std::size_t digit = run.prefix.size() + run.width; digit > run.prefix.size();
+                 --digit) {
+                name[digit - 1] = static_cast<char>('0' + number % 10);
+                number /= 10;
+            }
+            visit(name, run.kinds[i]);
         }
     }
 }

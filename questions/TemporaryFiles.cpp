@@ -79,7 +79,9 @@ int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t now,
     };
     if (listing != nullptr) {
         listing->ForEach([&](std::string_view name, TFolderListing::TKind) {
-            removeIfStale(std::string(name).c_str());
+            if (IsTemporaryName(name)) {
+                removeIfStale(std::string(name).c_str());
+            }
         });
         return removed;
     }
