@@ -1,12 +1,11 @@
 // The wave player on SDL's audio subsystem.
 #include "MediaPlayer.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
+#include "Sdl2Library.h"
 #include "SoundFailure.h"
 
 namespace tarnel {
@@ -17,7 +16,7 @@ namespace {
 constexpr Uint16 kBufferFrames = 512;
 
 std::string SdlErrorText() {
-    const char* text = SDL_GetError();
+    const char* text = Sdl2().GetError();
     return text != nullptr && *text != '\0' ? text : "Unknown error code";
 }
 
@@ -43,16 +42,18 @@ void TMediaPlayer::SetFileName(const std::string& fileName) {
 
 void TMediaPlayer::Open() {
     Close();
-    SDL_ClearError();
+    const TSdl2& sdl = Sdl2();
+    sdl.ClearError();
     if (!IsWaveName(m_fileName)) {
         FailToOpen();  // no device plays this kind of file
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
         FailToOpen();
     }
     m_audioStarted = true;
     SDL_AudioSpec wave{};
-    if (SDL_LoadWAV(m_fileName.c_str(), &wave, &m_samples, &m_lengthBytes) == nullptr) {
+    if (sdl.LoadWAV_RW(sdl.RWFromFile(m_fileName.c_str(), "rb"), 1, &wave, &m_samples,
+                       &m_lengthBytes) == nullptr) {
         FailToOpen();
     }
     wave.samples = kBufferFrames;
@@ -63,7 +64,7 @@ void TMediaPlayer::Open() {
     m_positionBytes = 0;
     SDL_AudioSpec obtained{};
     // No changes allowed: SDL converts to whatever the hardware wants.
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &wave, &obtained, 0);
+    m_device = sdl.OpenAudioDevice(nullptr, 0, &wave, &obtained, 0);
     if (m_device == 0) {
         FailToOpen();
     }
@@ -76,19 +77,20 @@ void TMediaPlayer::FailToOpen() {
     throw TSoundFailure(text);
 }
 
+// Touches SDL only when something was opened: a player never opened never loads it.
 void TMediaPlayer::Close() {
     if (m_device != 0) {
-        SDL_CloseAudioDevice(m_device);  // waits for the audio thread to let go
+        Sdl2().CloseAudioDevice(m_device);  // waits for the audio thread to let go
         m_device = 0;
     }
     if (m_samples != nullptr) {
-        SDL_FreeWAV(m_samples);
+        Sdl2().FreeWAV(m_samples);
         m_samples = nullptr;
     }
     m_lengthBytes = 0;
     m_positionBytes = 0;
     if (m_audioStarted) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Sdl2().QuitSubSystem(SDL_INIT_AUDIO);
         m_audioStarted = false;
     }
 }
@@ -100,7 +102,7 @@ void TMediaPlayer::Play() {
     if (Position() == Length()) {
         Seek(0);
     }
-    SDL_PauseAudioDevice(m_device, 0);
+    Sdl2().PauseAudioDevice(m_device, 0);
 }
 
 std::uint32_t TMediaPlayer::Position() const {

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "Form1.h"
 #include "MediaPlayer.h"
+#include "Sdl2Library.h"
 #include "SoundFailure.h"
 #include "TempFolder.h"
 
@@ -26,6 +28,27 @@ namespace {
 using test::WriteFile;
 
 constexpr std::size_t kWaveHeaderBytes = 44;  // Click.wav is a plain PCM wave file
+
+// True when the program has loaded SDL2 (the tests do not link it).
+bool SdlLoaded() {
+    void* sdl = ::dlopen(kSdl2Library, RTLD_NOW | RTLD_NOLOAD);
+    if (sdl != nullptr) {
+        ::dlclose(sdl);
+    }
+    return sdl != nullptr;
+}
+
+// SDL_WasInit(SDL_INIT_AUDIO) of the SDL2 the program loaded; 0 when it has loaded none.
+Uint32 AudioInitialised() {
+    void* sdl = ::dlopen(kSdl2Library, RTLD_NOW | RTLD_NOLOAD);
+    if (sdl == nullptr) {
+        return 0;
+    }
+    const auto wasInit = reinterpret_cast<decltype(&SDL_WasInit)>(::dlsym(sdl, "SDL_WasInit"));
+    const Uint32 initialised = wasInit != nullptr ? wasInit(SDL_INIT_AUDIO) : 0;
+    ::dlclose(sdl);
+    return initialised;
+}
 
 std::vector<std::int16_t> Samples(const std::filesystem::path& file, std::size_t skip = 0) {
     std::ifstream in(file, std::ios::binary);
@@ -148,9 +171,34 @@ TEST_F(ClickSoundTest, TheDeviceIsReleasedWithTheWindow) {
     {
         TForm1 form;
         form.PlayClick();
-        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_NE(AudioInitialised(), 0u);
     }
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(AudioInitialised(), 0u);
+}
+
+// SDL2 and what it pulls in are not loaded for a window that has not sounded yet.
+TEST_F(ClickSoundTest, SdlIsLoadedWithTheFirstClickNotBefore) {
+    if (SdlLoaded()) {
+        GTEST_SKIP() << "an earlier test in this process loaded SDL2; ctest runs each test alone";
+    }
+    TForm1 form;
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(SdlLoaded());
+    form.PlayClick();
+    EXPECT_TRUE(SdlLoaded());
+    WaitForTheEnd(form);
+}
+
+TEST(Sdl2LibraryTest, ALibraryThatCannotBeLoadedIsASoundFailureNamingIt) {
+    try {
+        LoadSdl2("libtarnel-no-such-library.so.0");
+        ADD_FAILURE() << "loaded a library that does not exist";
+    } catch (const TSoundFailure& failure) {
+        EXPECT_NE(std::string(failure.what()).find("libtarnel-no-such-library.so.0"),
+                  std::string::npos)
+            << failure.what();
+    }
 }
 
 struct TOpenFailureCase {
