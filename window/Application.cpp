@@ -21,13 +21,16 @@ void SetUpApplication() {
     // the X11 window class.
     QApplication::setApplicationName(QStringLiteral("cz.tarnel.Editor"));
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.tarnel.Editor"));
+    // The summary's date and time follow the user's regional settings.
+    std::setlocale(LC_ALL, "");
+    InstallFontSubstitutes();
+}
+
+void SetApplicationIcon() {
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/cz.tarnel.Editor-48.png"), QSize(48, 48));
     icon.addFile(QStringLiteral(":/icons/cz.tarnel.Editor-256.png"), QSize(256, 256));
     QApplication::setWindowIcon(icon);
-    // The summary's date and time follow the user's regional settings.
-    std::setlocale(LC_ALL, "");
-    InstallFontSubstitutes();
 }
 
 }  // namespace tarnel

@@ -1,4 +1,4 @@
-// What the program sets up once at start-up, before its window is created.
+// What the program sets up once at start-up: before its window is created, and once it is up.
 #pragma once
 
 #include <QString>
@@ -9,7 +9,12 @@ namespace tarnel {
 // message boxes.
 QString ApplicationTitle();
 
-// Sets the application title, its icon, the locale and the font substitutes.
+// Sets the application title, the locale and the font substitutes.
 void SetUpApplication();
+
+// Sets the icon of the program's windows. Finding the icon's image format and decoding its sizes
+// takes longer than anything else in start-up that the window does not need to appear: the
+// program sets it once the window is up.
+void SetApplicationIcon();
 
 }  // namespace tarnel

@@ -13,5 +13,6 @@ int main(int argc, char* argv[]) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     tarnel::SetUpApplication();
+    tarnel::SetApplicationIcon();
     return RUN_ALL_TESTS();
 }
