@@ -17,6 +17,7 @@
 #include "BenchFolder.h"
 #include "FileNames.h"
 #include "FileRegister.h"
+#include "Floors.h"
 #include "Question.h"
 #include "SaveFile.h"
 #include "SetCheck.h"
@@ -37,45 +38,6 @@ public:
 private:
     std::filesystem::path m_previous;
 };
-
-void LstatEach(const std::vector<std::string>& names) {
-    struct stat entry {};
-    for (const std::string& name : names) {
-        benchmark::DoNotOptimize(::lstat(name.c_str(), &entry));
-    }
-}
-
-void WriteAndSync(const char* path, const std::string& bytes) {
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// One pass over the folder's entries, as End's search for stale temporary files needs.
-void ListFolder() {
-    DIR* folder = ::opendir(".");
-    while (const dirent* entry = ::readdir(folder)) {
-        benchmark::DoNotOptimize(entry->d_name[0]);
-    }
-    ::closedir(folder);
-}
-
-// The floor of a walk that lists the folder: one pass of getdents64 over it in large batches,
-// and the register read.
-void ListingFloor() {
-    static std::vector<char> batch(256 * 1024);
-    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    while (::getdents64(folder, batch.data(), batch.size()) > 0) {
-        benchmark::DoNotOptimize(batch[0]);
-    }
-    ::close(folder);
-    const int fileRegister = ::open("FileList.Qdx", O_RDONLY | O_CLOEXEC);
-    while (::read(fileRegister, batch.data(), batch.size()) > 0) {
-        benchmark::DoNotOptimize(batch[0]);
-    }
-    ::close(fileRegister);
-}
 
 // The walk as it was before it could list the folder: an lstat per name.
 std::optional<std::string> TodaysFindFreeFileName() {
@@ -163,16 +125,6 @@ void FindFreeFileNameExhaustedListingFloor(benchmark::State& state) {
 
 // 2. Synchronisation over the same registers.
 
-// What End must write however it walks: the list and the summary, each synced.
-void WriteListAndSummary(const std::vector<std::string>& names) {
-    std::string list;
-    for (const std::string& name : names) {
-        list += name;
-        list += "\r\n";
-    }
-    WriteAndSync("SO.Qdx", list);
-    WriteAndSync("Po.Qdx", "10\r\n" + std::to_string(names.size()) + "\r\n");
-}
 void SynchronizeAll(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     TInFolder in(RegisterFolder(count));

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "FirstWindow.h"
+
 namespace {
 
 struct TStart {
@@ -35,27 +37,14 @@ double PeakKilobytes(pid_t pid) {
 }
 
 TStart StartOnce(Display* display, const char* program) {
-    const auto started = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::execl(program, program, static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    const tarnel::bench::TStartedProgram started =
+        tarnel::bench::StartAndWaitForWindow(display, program);
     TStart start;
-    for (;;) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == MapNotify) {
-            break;
-        }
-    }
-    start.milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-            .count();
+    start.milliseconds = started.milliseconds;
     std::this_thread::sleep_for(std::chrono::seconds(1));  // idle after the first paint
-    start.peakKilobytes = PeakKilobytes(child);
-    ::kill(child, SIGTERM);
-    ::waitpid(child, nullptr, 0);
+    start.peakKilobytes = PeakKilobytes(started.pid);
+    ::kill(started.pid, SIGTERM);
+    ::waitpid(started.pid, nullptr, 0);
     return start;
 }
 
