@@ -1,8 +1,8 @@
 // Fuzzes the search for a free name and synchronisation over a fuzzed register in a fresh
 // folder where some of the named files exist. The first byte chooses which lines get a file:
 // bit i of byte 1 + i / 8. The free name must be the first line whose file does not exist, and
-// "SO.Qdx" must list exactly the lines whose files exist; the existence test that answers from a
-// listing of the folder must agree on every line.
+// "SO.Qdx" must list exactly the lines whose files exist; a walk that answers from a listing of
+// the folder must agree on every line.
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "Cp1250.h"
-#include "ExistenceTest.h"
 #include "FileRegister.h"
 #include "FuzzFolder.h"
 #include "RegisterModel.h"
+#include "RegisterWalk.h"
 #include "Synchronize.h"
 
 namespace {
@@ -88,14 +88,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    // A walk that lists the folder from its first name decides every name the same way.
-    tarnel::TExistenceTest fromListing(
-        tarnel::TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored, 0);
+    // A walk that lists the folder at its first name, and reads names ahead of their lookups,
+    // gives every line with the same answer.
+    tarnel::TRegisterWalk walk(tarnel::TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored,
+                               {.afterNames = 0, .wait = true});
     for (const std::string& name : names) {
-        if (fromListing.Exists(name) != Exists(name)) {
+        if (!walk.Next() || walk.Name() != name || walk.Exists() != Exists(name)) {
             __builtin_trap();
         }
     }
+    if (walk.Next()) {
+        __builtin_trap();
+    }
+    walk.Close();
     if (tarnel::FindFreeFileName() != expectedFree) {
         __builtin_trap();
     }
