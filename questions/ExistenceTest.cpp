@@ -7,6 +7,8 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <system_error>
+
 #include "FileDescriptor.h"
 #include "FileNames.h"
 #include "IoFailure.h"
@@ -91,6 +93,9 @@ void TExistenceTest::BeginListing() {
     } catch (const TIoFailure&) {
         // A folder that may be searched but not read (no read permission): the lstats answer
         // every name, as they always could.
+        return;
+    } catch (const std::system_error&) {
+        // No thread to be had (a limit on processes): the same.
         return;
     }
     if (m_listingStart.wait) {

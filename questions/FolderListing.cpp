@@ -52,6 +52,9 @@ std::uint32_t KeyOf(std::uint64_t hash, std::size_t length) {
            (length <= TFolderListing::kInlineName ? static_cast<std::uint32_t>(length) : kInArena);
 }
 
+// A numbered run's byte is the entry's kind; no entry is kNone.
+static_assert(static_cast<std::uint8_t>(TFolderListing::TKind::Absent) == TNumberedRuns::kNone);
+
 TFolderListing::TKind KindOf(unsigned char type) {
     switch (type) {
         case DT_REG:

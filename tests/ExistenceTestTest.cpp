@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -162,6 +163,36 @@ TEST_F(ExistenceTestTest, AFolderThatCannotBeReadIsWalkedByLstat) {
         return report;
     }));
     ::chmod(".", 0755);
+}
+
+// Where no thread can be started (a limit on processes), the walk lists nothing and answers every
+// name by lstat.
+TEST_F(ExistenceTestTest, WithoutAThreadTheWalkGoesOnByLstat) {
+    for (int i = 0; i < 300; i += 2) {
+        WriteFile("q" + std::to_string(i) + ".txt", "");
+    }
+    ASSERT_EQ(::chmod(".", 0755), 0);  // nobody may list it
+    EXPECT_CHILD_PASSED(test::RunInChild([] {
+        if (std::string why = test::DropToNobody(); !why.empty()) {
+            return why;
+        }
+        const rlimit oneProcess{1, 1};
+        if (::setrlimit(RLIMIT_NPROC, &oneProcess) != 0) {
+            return std::string("cannot limit the processes");
+        }
+        TExistenceTest existence(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored,
+                                 kListAtOnce);
+        std::string report;
+        for (int i = 0; i < 300; ++i) {
+            if (existence.Exists("q" + std::to_string(i) + ".txt") != (i % 2 == 0)) {
+                report += "wrong answer for q" + std::to_string(i) + ".txt\n";
+            }
+        }
+        if (existence.ListingBegun()) {
+            report += "began a listing without a thread\n";
+        }
+        return report;
+    }));
 }
 
 TEST_F(ExistenceTestTest, TheListingHoldsEachEntryOnceByItsExactName) {
