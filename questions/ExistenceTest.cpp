@@ -17,16 +17,11 @@ namespace tarnel {
 
 namespace {
 
-// A name the listing can answer: a valid name of an entry right in the working folder.
-bool IsPlainName(std::string_view name) {
-    return IsValidFileName(name) && name != "." && name != ".." &&
-           name.find('/') == std::string_view::npos;
-}
-
 enum class TPlainName { No, Ascii, Converted };
 
-// IsPlainName, and whether the name is its own path (ASCII, the same in both encodings), in one
-// pass over its bytes.
+// Whether the listing can answer a name (a valid name of an entry right in the working folder),
+// and whether the name is its own path (ASCII, the same in both encodings), in one pass over its
+// bytes.
 TPlainName PlainNameKind(std::string_view name) {
     bool ascii = true;
     for (const char c : name) {
@@ -147,7 +142,7 @@ bool TExistenceTest::Exists(std::string_view name, const TAhead& ahead) {
         // A numbered name: its kind is all there is to read.
         return Answer(name, static_cast<TFolderListing::TKind>(*ahead.probe.kindInRun));
     }
-    if (!IsPlainName(name)) {
+    if (PlainNameKind(name) == TPlainName::No) {
         return NameExists(name);
     }
     const std::string path = PathOfName(name);

@@ -53,9 +53,10 @@ public:
     // Calls `visit` with every entry's name and kind, in no particular order.
     void ForEach(const std::function<void(std::string_view name, TKind kind)>& visit) const;
 
-    // The longest name a slot holds itself.
+    // The longest name an index slot holds itself.
     static constexpr std::size_t kInlineName = 12;
 
+private:
     struct TSlot {
         // 0 for a free slot; otherwise the name's hash in the upper 24 bits, the kind in bits
         // 7 and 6, and in bits 5 to 0 the name's length when the slot holds it, or 63.
@@ -64,7 +65,6 @@ public:
         char name[kInlineName] = {};
     };
 
-private:
     TFolderListing() = default;
     // Reads the open folder's entries; false when `stop` was requested meanwhile.
     bool Read(int folder, const std::stop_token& stop);

@@ -9,7 +9,6 @@
 
 #include "Cp1250.h"
 #include "FileNames.h"
-#include "FileRegister.h"
 #include "IoFailure.h"
 #include "RegisterWalk.h"
 #include "Synchronize.h"

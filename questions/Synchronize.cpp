@@ -2,7 +2,6 @@
 #include "Synchronize.h"
 
 #include "Cp1250.h"
-#include "FileRegister.h"
 #include "IoFailure.h"
 #include "RegisterWalk.h"
 #include "SaveFile.h"
