@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "Cp1250.h"
+#include "Cp1250Text.h"
 
 namespace tarnel {
 
@@ -31,10 +31,6 @@ void AddRow(QTableWidget* table, const QStringList& cells) {
     for (int column = 0; column < cells.size(); ++column) {
         table->setItem(row, column, new QTableWidgetItem(cells[column]));
     }
-}
-
-QString FromCp1250(const std::string& bytes) {
-    return QString::fromStdString(Cp1250ToUtf8(bytes));
 }
 
 }  // namespace

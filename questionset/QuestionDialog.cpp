@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "Cp1250.h"
+#include "Cp1250Text.h"
 #include "QuestionField.h"
 
 namespace tarnel {
@@ -21,10 +21,6 @@ QLineEdit* Field(const QString& accessibleName, QWidget* parent) {
     field->setValidator(new TQuestionFieldValidator(field));
     field->setMinimumWidth(420);
     return field;
-}
-
-QString FromCp1250(const std::string& bytes) {
-    return QString::fromStdString(Cp1250ToUtf8(bytes));
 }
 
 }  // namespace
@@ -70,17 +66,17 @@ void TQuestionDialog::SetQuestion(const TQuestion& question) {
 
 TQuestion TQuestionDialog::Question() const {
     TQuestion question;
-    question.Text = FieldToCp1250(m_text->text());
-    question.Answer1 = FieldToCp1250(m_answers[0]->text());
-    question.Answer2 = FieldToCp1250(m_answers[1]->text());
-    question.Answer3 = FieldToCp1250(m_answers[2]->text());
-    question.Answer4 = FieldToCp1250(m_answers[3]->text());
+    question.Text = ToCp1250(m_text->text());
+    question.Answer1 = ToCp1250(m_answers[0]->text());
+    question.Answer2 = ToCp1250(m_answers[1]->text());
+    question.Answer3 = ToCp1250(m_answers[2]->text());
+    question.Answer4 = ToCp1250(m_answers[3]->text());
     for (int i = 0; i < 4; ++i) {
         if (m_rightAnswer[i]->isChecked()) {
             question.Correct = i + 1;
         }
     }
-    question.Author = FieldToCp1250(m_author->text());
+    question.Author = ToCp1250(m_author->text());
     return question;
 }
 

@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "Cp1250.h"
+#include "Cp1250Text.h"
 #include "EditorStart.h"
 #include "FileBytes.h"
 #include "FileNames.h"
@@ -323,7 +323,7 @@ void TQuestionSetWindow::EditSelected() {
         return;
     }
     const std::string& name = *selected;
-    const QString shown = QString::fromStdString(Cp1250ToUtf8(name));
+    const QString shown = FromCp1250(name);
     TQuestionToCorrect read;
     try {
         read = ReadQuestionToCorrect(name);
@@ -367,7 +367,7 @@ void TQuestionSetWindow::RemoveSelected() {
         return;
     }
     const std::string& name = *selected;
-    const QString shown = QString::fromStdString(Cp1250ToUtf8(name));
+    const QString shown = FromCp1250(name);
     if (QMessageBox::question(
             this, kTitle,
             QStringLiteral("Odstranit otázku %1? Soubor se přesune do koše.").arg(shown),
@@ -401,7 +401,7 @@ void TQuestionSetWindow::MoveWaitingQuestion() {
         const std::optional<std::string> name = tarnel::MoveWaitingQuestion();
         if (name) {
             statusBar()->showMessage(QStringLiteral("Otázka z ~CREATOR.QDX je teď v %1.")
-                                         .arg(QString::fromStdString(Cp1250ToUtf8(*name))));
+                                         .arg(FromCp1250(*name)));
             SynchronizeNow();
             return;
         }
@@ -540,8 +540,8 @@ void TQuestionSetWindow::ImportFrom(const QString& path) {
         const std::vector<std::string> names = tarnel::ImportQuestions(incoming.questions);
         statusBar()->showMessage(QStringLiteral("Importováno otázek: %1 (%2 až %3)")
                                      .arg(names.size())
-                                     .arg(QString::fromStdString(Cp1250ToUtf8(names.front())),
-                                          QString::fromStdString(Cp1250ToUtf8(names.back()))));
+                                     .arg(FromCp1250(names.front()),
+                                          FromCp1250(names.back())));
     } catch (const TTooFewNames& tooFew) {
         ShowFailure(QStringLiteral("Nic jsem nenaimportoval: mezitím zbylo volných jmen jen %1 "
                                    "pro %2 otázek.")

@@ -4,16 +4,12 @@
 #include <algorithm>
 #include <iterator>
 
-#include "Cp1250.h"
+#include "Cp1250Text.h"
 #include "Question.h"
 
 namespace tarnel {
 
 namespace {
-
-QString FromCp1250(const std::string& bytes) {
-    return QString::fromStdString(Cp1250ToUtf8(bytes));
-}
 
 QString RightAnswerText(const TQuestion& question) {
     const std::string* const answers[] = {&question.Answer1, &question.Answer2, &question.Answer3,

@@ -11,6 +11,7 @@
 
 #include "CzechTranslation.h"
 #include "EditorStart.h"
+#include "FileRegister.h"
 #include "QuestionSetDialog.h"
 #include "QuestionSetWindow.h"
 
@@ -30,7 +31,7 @@ int main(int argc, char* argv[]) {
         folder = QString::fromStdString(tarnel::QuestionSetFolder(arguments[1].toStdString()));
     } else {
         const QString last = QString::fromStdString(tarnel::LastQuestionSet());
-        if (!last.isEmpty() && QDir(last).exists(QStringLiteral("FileList.Qdx"))) {
+        if (!last.isEmpty() && QDir(last).exists(QLatin1String(tarnel::kRegisterName))) {
             folder = last;
         } else {
             const std::optional<QString> chosen = tarnel::ChooseQuestionSet(last);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "Cp1250Text.h"
 #include "ErrorBox.h"
 #include "MessageBoxes.h"
 #include "Question.h"
@@ -59,13 +60,13 @@ void TForm1::Button1Click(QObject* /*Sender*/) {
     Button1->setText(QStringLiteral("Počkejte..."));
     Button1->repaint();
     TQuestion question;
-    question.Text = FieldToCp1250(Edit1->text());
-    question.Answer1 = FieldToCp1250(Edit2->text());
-    question.Answer2 = FieldToCp1250(Edit3->text());
-    question.Answer3 = FieldToCp1250(Edit4->text());
-    question.Answer4 = FieldToCp1250(Edit5->text());
+    question.Text = ToCp1250(Edit1->text());
+    question.Answer1 = ToCp1250(Edit2->text());
+    question.Answer2 = ToCp1250(Edit3->text());
+    question.Answer3 = ToCp1250(Edit4->text());
+    question.Answer4 = ToCp1250(Edit5->text());
     question.Correct = CheckedAnswer();
-    question.Author = FieldToCp1250(Edit6->text());
+    question.Author = ToCp1250(Edit6->text());
     const bool overflow = SaveQuestion(question, [](const std::string& text) {
         ShowMessage(
             {QMessageBox::Warning, QStringLiteral("Warning"), QString::fromStdString(text)});

@@ -1,10 +1,11 @@
-// The main of the widget tests: one application object for all tests, set up as the program's
-// own start-up sets it up, on the offscreen platform unless a test run asks for another.
+// The main of the widget tests: one application object for all tests, set up as the program
+// under test sets it up (SetUpTestApplication, one per test program), on the offscreen platform
+// unless a test run asks for another.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
-#include "Application.h"
+#include "QtTestSetup.h"
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -12,7 +13,6 @@ int main(int argc, char* argv[]) {
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
-    tarnel::SetUpApplication();
-    tarnel::SetApplicationIcon();
+    SetUpTestApplication();
     return RUN_ALL_TESTS();
 }

@@ -46,8 +46,4 @@ QValidator::State TQuestionFieldValidator::validate(QString& input, int& positio
     return Acceptable;
 }
 
-std::string FieldToCp1250(const QString& text) {
-    return Utf8ToCp1250(text.toStdString());
-}
-
 }  // namespace tarnel

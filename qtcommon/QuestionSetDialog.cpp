@@ -7,6 +7,7 @@
 #include <QProcess>
 
 #include "EditorStart.h"
+#include "FileRegister.h"
 
 namespace tarnel {
 
@@ -69,7 +70,7 @@ std::optional<QString> ChooseQuestionSet(const QString& startFolder) {
             return std::nullopt;
         }
         folder = dialog.Folder();
-        if (QFileInfo::exists(folder + QStringLiteral("/FileList.Qdx"))) {
+        if (QFileInfo::exists(folder + u'/' + QLatin1String(kRegisterName))) {
             return folder;
         }
         const auto answer = QMessageBox::question(

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QValidator>
 
-#include <string>
-
 namespace tarnel {
 
 // The text with each line break (CR LF counts as one) turned into a space and every other
@@ -20,8 +18,5 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int& position) const override;
 };
-
-// A field's text as the Windows-1250 bytes a question file stores.
-std::string FieldToCp1250(const QString& text);
 
 }  // namespace tarnel

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "Cp1250Text.h"
 #include "QuestionField.h"
 
 namespace tarnel {
@@ -59,8 +60,8 @@ TEST(QuestionFieldValidatorTest, LeavesStorableTextAlone) {
 }
 
 TEST(FieldToCp1250Test, GivesTheBytesOfTheQuestionFile) {
-    EXPECT_EQ(FieldToCp1250("Jiří Novák, 5 €"), "Ji\xF8\xED Nov\xE1k, 5 \x80");
-    EXPECT_EQ(FieldToCp1250(""), "");
+    EXPECT_EQ(ToCp1250("Jiří Novák, 5 €"), "Ji\xF8\xED Nov\xE1k, 5 \x80");
+    EXPECT_EQ(ToCp1250(""), "");
 }
 
 }  // namespace
