@@ -400,8 +400,8 @@ void TQuestionSetWindow::MoveWaitingQuestion() {
     try {
         const std::optional<std::string> name = tarnel::MoveWaitingQuestion();
         if (name) {
-            statusBar()->showMessage(QStringLiteral("Otázka z ~CREATOR.QDX je teď v %1.")
-                                         .arg(FromCp1250(*name)));
+            statusBar()->showMessage(
+                QStringLiteral("Otázka z ~CREATOR.QDX je teď v %1.").arg(FromCp1250(*name)));
             SynchronizeNow();
             return;
         }
@@ -540,8 +540,7 @@ void TQuestionSetWindow::ImportFrom(const QString& path) {
         const std::vector<std::string> names = tarnel::ImportQuestions(incoming.questions);
         statusBar()->showMessage(QStringLiteral("Importováno otázek: %1 (%2 až %3)")
                                      .arg(names.size())
-                                     .arg(FromCp1250(names.front()),
-                                          FromCp1250(names.back())));
+                                     .arg(FromCp1250(names.front()), FromCp1250(names.back())));
     } catch (const TTooFewNames& tooFew) {
         ShowFailure(QStringLiteral("Nic jsem nenaimportoval: mezitím zbylo volných jmen jen %1 "
                                    "pro %2 otázek.")
