@@ -121,8 +121,7 @@ std::string WriteAiken(const std::vector<TOutgoingQuestion>& questions) {
     for (const TOutgoingQuestion& outgoing : questions) {
         const TQuestion& question = outgoing.question;
         aiken += Cp1250ToUtf8(question.Text) + "\n";
-        const std::string* const answers[] = {&question.Answer1, &question.Answer2,
-                                              &question.Answer3, &question.Answer4};
+        const std::array<const std::string*, 4> answers = question.Answers();
         for (std::size_t i = 0; i < 4; ++i) {
             aiken += std::string(1, static_cast<char>('A' + i)) + ". " + Cp1250ToUtf8(*answers[i]) +
                      "\n";

@@ -233,8 +233,7 @@ std::string WriteGift(const std::vector<TOutgoingQuestion>& questions) {
         const TQuestion& question = outgoing.question;
         gift += std::string(kAuthorComment) + Cp1250ToUtf8(question.Author) + "\n";
         gift += "::" + Escaped(outgoing.name) + "::[plain]" + Escaped(question.Text) + "{\n";
-        const std::string* const answers[] = {&question.Answer1, &question.Answer2,
-                                              &question.Answer3, &question.Answer4};
+        const std::array<const std::string*, 4> answers = question.Answers();
         for (int i = 0; i < 4; ++i) {
             gift += (i + 1 == question.Correct ? "=" : "~") + Escaped(*answers[i]) + "\n";
         }

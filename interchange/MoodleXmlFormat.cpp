@@ -119,8 +119,7 @@ std::string WriteMoodleXml(const std::vector<TOutgoingQuestion>& questions) {
         node.append_child("single").text() = "true";
         node.append_child("shuffleanswers").text() = "false";
         node.append_child("answernumbering").text() = "abc";
-        const std::string* const answers[] = {&question.Answer1, &question.Answer2,
-                                              &question.Answer3, &question.Answer4};
+        const std::array<const std::string*, 4> answers = question.Answers();
         for (int i = 0; i < 4; ++i) {
             pugi::xml_node answer = node.append_child("answer");
             answer.append_attribute("fraction") = i + 1 == question.Correct ? "100" : "0";

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "Cp1250.h"
@@ -21,19 +22,8 @@ namespace {
 
 // A file whose lines the game could not read as a question.
 bool IsDamaged(const TEntryCheck& entry) {
-    for (const TProblem& problem : entry.problems) {
-        switch (problem.kind) {
-            case TProblem::TKind::Unreadable:
-            case TProblem::TKind::EmptyFile:
-            case TProblem::TKind::WrongLineCount:
-            case TProblem::TKind::BytesAfterText:
-            case TProblem::TKind::CorrectNotOneToFour:
-                return true;
-            default:
-                break;
-        }
-    }
-    return false;
+    return std::ranges::any_of(entry.problems,
+                               [](const TProblem& problem) { return IsDamage(problem.kind); });
 }
 
 std::string DamageOf(const TEntryCheck& entry) {

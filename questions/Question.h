@@ -1,6 +1,7 @@
 // One question as the author entered it, and saving it under the next free register name.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,13 @@ struct TQuestion {
     std::string Answer4;
     int Correct = 1;  // the number of the correct answer, 1 to 4
     std::string Author;
+
+    // The four answers in their order: the one way the programs go through them.
+    std::array<const std::string*, 4> Answers() const {
+        return {&Answer1, &Answer2, &Answer3, &Answer4};
+    }
+    std::array<std::string*, 4> Answers() { return {&Answer1, &Answer2, &Answer3, &Answer4}; }
+    const std::string& RightAnswer() const { return *Answers()[Correct - 1]; }
 };
 
 // Shows a text (UTF-8) to the author and returns once they have acknowledged it.

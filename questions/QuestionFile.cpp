@@ -17,10 +17,10 @@ TQuestionFile ReadQuestionFile(const std::string& path) {
 TQuestionFile ReadQuestionFile(const std::string& path, TTextReader& reader) {
     reader.Open(path);
     TQuestionFile file;
+    const std::array<std::string*, 4> answers = file.question.Answers();
     std::string* const fields[kQuestionFileLines] = {
-        &file.header,           &file.correctLine,      &file.question.Text,
-        &file.question.Answer1, &file.question.Answer2, &file.question.Answer3,
-        &file.question.Answer4, &file.zeroLine,         &file.question.Author};
+        &file.header, &file.correctLine, &file.question.Text, answers[0],           answers[1],
+        answers[2],   answers[3],        &file.zeroLine,      &file.question.Author};
     while (!reader.AtEnd()) {
         std::string line = reader.ReadLine();
         if (file.lineCount < kQuestionFileLines) {

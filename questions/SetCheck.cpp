@@ -49,8 +49,7 @@ std::vector<TProblem> ProblemsOfFile(const TQuestionFile& file) {
     if (file.lineCount >= 3 && file.question.Text.empty()) {
         problems.push_back({.kind = TKind::EmptyText});
     }
-    const std::string* const answers[] = {&file.question.Answer1, &file.question.Answer2,
-                                          &file.question.Answer3, &file.question.Answer4};
+    const std::array<const std::string*, 4> answers = file.question.Answers();
     for (std::size_t i = 0; i < 4 && file.lineCount >= 4 + i; ++i) {
         if (answers[i]->empty()) {
             problems.push_back({.kind = TKind::EmptyAnswer, .number = i + 1});
@@ -225,6 +224,34 @@ private:
 };
 
 }  // namespace
+
+bool IsDamage(TProblem::TKind kind) {
+    using TKind = TProblem::TKind;
+    // No default: a new kind must be decided here, and the compiler names it until it is.
+    switch (kind) {
+        case TKind::Unreadable:
+        case TKind::EmptyFile:
+        case TKind::WrongLineCount:
+        case TKind::BytesAfterText:
+        case TKind::CorrectNotOneToFour:
+            return true;
+        case TKind::InvalidName:
+        case TKind::LeavesFolder:
+        case TKind::EighthLineNotZero:
+        case TKind::EmptyText:
+        case TKind::EmptyAnswer:
+        case TKind::SameAnswers:
+        case TKind::SameTextAs:
+        case TKind::Waiting:
+        case TKind::ListMissing:
+        case TKind::ListNamesMissing:
+        case TKind::ListLacks:
+        case TKind::SummaryCount:
+        case TKind::SummaryMissing:
+            return false;
+    }
+    return false;
+}
 
 std::string DescribeProblem(const TProblem& problem) {
     switch (problem.kind) {

@@ -41,6 +41,10 @@ struct TProblem {
     std::string detail{};  // Windows-1250, as the files hold it
 };
 
+// True for the kinds that leave a file the game cannot read as a question (an export leaves
+// such a file out); the others are flaws of a question the game still reads.
+bool IsDamage(TProblem::TKind kind);
+
 // The Czech text of a problem (UTF-8), as the set window and tarnel-register --check show it.
 std::string DescribeProblem(const TProblem& problem);
 

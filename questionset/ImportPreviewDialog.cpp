@@ -50,12 +50,9 @@ TImportPreviewDialog::TImportPreviewDialog(const QString& file, const TIncoming&
                          QStringLiteral("Správná odpověď"), QStringLiteral("Autor")},
                         QStringLiteral("Otázky k importu"), this);
     for (const TIncomingQuestion& question : incoming.questions) {
-        const std::string* const answers[] = {
-            &question.question.Answer1, &question.question.Answer2, &question.question.Answer3,
-            &question.question.Answer4};
-        AddRow(m_questions, {QString::number(question.line), FromCp1250(question.question.Text),
-                             FromCp1250(*answers[question.question.Correct - 1]),
-                             FromCp1250(question.question.Author)});
+        AddRow(m_questions,
+               {QString::number(question.line), FromCp1250(question.question.Text),
+                FromCp1250(question.question.RightAnswer()), FromCp1250(question.question.Author)});
     }
     layout->addWidget(m_questions, 2);
 

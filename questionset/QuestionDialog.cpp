@@ -55,8 +55,7 @@ TQuestionDialog::TQuestionDialog(const QString& title, const TQuestion& question
 
 void TQuestionDialog::SetQuestion(const TQuestion& question) {
     m_text->setText(FromCp1250(question.Text));
-    const std::string* const answers[] = {&question.Answer1, &question.Answer2, &question.Answer3,
-                                          &question.Answer4};
+    const std::array<const std::string*, 4> answers = question.Answers();
     for (int i = 0; i < 4; ++i) {
         m_answers[i]->setText(FromCp1250(*answers[i]));
     }
@@ -67,10 +66,10 @@ void TQuestionDialog::SetQuestion(const TQuestion& question) {
 TQuestion TQuestionDialog::Question() const {
     TQuestion question;
     question.Text = ToCp1250(m_text->text());
-    question.Answer1 = ToCp1250(m_answers[0]->text());
-    question.Answer2 = ToCp1250(m_answers[1]->text());
-    question.Answer3 = ToCp1250(m_answers[2]->text());
-    question.Answer4 = ToCp1250(m_answers[3]->text());
+    const std::array<std::string*, 4> answers = question.Answers();
+    for (int i = 0; i < 4; ++i) {
+        *answers[i] = ToCp1250(m_answers[i]->text());
+    }
     for (int i = 0; i < 4; ++i) {
         if (m_rightAnswer[i]->isChecked()) {
             question.Correct = i + 1;

@@ -12,9 +12,7 @@ namespace tarnel {
 namespace {
 
 QString RightAnswerText(const TQuestion& question) {
-    const std::string* const answers[] = {&question.Answer1, &question.Answer2, &question.Answer3,
-                                          &question.Answer4};
-    return FromCp1250(*answers[question.Correct - 1]);
+    return FromCp1250(question.RightAnswer());
 }
 
 }  // namespace
