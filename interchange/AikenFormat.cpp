@@ -53,6 +53,14 @@ std::optional<std::string_view> AnswerLineOf(std::string_view line) {
     return Trimmed(line.substr(kAnswer.size()));
 }
 
+}  // namespace
+
+bool ReadsAsAikenMarkup(std::string_view line) {
+    return OptionOf(line) || AnswerLineOf(line);
+}
+
+namespace {
+
 void ReadBlock(const std::vector<TLine>& block, TIncomingQuestions& incoming) {
     TFoundQuestion found{.line = block.front().number,
                          .text = std::string(Trimmed(block.front().text))};

@@ -14,6 +14,9 @@ std::string WriteCsv(const std::vector<TOutgoingQuestion>& questions);
 
 TIncoming ReadAiken(std::string_view bytes, const std::string& defaultAuthor);
 std::string WriteAiken(const std::vector<TOutgoingQuestion>& questions);
+// True for a line Aiken reads as an option ("A. text", "B) text") or as the answer line
+// ("ANSWER: C"): a question's text must not read so.
+bool ReadsAsAikenMarkup(std::string_view line);
 
 TIncoming ReadGift(std::string_view bytes, const std::string& defaultAuthor);
 std::string WriteGift(const std::vector<TOutgoingQuestion>& questions);

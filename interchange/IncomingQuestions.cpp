@@ -2,6 +2,7 @@
 #include "IncomingQuestions.h"
 
 #include "Cp1250.h"
+#include "CzechCount.h"
 #include "IncomingText.h"
 
 namespace tarnel {
@@ -9,12 +10,6 @@ namespace tarnel {
 namespace {
 
 constexpr std::size_t kAnswers = 4;
-
-// "1 odpověď", "3 odpovědi", "5 odpovědí".
-std::string Answers(std::size_t count, const char* one, const char* few, const char* many) {
-    return std::to_string(count) + " " +
-           (count == 1 ? one : (count >= 2 && count <= 4 ? few : many));
-}
 
 }  // namespace
 
@@ -25,13 +20,13 @@ void TIncomingQuestions::Add(const TFoundQuestion& found) {
     std::vector<std::string> reasons;
     if (found.answers.size() != kAnswers) {
         reasons.push_back("otázka má " +
-                          Answers(found.answers.size(), "odpověď", "odpovědi", "odpovědí") +
+                          CzechCount(found.answers.size(), "odpověď", "odpovědi", "odpovědí") +
                           ", ne 4");
     }
     if (found.rightAnswers != 1) {
         reasons.push_back("otázka má " +
-                          Answers(found.rightAnswers, "správnou odpověď", "správné odpovědi",
-                                  "správných odpovědí") +
+                          CzechCount(found.rightAnswers, "správnou odpověď", "správné odpovědi",
+                                     "správných odpovědí") +
                           ", ne právě jednu");
     }
     const std::string author = found.author.value_or(m_defaultAuthor);

@@ -10,6 +10,7 @@
 
 #include "Cp1250.h"
 #include "FileDescriptor.h"
+#include "Formats.h"
 #include "IncomingText.h"
 #include "IoFailure.h"
 #include "QuestionCorrection.h"
@@ -40,9 +41,7 @@ std::optional<std::string> AikenCannotHold(const TQuestion& question) {
     if (text.empty()) {
         return "prázdné znění otázky se do formátu Aiken nevejde";
     }
-    if ((text.size() >= 2 && text[0] >= 'A' && text[0] <= 'Z' &&
-         (text[1] == '.' || text[1] == ')') && (text.size() == 2 || text[2] == ' ')) ||
-        text.starts_with("ANSWER:")) {
+    if (ReadsAsAikenMarkup(text)) {
         return "znění otázky by se v Aiken četlo jako možnost";
     }
     return std::nullopt;

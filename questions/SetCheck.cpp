@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Cp1250.h"
+#include "CzechCount.h"
 #include "FileNames.h"
 #include "IoFailure.h"
 #include "RegisterWalk.h"
@@ -19,10 +20,8 @@ namespace {
 
 using TKind = TProblem::TKind;
 
-// "1 řádek", "3 řádky", "7 řádků".
 std::string Lines(std::size_t count) {
-    const char* word = count == 1 ? "řádek" : (count >= 2 && count <= 4 ? "řádky" : "řádků");
-    return std::to_string(count) + " " + word;
+    return CzechCount(count, "řádek", "řádky", "řádků");
 }
 
 std::string Quoted(const std::string& cp1250) {

@@ -219,6 +219,26 @@ TQuestion TrimmedQuestion(TQuestion question) {
     return question;
 }
 
+// Aiken's export leaves out a question whose text its reader would take for an option or the
+// answer line, by the reader's own rule: a tab after the letter counts as a space.
+TEST_F(TTempFolderTest, AikenExportLeavesOutTextsThatReadAsMarkup) {
+    MakeSet(5);
+    const std::vector<const char*> texts = {"A. Praha?", "B)\tBrno?", "ANSWER: A", "AB. ne",
+                                            "C.D. ano"};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        WriteFile("q" + std::to_string(i + 1) + ".txt",
+                  QuestionFileContents(Q(texts[i], {"a", "b", "c", "d"}, 1, "")));
+    }
+    const TOutgoingSet outgoing = GatherQuestions(TFormat::Aiken);
+    std::vector<std::string> skipped;
+    for (const TSkippedFile& file : outgoing.skipped) {
+        skipped.push_back(file.name);
+        EXPECT_EQ(file.reason, "znění otázky by se v Aiken četlo jako možnost");
+    }
+    EXPECT_EQ(skipped, (std::vector<std::string>{"q1.txt", "q2.txt", "q3.txt"}));
+    EXPECT_EQ(outgoing.questions.size(), 2u);
+}
+
 class RoundTripTest : public TTempFolderTest, public ::testing::WithParamInterface<TFormat> {};
 
 TEST_P(RoundTripTest, ExportThenImportGivesTheSameQuestionFiles) {
