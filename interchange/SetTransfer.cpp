@@ -1,19 +1,14 @@
 // Import and export against the set: free names, saving, rolling back, and the export's file.
 #include "SetTransfer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "Cp1250.h"
-#include "FileDescriptor.h"
 #include "Formats.h"
 #include "IncomingText.h"
 #include "IoFailure.h"
 #include "QuestionCorrection.h"
+#include "SaveFile.h"
 #include "SetCheck.h"
 #include "Synchronize.h"
 
@@ -105,46 +100,12 @@ TOutgoingSet GatherQuestions(TFormat format) {
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
     const std::size_t slash = path.rfind('/');
-    const std::string folderPath =
+    const std::string folder =
         slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const TFileDescriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.IsOpen()) {
-        ThrowIoFailureFromErrno();
-    }
-    std::string temporary;
-    TFileDescriptor file;
-    for (int attempt = 0; !file.IsOpen(); ++attempt) {
-        temporary =
-            "." + name + ".tarnel-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        file =
-            TFileDescriptor(::openat(folder.Get(), temporary.c_str(),
-                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (!file.IsOpen() && (errno != EEXIST || attempt > 100)) {
-            ThrowIoFailureFromErrno();
-        }
-    }
-    try {
-        for (std::size_t written = 0; written < bytes.size();) {
-            const ssize_t count =
-                ::write(file.Get(), bytes.data() + written, bytes.size() - written);
-            if (count < 0 && errno != EINTR) {
-                ThrowIoFailureFromErrno();
-            }
-            written += count > 0 ? static_cast<std::size_t>(count) : 0;
-        }
-        if (::fsync(file.Get()) != 0) {
-            ThrowIoFailureFromErrno();
-        }
-        file.Close();
-        if (::renameat(folder.Get(), temporary.c_str(), folder.Get(), name.c_str()) != 0) {
-            ThrowIoFailureFromErrno();
-        }
-    } catch (...) {
-        ::unlinkat(folder.Get(), temporary.c_str(), 0);
-        throw;
-    }
-    ::fsync(folder.Get());
+    TSaveFile file(folder, slash == std::string::npos ? path : path.substr(slash + 1),
+                   TSaveFile::TPlacement::Replace);
+    file.Write(bytes);
+    file.Commit();
 }
 
 }  // namespace tarnel

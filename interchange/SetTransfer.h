@@ -39,8 +39,9 @@ struct TOutgoingSet {
 // the format cannot hold, are skipped with the reason.
 TOutgoingSet GatherQuestions(TFormat format);
 
-// Writes `bytes` to the file at `path` (UTF-8, anywhere the author chose) whole or not at all:
-// a temporary file beside it, synced, renamed over it, and the folder synced. Throws TIoFailure.
+// Writes `bytes` to the file at `path` (UTF-8, anywhere the author chose) whole or not at all,
+// as the game's files are saved: a temporary file beside it, synced, put over the old one in one
+// step (keeping its permission bits; a read-only file is not replaced). Throws TIoFailure.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 }  // namespace tarnel

@@ -1,17 +1,12 @@
 // The listing's thread.
 #include "BackgroundListing.h"
 
-#include <fcntl.h>
-
+#include "FileSystem.h"
 #include "IoFailure.h"
 
 namespace tarnel {
 
-TBackgroundListing::TBackgroundListing()
-    : m_folder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (!m_folder.IsOpen()) {
-        ThrowIoFailureFromErrno();
-    }
+TBackgroundListing::TBackgroundListing() : m_folder(OpenFolderForListing(".")) {
     m_thread = std::jthread([this](std::stop_token stop) {
         try {
             m_listing = TFolderListing::List(m_folder.Get(), stop);

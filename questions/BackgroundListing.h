@@ -7,7 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include "FileDescriptor.h"
+#include "FileHandle.h"
 #include "FolderListing.h"
 
 namespace tarnel {
@@ -29,7 +29,7 @@ public:
     std::optional<TFolderListing> Take();
 
 private:
-    TFileDescriptor m_folder;
+    TFileHandle m_folder;
     std::optional<TFolderListing> m_listing;
     std::exception_ptr m_failure;
     std::atomic<bool> m_done = false;

@@ -1,15 +1,8 @@
 // Choosing between lstat and the listing, and reading the listing as NameExists would.
 #include "ExistenceTest.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/vfs.h>
-#include <unistd.h>
-
 #include <system_error>
 
-#include "FileDescriptor.h"
 #include "FileNames.h"
 #include "IoFailure.h"
 
@@ -37,47 +30,7 @@ TPlainName PlainNameKind(std::string_view name) {
     return ascii ? TPlainName::Ascii : TPlainName::Converted;
 }
 
-constexpr long kMsdosMagic = 0x4d44;
-constexpr long kExfatMagic = 0x2011bab0;
-constexpr long kNtfsMagic = 0x5346544e;
-constexpr long kNtfs3Magic = 0x7366746e;
-constexpr long kFuseMagic = 0x65735546;
-constexpr long kCifsMagic = 0xff534d42;
-constexpr long kSmb2Magic = 0xfe534d42;
-constexpr long kSmbMagic = 0x517b;
-constexpr long kHfsPlusMagic = 0x482b;
-constexpr long kVboxSfMagic = 0x786f4256;
-
 }  // namespace
-
-bool FolderMayIgnoreCase() {
-    struct statfs fileSystem {};
-    if (::statfs(".", &fileSystem) != 0) {
-        return true;
-    }
-    switch (static_cast<long>(fileSystem.f_type)) {
-        case kMsdosMagic:
-        case kExfatMagic:
-        case kNtfsMagic:
-        case kNtfs3Magic:
-        case kFuseMagic:
-        case kCifsMagic:
-        case kSmb2Magic:
-        case kSmbMagic:
-        case kHfsPlusMagic:
-        case kVboxSfMagic:
-            return true;
-        default:
-            break;
-    }
-    // ext4 and f2fs folders can be made case-insensitive one by one.
-    TFileDescriptor folder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    int flags = 0;
-    if (!folder.IsOpen() || ::ioctl(folder.Get(), FS_IOC_GETFLAGS, &flags) != 0) {
-        return false;
-    }
-    return (flags & FS_CASEFOLD_FL) != 0;
-}
 
 TExistenceTest::TExistenceTest(TAbsentNames absentNames, TListingStart listingStart)
     : m_absentNames(absentNames), m_listingStart(listingStart) {}

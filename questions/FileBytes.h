@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "NativeHandle.h"
+
 namespace tarnel {
 
 // The bytes of the file at `path`. Throws TIoFailure when it cannot be opened or read.
 std::string ReadFileBytes(const std::string& path);
 
-// The bytes from an open file descriptor up to the end of the file.
-std::string ReadAllBytes(int fd);
+// The bytes from an open file up to the end of the file.
+std::string ReadAllBytes(TNativeHandle file);
 
 }  // namespace tarnel

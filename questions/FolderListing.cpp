@@ -1,25 +1,20 @@
 // Reading the folder and looking names up in the listing.
 #include "FolderListing.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
 
-#include "FileDescriptor.h"
+#include "FileSystem.h"
+#include "FolderReader.h"
 #include "IoFailure.h"
 
 namespace tarnel {
 
 namespace {
 
-// Several thousand entries a call.
-constexpr std::size_t kBatchBytes = 256 * 1024;
 constexpr unsigned kBlockBits = 20;
 constexpr std::uint32_t kBlockBytes = 1u << kBlockBits;
 // The blocks' offsets fit 32 bits.
@@ -55,76 +50,50 @@ std::uint32_t KeyOf(std::uint64_t hash, std::size_t length) {
 // A numbered run's byte is the entry's kind; no entry is kNone.
 static_assert(static_cast<std::uint8_t>(TFolderListing::TKind::Absent) == TNumberedRuns::kNone);
 
-TFolderListing::TKind KindOf(unsigned char type) {
-    switch (type) {
-        case DT_REG:
-            return TFolderListing::TKind::File;
-        case DT_DIR:
-            return TFolderListing::TKind::Folder;
-        default:
-            return TFolderListing::TKind::Other;
-    }
-}
-
 }  // namespace
 
 TFolderListing::TFolderListing(const std::string& folder) {
-    TFileDescriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!handle.IsOpen()) {
-        ThrowIoFailureFromErrno();
-    }
-    Read(handle.Get(), {});
+    TFileHandle handle = OpenFolderForListing(folder);
+    TFolderReader reader(handle.Get());
+    Read(reader, {});
     handle.Close();
     BuildIndex({});
 }
 
-std::optional<TFolderListing> TFolderListing::List(int folder, std::stop_token stop) {
-    if (::lseek(folder, 0, SEEK_SET) != 0) {
-        ThrowIoFailureFromErrno();
-    }
+std::optional<TFolderListing> TFolderListing::List(TNativeHandle folder, std::stop_token stop) {
+    TFolderReader reader(folder);
     TFolderListing listing;
-    if (!listing.Read(folder, stop) || !listing.BuildIndex(stop)) {
+    if (!listing.Read(reader, stop) || !listing.BuildIndex(stop)) {
         return std::nullopt;
     }
     return listing;
 }
 
-bool TFolderListing::Read(int folder, const std::stop_token& stop) {
-    const std::unique_ptr<char[]> batch(new char[kBatchBytes]);
+bool TFolderListing::Read(TFolderReader& reader, const std::stop_token& stop) {
     for (bool first = true;; first = false) {
         if (stop.stop_requested()) {
             return false;
         }
-        const ssize_t length = ::getdents64(folder, batch.get(), kBatchBytes);
-        if (length < 0) {
-            ThrowIoFailureFromErrno();
-        }
-        if (length == 0) {
+        const std::vector<TFolderEntry>& batch = reader.Next();
+        if (batch.empty()) {
             break;
         }
-        const auto eachEntry = [&](auto&& visit) {
-            for (ssize_t offset = 0; offset < length;) {
-                const auto* entry = reinterpret_cast<const dirent64*>(batch.get() + offset);
-                const std::string_view name(entry->d_name);
-                if (name != "." && name != "..") {
-                    visit(name, KindOf(entry->d_type));
-                }
-                offset += entry->d_reclen;
-            }
-        };
         if (first) {
             // The first batch, a few thousand names in the folder's own order, shows which
             // patterns of numbered names the folder is made of.
             std::vector<std::string_view> sample;
-            eachEntry([&](std::string_view name, TKind) { sample.push_back(name); });
+            sample.reserve(batch.size());
+            for (const TFolderEntry& entry : batch) {
+                sample.push_back(entry.name);
+            }
             m_runs.Propose(sample);
         }
-        eachEntry([&](std::string_view name, TKind kind) {
+        for (const TFolderEntry& entry : batch) {
             ++m_count;
-            if (!m_runs.Take(name, static_cast<std::uint8_t>(kind))) {
-                Add(name, kind);
+            if (!m_runs.Take(entry.name, static_cast<std::uint8_t>(entry.kind))) {
+                Add(entry.name, entry.kind);
             }
-        });
+        }
     }
     m_runs.Settle(
         [&](std::string_view name, std::uint8_t kind) { Add(name, static_cast<TKind>(kind)); });
@@ -135,7 +104,7 @@ void TFolderListing::Add(std::string_view name, TKind kind) {
     const std::size_t size = name.size() + 2;
     if (m_blocks.empty() || m_blockUsed.back() + size > kBlockBytes) {
         if (m_blocks.size() == kMostBlocks) {
-            ThrowIoFailureFromErrno(EOVERFLOW);
+            throw TIoFailure(IoCode::ValueTooLarge);
         }
         m_blocks.emplace_back(new char[kBlockBytes]);
         m_blockUsed.push_back(0);

@@ -1,4 +1,4 @@
-// One listing of a folder's entries, read in large getdents64 batches and held compactly.
+// One listing of a folder's entries, read in large batches (FolderReader.h) and held compactly.
 // Numbered names that many entries share the pattern of (q0001.txt, q0002.txt, ...) are held a
 // byte per number (TNumberedRuns): a register walked in order reads those bytes in order. Every
 // other name goes to an open-addressing index of 16-byte slots; a name of up to twelve bytes is
@@ -15,9 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "NativeHandle.h"
 #include "NumberedRuns.h"
 
 namespace tarnel {
+
+class TFolderReader;
 
 class TFolderListing {
 public:
@@ -32,7 +35,7 @@ public:
     explicit TFolderListing(const std::string& folder);
     // Lists the open folder `folder` from its start, unless `stop` is requested first: then
     // returns nullopt. Throws TIoFailure when the folder cannot be read.
-    static std::optional<TFolderListing> List(int folder, std::stop_token stop);
+    static std::optional<TFolderListing> List(TNativeHandle folder, std::stop_token stop);
 
     // A lookup begun ahead of its question: the name hashed and its slot on its way from memory,
     // so that the lookups of a batch of names wait on memory together rather than in turn.
@@ -66,8 +69,8 @@ private:
     };
 
     TFolderListing() = default;
-    // Reads the open folder's entries; false when `stop` was requested meanwhile.
-    bool Read(int folder, const std::stop_token& stop);
+    // Reads the folder's entries; false when `stop` was requested meanwhile.
+    bool Read(TFolderReader& reader, const std::stop_token& stop);
     void Add(std::string_view name, TKind kind);
     // False when `stop` was requested meanwhile.
     bool BuildIndex(const std::stop_token& stop);

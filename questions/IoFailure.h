@@ -17,6 +17,8 @@ inline constexpr int DiskFull = 101;
 inline constexpr int FileNotOpen = 103;
 inline constexpr int InvalidNumericInput = 106;
 inline constexpr int DeviceError = 1117;
+// More entries than a folder listing holds; the number is Linux's EOVERFLOW, as it was shown.
+inline constexpr int ValueTooLarge = 75;
 }  // namespace IoCode
 
 class TIoFailure : public std::exception {
@@ -35,11 +37,8 @@ private:
 // The message that belongs to a code: "File not found" for 2, "I/O error 17" for 17.
 std::string IoFailureMessage(int code);
 
-// The code for a system error number (errno).
-int IoCodeOfErrno(int error);
-
-// The failure for the current errno, for a system call that has just failed.
-[[noreturn]] void ThrowIoFailureFromErrno();
-[[noreturn]] void ThrowIoFailureFromErrno(int error);
+// The failure of the system call that has just failed, by the system's own error (errno, or
+// GetLastError on Windows; SystemErrors.h of each platform maps them).
+[[noreturn]] void ThrowLastIoFailure();
 
 }  // namespace tarnel

@@ -1,11 +1,11 @@
 // The question file and the save.
 #include "Question.h"
 
-#include <cerrno>
 #include <string_view>
 
 #include "FileNames.h"
 #include "FileRegister.h"
+#include "FileSystem.h"
 #include "IoFailure.h"
 #include "SaveFile.h"
 
@@ -56,7 +56,7 @@ std::optional<std::string> SaveUnderFreeName(const std::string& contents) {
             throw TIoFailure(IoCode::AccessDenied);
         }
     }
-    ThrowIoFailureFromErrno(EEXIST);
+    ThrowNameTaken();
 }
 
 bool SaveQuestion(const TQuestion& question, const TWarn& warn) {

@@ -1,12 +1,9 @@
 // The checked replacement of a question file, and the move out of the fallback file.
 #include "QuestionCorrection.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "FileBytes.h"
 #include "FileNames.h"
+#include "FileSystem.h"
 #include "IoFailure.h"
 #include "QuestionFile.h"
 #include "SaveFile.h"
@@ -41,8 +38,8 @@ void CorrectQuestion(std::string_view name, const std::string& bytesAsRead,
 }
 
 void RemoveQuestionFile(std::string_view name) {
-    if (::unlink(PathOfName(name).c_str()) != 0) {
-        ThrowIoFailureFromErrno();
+    if (!RemoveFile(PathOfName(name))) {
+        throw TIoFailure(IoCode::FileNotFound);
     }
 }
 
@@ -54,9 +51,8 @@ std::optional<std::string> MoveWaitingQuestion() {
     }
     // A question that overflowed meanwhile waits on: only the one that was moved goes. The
     // fallback file may be gone already, which is as good.
-    if (ReadFileBytes(kFallbackName) == waiting && ::unlink(kFallbackName) != 0 &&
-        errno != ENOENT) {
-        ThrowIoFailureFromErrno();
+    if (ReadFileBytes(kFallbackName) == waiting) {
+        RemoveFile(kFallbackName);
     }
     return name;
 }

@@ -2,7 +2,6 @@
 // rendered by them.
 #pragma once
 
-#include <clocale>
 #include <ctime>
 #include <string>
 
@@ -10,7 +9,9 @@ namespace tarnel {
 
 // Texts are UTF-8.
 struct TRegionalSettings {
-    std::string ShortDateFormat = "%m/%d/%y";  // a strftime pattern
+    // The platform's own pattern: strftime's on POSIX systems, a date picture ("d.M.yyyy") on
+    // Windows.
+    std::string ShortDateFormat = "%m/%d/%y";
     bool TwelveHourClock = false;
     bool HourLeadingZero = true;
     std::string TimeSeparator = ":";
@@ -24,9 +25,8 @@ struct TRegionalSettings {
 TRegionalSettings TimeSettingsOfFormat(const std::string& timeFormat,
                                        const std::string& twelveHourFormat);
 
-// The settings of the process's LC_TIME locale, or of `locale`.
+// The user's settings: the process's LC_TIME locale, or Windows' regional settings.
 TRegionalSettings CurrentRegionalSettings();
-TRegionalSettings RegionalSettingsOfLocale(locale_t locale);
 
 std::string FormatShortDate(const TRegionalSettings& settings, const std::tm& moment);
 // Hours, minutes and seconds; minutes and seconds always have two digits.

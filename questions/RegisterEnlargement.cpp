@@ -1,19 +1,14 @@
 // New register names and the enlarged register.
 #include "RegisterEnlargement.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fcntl.h>
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 #include <unordered_set>
 
 #include "FileBytes.h"
-#include "FileDescriptor.h"
 #include "FileNames.h"
 #include "FileRegister.h"
+#include "FileSystem.h"
 #include "IoFailure.h"
 #include "SaveFile.h"
 
@@ -87,16 +82,15 @@ std::string EnlargedRegister(std::string_view bytes, const std::vector<std::stri
 
 TRegisterContents ReadRegister() {
     TRegisterContents contents;
-    TFileDescriptor file(::open(kRegisterName, O_RDONLY | O_CLOEXEC));
-    if (!file.IsOpen()) {
-        if (errno == ENOENT) {
+    try {
+        contents.bytes = ReadFileBytes(kRegisterName);
+    } catch (const TIoFailure& failure) {
+        if (failure.Code() == IoCode::FileNotFound) {
             return contents;
         }
-        ThrowIoFailureFromErrno();
+        throw;
     }
     contents.exists = true;
-    contents.bytes = ReadAllBytes(file.Get());
-    file.Close();
 
     TFileRegister fileRegister;
     fileRegister.Open();
@@ -109,11 +103,8 @@ TRegisterContents ReadRegister() {
 
 std::vector<std::string> EnlargeRegister(const TRegisterContents& old, std::size_t count) {
     const std::vector<std::string> names = old.exists ? old.names : std::vector<std::string>{};
-    const std::vector<std::string> added =
-        NewRegisterNames(names, count, [](const std::string& name) {
-            struct stat entry {};
-            return ::lstat(PathOfName(name).c_str(), &entry) == 0;
-        });
+    const std::vector<std::string> added = NewRegisterNames(
+        names, count, [](const std::string& name) { return EntryExists(PathOfName(name)); });
     TSaveFile file(kRegisterName, TSaveFile::TPlacement::Replace);
     file.Write(EnlargedRegister(old.bytes, added));
     file.Commit();

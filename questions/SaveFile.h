@@ -4,11 +4,9 @@
 // leaves it, or passes through a symbolic link, is refused.
 #pragma once
 
-#include <sys/types.h>
+#include <memory>
 #include <string>
 #include <string_view>
-
-#include "FileDescriptor.h"
 
 namespace tarnel {
 
@@ -32,6 +30,11 @@ public:
     // with "Invalid filename" for a path that is absolute, has a ".." component or passes
     // through a symbolic link.
     TSaveFile(const std::string& path, TPlacement placement);
+    // The file `name` (UTF-8, no folder in it) in the folder at `folderPath`, wherever the
+    // author chose it (an export's target): the folder's path may pass through links, the name
+    // is never written through one.
+    TSaveFile(const std::string& folderPath, const std::string& name, TPlacement placement);
+    ~TSaveFile();
     TSaveFile(const TSaveFile&) = delete;
     TSaveFile& operator=(const TSaveFile&) = delete;
 
@@ -44,26 +47,18 @@ public:
     bool Commit();
 
 private:
-    // A name in the target's folder that this save made (the temporary file, a claim), removed
-    // with the object unless the file was put in place.
-    struct TTemporaryName {
-        int folder = -1;
-        std::string name;
-        bool placed = false;
-        ~TTemporaryName();
-    };
+    // The folder, the temporary file and the placement: each platform's own (SaveFilePosix.cpp,
+    // SaveFileWindows.cpp).
+    struct TPlatform;
 
-    bool PlaceUnderNewName();
-    bool PlaceOverClaim();
     void Flush();
+    // Writes straight to the temporary file.
     void WriteOut(std::string_view bytes);
 
+    static constexpr std::size_t kSaveBufferSize = 64 * 1024;
+
     TPlacement m_placement;
-    // Opened before and closed after the names made in it.
-    TFileDescriptor m_folder;
-    std::string m_name;
-    TTemporaryName m_temporary;
-    TFileDescriptor m_file;
+    std::unique_ptr<TPlatform> m_platform;
     std::string m_buffer;
 };
 

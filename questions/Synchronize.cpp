@@ -2,6 +2,7 @@
 #include "Synchronize.h"
 
 #include "Cp1250.h"
+#include "FileSystem.h"
 #include "IoFailure.h"
 #include "RegisterWalk.h"
 #include "SaveFile.h"
@@ -37,10 +38,7 @@ void Synchronize(const TOnCounted& onCounted) {
     onCounted(count);
 
     const std::time_t now = std::time(nullptr);
-    std::tm moment{};
-    if (::localtime_r(&now, &moment) == nullptr) {
-        ThrowIoFailureFromErrno();
-    }
+    const std::tm moment = LocalTime(now);
     TSaveFile summary(kSummaryName, TSaveFile::TPlacement::Replace);
     summary.Write(SummaryContents(count, CurrentRegionalSettings(), moment));
     summary.Commit();

@@ -1,18 +1,8 @@
-// Temporary file names and the cleanup of stale ones.
+// Temporary file names; the cleanup of stale ones is each platform's own.
 #include "TemporaryFiles.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <random>
-
-#include "FolderListing.h"
-#include "IoFailure.h"
 
 namespace tarnel {
 
@@ -21,10 +11,6 @@ namespace {
 constexpr std::string_view kPrefix = ".tarnel-";
 constexpr std::string_view kSuffix = ".tmp";
 constexpr std::size_t kRandomDigits = 16;
-
-struct TCloseFolder {
-    void operator()(DIR* folder) const { ::closedir(folder); }
-};
 
 bool IsLowerHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
@@ -50,52 +36,6 @@ bool IsTemporaryName(std::string_view name) {
         }
     }
     return true;
-}
-
-int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t now,
-                              const TFolderListing* listing) {
-    const std::unique_ptr<DIR, TCloseFolder> handle(::opendir(folder.c_str()));
-    if (!handle) {
-        ThrowIoFailureFromErrno();
-    }
-    const int folderFd = ::dirfd(handle.get());
-    int removed = 0;
-    const auto removeIfStale = [&](const char* name) {
-        if (!IsTemporaryName(name)) {
-            return;
-        }
-        struct stat file {};
-        if (::fstatat(folderFd, name, &file, AT_SYMLINK_NOFOLLOW) != 0) {
-            return;  // gone meanwhile: its editor put it in place or cleared it away
-        }
-        if (!S_ISREG(file.st_mode) || now - file.st_mtime <= kStaleTemporaryAge) {
-            return;
-        }
-        if (::unlinkat(folderFd, name, 0) == 0) {
-            ++removed;
-        } else if (errno != ENOENT) {
-            ThrowIoFailureFromErrno();
-        }
-    };
-    if (listing != nullptr) {
-        listing->ForEach([&](std::string_view name, TFolderListing::TKind) {
-            if (IsTemporaryName(name)) {
-                removeIfStale(std::string(name).c_str());
-            }
-        });
-        return removed;
-    }
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(handle.get());
-        if (entry == nullptr) {
-            if (errno != 0) {
-                ThrowIoFailureFromErrno();
-            }
-            return removed;
-        }
-        removeIfStale(entry->d_name);
-    }
 }
 
 }  // namespace tarnel

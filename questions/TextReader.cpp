@@ -1,12 +1,9 @@
 // The buffered reader of the game's text files.
 #include "TextReader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
+#include "FileSystem.h"
 #include "IoFailure.h"
 
 namespace tarnel {
@@ -33,11 +30,7 @@ TTextReader::TTextReader() : m_buffer(new char[kBufferSize]) {}
 
 void TTextReader::Open(const std::string& path) {
     Close();
-    TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.IsOpen()) {
-        ThrowIoFailureFromErrno();
-    }
-    m_file = std::move(file);
+    m_file = OpenForReading(path);
     // The first read, needed anyway, is what refuses a folder (EISDIR): a question set is read
     // file by file, and an fstat per file would cost as much as the read.
     try {
@@ -65,15 +58,9 @@ bool TTextReader::Fill() {
     if (!m_file.IsOpen()) {
         throw TIoFailure(IoCode::FileNotOpen);
     }
-    ssize_t count;
-    do {
-        count = ::read(m_file.Get(), m_buffer.get(), kBufferSize);
-    } while (count < 0 && errno == EINTR);
-    if (count < 0) {
-        ThrowIoFailureFromErrno();
-    }
+    const std::size_t count = ReadSome(m_file.Get(), m_buffer.get(), kBufferSize);
     m_pos = 0;
-    m_length = static_cast<std::size_t>(count);
+    m_length = count;
     m_endOfFile = count == 0;
     return count > 0;
 }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "FileDescriptor.h"
+#include "FileHandle.h"
 
 namespace tarnel {
 
@@ -33,7 +33,7 @@ public:
 private:
     bool Fill();
 
-    TFileDescriptor m_file;
+    TFileHandle m_file;
     bool m_endOfFile = false;
     std::size_t m_pos = 0;
     std::size_t m_length = 0;

@@ -19,7 +19,7 @@
 
 #include "ChildProcess.h"
 #include "ExistenceTest.h"
-#include "FileDescriptor.h"
+#include "FileHandle.h"
 #include "FileNames.h"
 #include "FolderListing.h"
 #include "IoFailureAssertions.h"
@@ -132,7 +132,7 @@ TEST_F(ExistenceTestTest, AStoppedListingGivesNothingAndAListingStartsAtTheFolde
     for (int i = 0; i < 3'000; ++i) {
         WriteFile("q" + std::to_string(i) + ".txt", "");
     }
-    const TFileDescriptor folder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const TFileHandle folder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     ASSERT_TRUE(folder.IsOpen());
     std::stop_source stopped;
     stopped.request_stop();

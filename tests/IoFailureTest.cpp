@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "IoFailure.h"
+#include "SystemErrors.h"
 
 namespace tarnel {
 namespace {

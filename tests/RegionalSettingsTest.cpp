@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "LocaleSettings.h"
 #include "RegionalSettings.h"
 
 namespace tarnel {

@@ -323,5 +323,29 @@ TEST_F(ImportIntoSetTest, TheExportFileIsReplacedWholeAndNothingElseIsLeft) {
     EXPECT_THROW(WriteWholeFile("missing/export.csv", "x"), TIoFailure);
 }
 
+// The export's file is saved as the game's files are: its permission bits stay, and a
+// read-only file is left as it was. The folder may be anywhere, given absolute.
+TEST_F(ImportIntoSetTest, TheExportKeepsPermissionsAndLeavesAReadOnlyFile) {
+    std::filesystem::create_directory("out");
+    const std::string folder = std::filesystem::absolute("out").string();
+    WriteFile("out/shared.csv", "old");
+    std::filesystem::permissions("out/shared.csv", std::filesystem::perms(0640));
+    WriteWholeFile(folder + "/shared.csv", "new");
+    EXPECT_EQ(ReadFile("out/shared.csv"), "new");
+    EXPECT_EQ(std::filesystem::status("out/shared.csv").permissions(),
+              std::filesystem::perms(0640));
+
+    WriteFile("out/locked.csv", "old");
+    std::filesystem::permissions("out/locked.csv", std::filesystem::perms(0444));
+    try {
+        WriteWholeFile(folder + "/locked.csv", "new");
+        ADD_FAILURE() << "replaced a read-only file";
+    } catch (const TIoFailure& failure) {
+        EXPECT_EQ(failure.Message(), "File access denied");
+    }
+    EXPECT_EQ(ReadFile("out/locked.csv"), "old");
+    EXPECT_EQ(FolderEntries("out"), (std::set<std::string>{"locked.csv", "shared.csv"}));
+}
+
 }  // namespace
 }  // namespace tarnel

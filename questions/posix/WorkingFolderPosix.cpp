@@ -1,4 +1,4 @@
-// Remembering the working folder's path and going back into it.
+// Remembering the working folder's path and going back into it, on POSIX systems.
 #include "WorkingFolder.h"
 
 #include <sys/statfs.h>

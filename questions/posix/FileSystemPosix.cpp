@@ -1,0 +1,118 @@
+// The POSIX side of the file services.
+#include "FileSystem.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "ExistenceTest.h"
+#include "IoFailure.h"
+#include "SystemErrors.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr long kMsdosMagic = 0x4d44;
+constexpr long kExfatMagic = 0x2011bab0;
+constexpr long kNtfsMagic = 0x5346544e;
+constexpr long kNtfs3Magic = 0x7366746e;
+constexpr long kFuseMagic = 0x65735546;
+constexpr long kCifsMagic = 0xff534d42;
+constexpr long kSmb2Magic = 0xfe534d42;
+constexpr long kSmbMagic = 0x517b;
+constexpr long kHfsPlusMagic = 0x482b;
+constexpr long kVboxSfMagic = 0x786f4256;
+
+}  // namespace
+
+TFileHandle OpenForReading(const std::string& path) {
+    TFileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.IsOpen()) {
+        ThrowIoFailureFromErrno();
+    }
+    return file;
+}
+
+std::size_t ReadSome(TNativeHandle file, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t count = ::read(file, buffer, size);
+        if (count >= 0) {
+            return static_cast<std::size_t>(count);
+        }
+        if (errno != EINTR) {
+            ThrowIoFailureFromErrno();
+        }
+    }
+}
+
+TFileHandle OpenFolderForListing(const std::string& folder) {
+    TFileHandle handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!handle.IsOpen()) {
+        ThrowIoFailureFromErrno();
+    }
+    return handle;
+}
+
+bool EntryExists(const std::string& path) {
+    struct stat entry {};
+    return ::lstat(path.c_str(), &entry) == 0;
+}
+
+bool RemoveFile(const std::string& path) {
+    if (::unlink(path.c_str()) == 0) {
+        return true;
+    }
+    if (errno == ENOENT) {
+        return false;
+    }
+    ThrowIoFailureFromErrno();
+}
+
+std::tm LocalTime(std::time_t moment) {
+    std::tm local{};
+    if (::localtime_r(&moment, &local) == nullptr) {
+        ThrowIoFailureFromErrno();
+    }
+    return local;
+}
+
+void ThrowNameTaken() {
+    ThrowIoFailureFromErrno(EEXIST);
+}
+
+bool FolderMayIgnoreCase() {
+    struct statfs fileSystem {};
+    if (::statfs(".", &fileSystem) != 0) {
+        return true;
+    }
+    switch (static_cast<long>(fileSystem.f_type)) {
+        case kMsdosMagic:
+        case kExfatMagic:
+        case kNtfsMagic:
+        case kNtfs3Magic:
+        case kFuseMagic:
+        case kCifsMagic:
+        case kSmb2Magic:
+        case kSmbMagic:
+        case kHfsPlusMagic:
+        case kVboxSfMagic:
+            return true;
+        default:
+            break;
+    }
+    // ext4 and f2fs folders can be made case-insensitive one by one.
+    TFileHandle folder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int flags = 0;
+    if (!folder.IsOpen() || ::ioctl(folder.Get(), FS_IOC_GETFLAGS, &flags) != 0) {
+        return false;
+    }
+    return (flags & FS_CASEFOLD_FL) != 0;
+}
+
+}  // namespace tarnel

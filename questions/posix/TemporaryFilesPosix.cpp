@@ -1,0 +1,70 @@
+// Clearing away stale temporary files on POSIX systems.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "FolderListing.h"
+#include "SystemErrors.h"
+#include "TemporaryFiles.h"
+
+namespace tarnel {
+
+namespace {
+
+struct TCloseFolder {
+    void operator()(DIR* folder) const { ::closedir(folder); }
+};
+
+}  // namespace
+
+int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t now,
+                              const TFolderListing* listing) {
+    const std::unique_ptr<DIR, TCloseFolder> handle(::opendir(folder.c_str()));
+    if (!handle) {
+        ThrowIoFailureFromErrno();
+    }
+    const int folderFd = ::dirfd(handle.get());
+    int removed = 0;
+    const auto removeIfStale = [&](const char* name) {
+        if (!IsTemporaryName(name)) {
+            return;
+        }
+        struct stat file {};
+        if (::fstatat(folderFd, name, &file, AT_SYMLINK_NOFOLLOW) != 0) {
+            return;  // gone meanwhile: its editor put it in place or cleared it away
+        }
+        if (!S_ISREG(file.st_mode) || now - file.st_mtime <= kStaleTemporaryAge) {
+            return;
+        }
+        if (::unlinkat(folderFd, name, 0) == 0) {
+            ++removed;
+        } else if (errno != ENOENT) {
+            ThrowIoFailureFromErrno();
+        }
+    };
+    if (listing != nullptr) {
+        listing->ForEach([&](std::string_view name, TFolderListing::TKind) {
+            if (IsTemporaryName(name)) {
+                removeIfStale(std::string(name).c_str());
+            }
+        });
+        return removed;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(handle.get());
+        if (entry == nullptr) {
+            if (errno != 0) {
+                ThrowIoFailureFromErrno();
+            }
+            return removed;
+        }
+        removeIfStale(entry->d_name);
+    }
+}
+
+}  // namespace tarnel
