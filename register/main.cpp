@@ -1,7 +1,6 @@
 // tarnel-register: shows the register "FileList.Qdx" of a question set as the editor reads it,
 // enlarges it, on Linux where the game's own register tool does not run, and checks the set.
-#include <sys/stat.h>
-#include <unistd.h>
+#include <getopt.h>
 
 #include <charconv>
 #include <cstdio>
@@ -24,6 +23,8 @@
 #include "SetCheck.h"
 #include "SetTransfer.h"
 #include "Synchronize.h"
+#include "System.h"
+#include "WorkingFolder.h"
 
 namespace {
 
@@ -88,11 +89,20 @@ std::string Quoted(std::string_view text) {
     return "„" + std::string(text) + "“";
 }
 
+// Paths are UTF-8 here on every platform; std::filesystem takes them so only as char8_t.
+std::filesystem::path PathOfUtf8(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8OfPath(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
 // The register of the working folder, as a full path for the author to find it.
 std::string RegisterPath() {
-    std::error_code unnamed;
-    const std::filesystem::path folder = std::filesystem::current_path(unnamed);
-    return (unnamed ? std::filesystem::path(".") : folder) / tarnel::kRegisterName;
+    const std::string folder = tarnel::TWorkingFolder().Path();
+    return Utf8OfPath(PathOfUtf8(folder.empty() ? "." : folder) / tarnel::kRegisterName);
 }
 
 std::string Shown(const std::string& name) {
@@ -121,50 +131,118 @@ std::size_t ParseCount(std::string_view text) {
     return count;
 }
 
-TArguments ParseArguments(int argc, char* argv[]) {
+enum TOption : int { kAdd = 256, kCheck, kImport, kExport, kFormat, kAuthor, kHelp };
+
+constexpr option kOptions[] = {
+    {"add", required_argument, nullptr, kAdd},
+    {"check", no_argument, nullptr, kCheck},
+    {"import", required_argument, nullptr, kImport},
+    {"export", required_argument, nullptr, kExport},
+    {"format", required_argument, nullptr, kFormat},
+    {"author", required_argument, nullptr, kAuthor},
+    {"help", no_argument, nullptr, kHelp},
+};
+
+const option* OptionNamed(std::string_view name) {
+    for (const option& known : kOptions) {
+        if (name == known.name) {
+            return &known;
+        }
+    }
+    return nullptr;
+}
+
+// getopt_long takes an unambiguous beginning of an option's name for the option; this tool
+// takes only whole names, so that a mistyped option is never a different one.
+void RefuseUnknownOptions(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--"sv) {
+            return;
+        }
+        if (!argument.starts_with('-') || argument == "-"sv) {
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const option* known =
+            argument.starts_with("--"sv)
+                ? OptionNamed(argument.substr(
+                      2, equals == std::string_view::npos ? std::string_view::npos : equals - 2))
+                : nullptr;
+        if (known == nullptr) {
+            throw TUsageError{"neznámá volba " + Quoted(argument) +
+                              " (viz tarnel-register --help)"};
+        }
+        if (known->has_arg == required_argument && equals == std::string_view::npos) {
+            ++i;  // its value, whatever it looks like
+        }
+    }
+}
+
+TArguments ParseArguments(const std::vector<std::string>& given) {
+    RefuseUnknownOptions(given);
+    std::vector<std::string> copies = given;
+    std::vector<char*> argv;
+    for (std::string& argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(given.size());
+
     TArguments arguments;
-    bool folderGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--help"sv) {
-            arguments.help = true;
-        } else if (argument == "--add"sv) {
-            if (i + 1 >= argc) {
-                throw TUsageError{"za --add chybí počet jmen (viz tarnel-register --help)"};
-            }
-            arguments.add = ParseCount(argv[++i]);
-        } else if (argument == "--check"sv) {
-            arguments.check = true;
-        } else if (argument == "--import"sv || argument == "--export"sv ||
-                   argument == "--format"sv || argument == "--author"sv) {
-            if (i + 1 >= argc) {
-                throw TUsageError{"za " + std::string(argument) +
-                                  " chybí hodnota (viz tarnel-register --help)"};
-            }
-            const std::string value = argv[++i];
-            if (argument == "--import"sv) {
+    ::opterr = 0;
+    ::optind = 0;  // GNU's way to start afresh
+    for (;;) {
+        const int found = ::getopt_long(argc, argv.data(), ":", kOptions, nullptr);
+        if (found == -1) {
+            break;
+        }
+        const std::string value = ::optarg != nullptr ? ::optarg : "";
+        switch (found) {
+            case kHelp:
+                arguments.help = true;
+                break;
+            case kAdd:
+                arguments.add = ParseCount(value);
+                break;
+            case kCheck:
+                arguments.check = true;
+                break;
+            case kImport:
                 arguments.import = value;
-            } else if (argument == "--export"sv) {
+                break;
+            case kExport:
                 arguments.exportTo = value;
-            } else if (argument == "--author"sv) {
+                break;
+            case kAuthor:
                 arguments.author = value;
-            } else {
+                break;
+            case kFormat:
                 arguments.format = tarnel::FormatOfName(value);
                 if (!arguments.format) {
                     throw TUsageError{"neznámý formát " + Quoted(value) +
                                       ", čeká se csv, aiken, gift nebo moodle"};
                 }
+                break;
+            case ':': {
+                const std::string option = argv[::optind - 1];
+                throw TUsageError{option == "--add"
+                                      ? "za --add chybí počet jmen (viz tarnel-register --help)"
+                                      : "za " + option +
+                                            " chybí hodnota (viz tarnel-register --help)"};
             }
-        } else if (argument.starts_with('-') && argument != "-"sv) {
-            throw TUsageError{"neznámá volba " + Quoted(argument) +
-                              " (viz tarnel-register --help)"};
-        } else if (folderGiven) {
-            throw TUsageError{"nejvýš jedna složka, ne i " + Quoted(argument) +
-                              " (viz tarnel-register --help)"};
-        } else {
-            arguments.folder = argument;
-            folderGiven = true;
+            default:
+                throw TUsageError{"neznámá volba " + Quoted(argv[::optind - 1]) +
+                                  " (viz tarnel-register --help)"};
         }
+    }
+    // What is left, once the options are taken out, is the folder.
+    for (int i = ::optind; i < argc; ++i) {
+        if (i > ::optind) {
+            throw TUsageError{"nejvýš jedna složka, ne i " + Quoted(argv[i]) +
+                              " (viz tarnel-register --help)"};
+        }
+        arguments.folder = argv[i];
     }
     const int actions = (arguments.check ? 1 : 0) + (arguments.add ? 1 : 0) +
                         (arguments.import ? 1 : 0) + (arguments.exportTo ? 1 : 0);
@@ -185,15 +263,15 @@ TArguments ParseArguments(int argc, char* argv[]) {
 }
 
 void EnterFolder(const std::string& folder, bool forWriting) {
-    struct stat entry {};
-    if (::stat(folder.c_str(), &entry) != 0 || !S_ISDIR(entry.st_mode)) {
-        throw TUsageError{"složka " + Quoted(folder) + " neexistuje"};
-    }
-    if (::chdir(folder.c_str()) != 0) {
-        throw TUsageError{"do složky " + Quoted(folder) + " nelze vstoupit"};
-    }
-    if (forWriting && ::access(".", W_OK | X_OK) != 0) {
-        throw TUsageError{"do složky " + Quoted(folder) + " nelze zapisovat"};
+    switch (register_tool::EnterFolder(folder, forWriting)) {
+        case register_tool::TFolderEntry::Entered:
+            return;
+        case register_tool::TFolderEntry::Missing:
+            throw TUsageError{"složka " + Quoted(folder) + " neexistuje"};
+        case register_tool::TFolderEntry::NotEnterable:
+            throw TUsageError{"do složky " + Quoted(folder) + " nelze vstoupit"};
+        case register_tool::TFolderEntry::NotWritable:
+            throw TUsageError{"do složky " + Quoted(folder) + " nelze zapisovat"};
     }
 }
 
@@ -265,8 +343,8 @@ int CheckSet(const std::string& folder) {
 }
 
 // A path given before entering the set's folder, as the program sees it from there.
-std::string FromStartingFolder(const std::string& path, const std::filesystem::path& start) {
-    return std::filesystem::path(path).is_absolute() ? path : (start / path).string();
+std::string FromStartingFolder(const std::string& path, const std::string& start) {
+    return PathOfUtf8(path).is_absolute() ? path : Utf8OfPath(PathOfUtf8(start) / PathOfUtf8(path));
 }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -344,13 +422,12 @@ int AddNames(std::size_t count) {
 
 int main(int argc, char* argv[]) {
     try {
-        const TArguments arguments = ParseArguments(argc, argv);
+        const TArguments arguments = ParseArguments(register_tool::Utf8Arguments(argc, argv));
         if (arguments.help) {
             std::cout << kUsage;
             return 0;
         }
-        std::error_code unknown;
-        const std::filesystem::path start = std::filesystem::current_path(unknown);
+        const std::string start = tarnel::TWorkingFolder().Path();
         EnterFolder(arguments.folder, arguments.add.has_value() || arguments.import.has_value());
         if (arguments.check) {
             return CheckSet(arguments.folder);

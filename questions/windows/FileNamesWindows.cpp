@@ -1,0 +1,52 @@
+// Paths and the existence test on Windows, where "\" separates folders as "/" does, a drive or
+// a stream is named with ":", and the existence test is FindFirstFile's answer.
+#include <windows.h>
+
+#include "FileNames.h"
+#include "WideText.h"
+
+namespace tarnel {
+
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+}  // namespace
+
+bool StaysInFolder(std::string_view path) {
+    if (!path.empty() && IsSeparator(path.front())) {
+        return false;  // the drive's root, or a share's
+    }
+    if (path.find(':') != std::string_view::npos) {
+        return false;  // a drive, or a file's stream
+    }
+    while (!path.empty()) {
+        std::size_t end = 0;
+        while (end < path.size() && !IsSeparator(path[end])) {
+            ++end;
+        }
+        if (path.substr(0, end) == "..") {
+            return false;
+        }
+        path.remove_prefix(end == path.size() ? end : end + 1);
+    }
+    return true;
+}
+
+bool NameExists(std::string_view name) {
+    // FindFirstFile takes "*" and "?" as wildcards; no file's name holds them.
+    if (!IsValidFileName(name) || name.find_first_of("*?") != std::string_view::npos) {
+        return false;
+    }
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(WidePathOf(PathOfName(name)).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    ::FindClose(search);
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace tarnel

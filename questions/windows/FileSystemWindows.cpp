@@ -1,0 +1,81 @@
+// The Windows side of the file services: the wide (UTF-16) calls, so that every name reaches
+// the file system as Windows itself spells it.
+#include <windows.h>
+
+#include <ctime>
+
+#include "ExistenceTest.h"
+#include "FileSystem.h"
+#include "IoFailure.h"
+#include "SystemErrors.h"
+#include "WideText.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+}  // namespace
+
+TFileHandle OpenForReading(const std::string& path) {
+    // A folder cannot be opened without FILE_FLAG_BACKUP_SEMANTICS: "File access denied".
+    TFileHandle file(::CreateFileW(WidePathOf(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen()) {
+        ThrowLastIoFailure();
+    }
+    return file;
+}
+
+std::size_t ReadSome(TNativeHandle file, char* buffer, std::size_t size) {
+    DWORD count = 0;
+    const DWORD wanted = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
+    if (!::ReadFile(file, buffer, wanted, &count, nullptr)) {
+        ThrowLastIoFailure();
+    }
+    return count;
+}
+
+TFileHandle OpenFolderForListing(const std::string& folder) {
+    TFileHandle handle(::CreateFileW(WidePathOf(folder).c_str(), FILE_LIST_DIRECTORY, kShareAll,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle.IsOpen()) {
+        ThrowLastIoFailure();
+    }
+    return handle;
+}
+
+bool EntryExists(const std::string& path) {
+    return ::GetFileAttributesW(WidePathOf(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool RemoveFile(const std::string& path) {
+    if (::DeleteFileW(WidePathOf(path).c_str())) {
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) {
+        return false;
+    }
+    ThrowIoFailureFromWindowsError(error);
+}
+
+std::tm LocalTime(std::time_t moment) {
+    std::tm local{};
+    if (::localtime_s(&local, &moment) != 0) {
+        ThrowIoFailureFromWindowsError(ERROR_INVALID_DATA);
+    }
+    return local;
+}
+
+void ThrowNameTaken() {
+    ThrowIoFailureFromWindowsError(ERROR_FILE_EXISTS);
+}
+
+// NTFS, FAT, exFAT and SMB shares all ignore case on Windows.
+bool FolderMayIgnoreCase() {
+    return true;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,146 @@
+// The Windows side of saving: a temporary file made with CREATE_NEW beside the target, flushed
+// with FlushFileBuffers, then put in place by MoveFileExW: without MOVEFILE_REPLACE_EXISTING
+// the name is taken only while it is free; with it, the old file is replaced in one step.
+#include <windows.h>
+
+#include "FileHandle.h"
+#include "FileNames.h"
+#include "IoFailure.h"
+#include "SaveFile.h"
+#include "SystemErrors.h"
+#include "TemporaryFiles.h"
+#include "WideText.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr int kTemporaryNameAttempts = 100;
+
+bool IsSeparator(wchar_t c) {
+    return c == L'/' || c == L'\\';
+}
+
+// A question set may come from anyone: a folder of the path that is a link or a junction
+// would let a name the program writes on its own land anywhere the author may write.
+void RefuseLinksAlong(const std::wstring& folder) {
+    for (std::size_t end = 0; end < folder.size(); ++end) {
+        if (!IsSeparator(folder[end])) {
+            continue;
+        }
+        const std::wstring part = folder.substr(0, end);
+        const DWORD attributes = ::GetFileAttributesW(part.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            throw TIoFailure(IoCode::InvalidFilename);
+        }
+    }
+}
+
+}  // namespace
+
+struct TSaveFile::TPlatform {
+    TPlatform(std::wstring folderPrefix, std::wstring targetName, TPlacement placement);
+    ~TPlatform();
+
+    std::wstring target;
+    std::wstring temporary;
+    bool placed = false;
+    TFileHandle file;
+};
+
+TSaveFile::TSaveFile(const std::string& path, TPlacement placement) : m_placement(placement) {
+    const std::wstring wide = WidePathOf(path);
+    const std::size_t slash = wide.find_last_of(L"\\");
+    std::wstring name = slash == std::wstring::npos ? wide : wide.substr(slash + 1);
+    if (!StaysInFolder(path) || name.empty() || name == L"." || name == L"..") {
+        throw TIoFailure(IoCode::InvalidFilename);
+    }
+    std::wstring folder = slash == std::wstring::npos ? std::wstring() : wide.substr(0, slash + 1);
+    RefuseLinksAlong(folder);
+    m_platform = std::make_unique<TPlatform>(std::move(folder), std::move(name), placement);
+}
+
+TSaveFile::TSaveFile(const std::string& folderPath, const std::string& name, TPlacement placement)
+    : m_placement(placement) {
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of("/\\:") != std::string::npos) {
+        throw TIoFailure(IoCode::InvalidFilename);
+    }
+    std::wstring folder = WidePathOf(folderPath);
+    if (!folder.empty() && !IsSeparator(folder.back())) {
+        folder += L'\\';
+    }
+    m_platform = std::make_unique<TPlatform>(std::move(folder), WideOf(name), placement);
+}
+
+TSaveFile::~TSaveFile() = default;
+
+TSaveFile::TPlatform::TPlatform(std::wstring folderPrefix, std::wstring targetName,
+                                TPlacement placement)
+    : target(folderPrefix + targetName) {
+    if (placement == TPlacement::Replace) {
+        const DWORD old = ::GetFileAttributesW(target.c_str());
+        if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
+            (old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+            throw TIoFailure(IoCode::AccessDenied);
+        }
+    }
+    for (int attempt = 1; !file.IsOpen(); ++attempt) {
+        const std::wstring candidate = folderPrefix + WideOf(TemporaryName());
+        file = TFileHandle(::CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file.IsOpen()) {
+            temporary = candidate;
+            break;
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS || attempt == kTemporaryNameAttempts) {
+            ThrowIoFailureFromWindowsError(error);
+        }
+    }
+}
+
+TSaveFile::TPlatform::~TPlatform() {
+    if (!placed && !temporary.empty()) {
+        file = TFileHandle();
+        ::DeleteFileW(temporary.c_str());
+    }
+}
+
+void TSaveFile::WriteOut(std::string_view bytes) {
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const DWORD wanted = bytes.size() > MAXDWORD ? MAXDWORD : static_cast<DWORD>(bytes.size());
+        if (!::WriteFile(m_platform->file.Get(), bytes.data(), wanted, &written, nullptr)) {
+            ThrowLastIoFailure();
+        }
+        bytes.remove_prefix(written);
+    }
+}
+
+bool TSaveFile::Commit() {
+    Flush();
+    TPlatform& platform = *m_platform;
+    if (!::FlushFileBuffers(platform.file.Get())) {
+        ThrowLastIoFailure();
+    }
+    platform.file.Close();
+    DWORD flags = MOVEFILE_WRITE_THROUGH;
+    if (m_placement == TPlacement::Replace) {
+        // The entry itself is replaced: a link of that name, never what it points to.
+        flags |= MOVEFILE_REPLACE_EXISTING;
+    }
+    if (!::MoveFileExW(platform.temporary.c_str(), platform.target.c_str(), flags)) {
+        const DWORD error = ::GetLastError();
+        if (m_placement == TPlacement::NewName &&
+            (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+            return false;
+        }
+        ThrowIoFailureFromWindowsError(error);
+    }
+    platform.placed = true;
+    return true;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,71 @@
+// Clearing away stale temporary files on Windows: a search for the pattern finds only them, so
+// a listing made by the walk adds nothing.
+#include <windows.h>
+
+#include "FolderListing.h"
+#include "SystemErrors.h"
+#include "TemporaryFiles.h"
+#include "WideText.h"
+
+namespace tarnel {
+
+namespace {
+
+// FILETIME counts 100 ns from 1601; time_t seconds from 1970.
+std::time_t TimeOf(const FILETIME& time) {
+    constexpr unsigned long long kTicksPerSecond = 10000000ULL;
+    constexpr unsigned long long kEpochDifference = 11644473600ULL;
+    const unsigned long long ticks =
+        (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    return static_cast<std::time_t>(ticks / kTicksPerSecond - kEpochDifference);
+}
+
+struct TSearch {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    ~TSearch() {
+        if (handle != INVALID_HANDLE_VALUE) {
+            ::FindClose(handle);
+        }
+    }
+};
+
+}  // namespace
+
+int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t now,
+                              const TFolderListing* /*listing*/) {
+    std::wstring prefix = WidePathOf(folder);
+    if (!prefix.empty() && prefix.back() != L'\\') {
+        prefix += L'\\';
+    }
+    WIN32_FIND_DATAW found{};
+    TSearch search;
+    search.handle = ::FindFirstFileExW((prefix + L".tarnel-*.tmp").c_str(), FindExInfoBasic, &found,
+                                       FindExSearchNameMatch, nullptr, 0);
+    if (search.handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) {
+            return 0;
+        }
+        ThrowIoFailureFromWindowsError(error);
+    }
+    int removed = 0;
+    do {
+        const bool plainFile = (found.dwFileAttributes &
+                                (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+        if (!plainFile || !IsTemporaryName(Utf8Of(found.cFileName)) ||
+            now - TimeOf(found.ftLastWriteTime) <= kStaleTemporaryAge) {
+            continue;
+        }
+        if (::DeleteFileW((prefix + found.cFileName).c_str())) {
+            ++removed;
+        } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
+            ThrowIoFailureFromWindowsError(::GetLastError());
+        }
+    } while (::FindNextFileW(search.handle, &found));
+    if (::GetLastError() != ERROR_NO_MORE_FILES) {
+        ThrowIoFailureFromWindowsError(::GetLastError());
+    }
+    return removed;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,42 @@
+// tarnel-register on Windows: the arguments come as UTF-16 and are taken as UTF-8, the console
+// is told that the program writes UTF-8, and the folder is entered by its wide name, as a
+// command prompt in the game's folder does with FILELIST.EXE.
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "System.h"
+#include "WideText.h"
+
+namespace register_tool {
+
+std::vector<std::string> Utf8Arguments(int argc, char* argv[]) {
+    ::SetConsoleOutputCP(CP_UTF8);
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        return std::vector<std::string>(argv, argv + argc);
+    }
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) {
+        arguments.push_back(tarnel::Utf8Of(wide[i]));
+    }
+    ::LocalFree(wide);
+    return arguments;
+}
+
+// Windows tells what a user may do in a folder only by trying, so a read-only folder is found
+// out when the register is written, with nothing written either.
+TFolderEntry EnterFolder(const std::string& folder, bool /*forWriting*/) {
+    const std::wstring path = tarnel::WidePathOf(folder);
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return TFolderEntry::Missing;
+    }
+    if (!::SetCurrentDirectoryW(path.c_str())) {
+        return TFolderEntry::NotEnterable;
+    }
+    return TFolderEntry::Entered;
+}
+
+}  // namespace register_tool
