@@ -30,6 +30,16 @@ TPlainName PlainNameKind(std::string_view name) {
     return ascii ? TPlainName::Ascii : TPlainName::Converted;
 }
 
+// The name in the form the listing holds it: its path, with ASCII letters in upper case where
+// the listing folds case.
+std::string ListedForm(std::string_view name, TPlainName kind) {
+    std::string listed = kind == TPlainName::Ascii ? std::string(name) : PathOfName(name);
+    if constexpr (TFolderListing::kFoldsCase) {
+        TFolderListing::FoldCase(listed);
+    }
+    return listed;
+}
+
 }  // namespace
 
 TExistenceTest::TExistenceTest(TAbsentNames absentNames, TListingStart listingStart)
@@ -55,7 +65,9 @@ void TExistenceTest::TakeListing() {
     m_listing = m_background->Take();
     m_background.reset();
     if (m_listing) {
-        m_confirmAbsent = m_absentNames == TAbsentNames::Confirm || FolderMayIgnoreCase();
+        // A listing that folds case answers for every case already.
+        m_confirmAbsent = m_absentNames == TAbsentNames::Confirm ||
+                          (!TFolderListing::kFoldsCase && FolderMayIgnoreCase());
     }
 }
 
@@ -70,13 +82,17 @@ TExistenceTest::TAhead TExistenceTest::Expect(std::string_view name) const {
     if (!m_listing) {
         return {};
     }
-    switch (PlainNameKind(name)) {
+    const TPlainName kind = PlainNameKind(name);
+    switch (kind) {
         case TPlainName::No:
             return {};
         case TPlainName::Ascii:
-            return {.begun = true, .probe = m_listing->Probe(name)};
+            if constexpr (!TFolderListing::kFoldsCase) {
+                return {.begun = true, .probe = m_listing->Probe(name)};
+            }
+            [[fallthrough]];
         case TPlainName::Converted:
-            return {.begun = true, .probe = m_listing->Probe(PathOfName(name))};
+            return {.begun = true, .probe = m_listing->Probe(ListedForm(name, kind))};
     }
     return {};
 }
@@ -93,16 +109,23 @@ bool TExistenceTest::Exists(std::string_view name, const TAhead& ahead) {
     }
     if (ahead.begun && ahead.probe.kindInRun != nullptr) {
         // A numbered name: its kind is all there is to read.
-        return Answer(name, static_cast<TFolderListing::TKind>(*ahead.probe.kindInRun));
+        const auto kind = static_cast<TFolderListing::TKind>(*ahead.probe.kindInRun);
+        if constexpr (TFolderListing::kFoldsCase) {
+            return Answer(name, kind, PlainNameKind(name) == TPlainName::Ascii);
+        }
+        return Answer(name, kind, true);
     }
-    if (PlainNameKind(name) == TPlainName::No) {
+    const TPlainName plain = PlainNameKind(name);
+    if (plain == TPlainName::No) {
         return NameExists(name);
     }
-    const std::string path = PathOfName(name);
-    return Answer(name, m_listing->Find(path, ahead.begun ? ahead.probe : m_listing->Probe(path)));
+    const std::string listed = ListedForm(name, plain);
+    return Answer(name,
+                  m_listing->Find(listed, ahead.begun ? ahead.probe : m_listing->Probe(listed)),
+                  plain == TPlainName::Ascii);
 }
 
-bool TExistenceTest::Answer(std::string_view name, TFolderListing::TKind kind) const {
+bool TExistenceTest::Answer(std::string_view name, TFolderListing::TKind kind, bool ascii) const {
     switch (kind) {
         case TFolderListing::TKind::File:
             return true;
@@ -111,7 +134,8 @@ bool TExistenceTest::Answer(std::string_view name, TFolderListing::TKind kind) c
         case TFolderListing::TKind::Other:
             return NameExists(name);
         case TFolderListing::TKind::Absent:
-            return m_confirmAbsent && NameExists(name);
+            // Folded, a name with letters beyond ASCII may still be there in another case.
+            return (m_confirmAbsent || (TFolderListing::kFoldsCase && !ascii)) && NameExists(name);
     }
     return NameExists(name);
 }

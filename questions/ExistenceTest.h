@@ -58,7 +58,7 @@ public:
 private:
     void BeginListing();
     void TakeListing();
-    bool Answer(std::string_view name, TFolderListing::TKind kind) const;
+    bool Answer(std::string_view name, TFolderListing::TKind kind, bool ascii) const;
 
     TAbsentNames m_absentNames;
     TListingStart m_listingStart;

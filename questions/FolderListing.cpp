@@ -117,6 +117,14 @@ void TFolderListing::Add(std::string_view name, TKind kind) {
     ++m_inArena;
 }
 
+void TFolderListing::FoldCase(std::string& name) {
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+}
+
 const char* TFolderListing::EntryAt(std::uint32_t offset) const {
     return m_blocks[offset >> kBlockBits].get() + (offset & (kBlockBytes - 1));
 }

@@ -56,6 +56,13 @@ public:
     // Calls `visit` with every entry's name and kind, in no particular order.
     void ForEach(const std::function<void(std::string_view name, TKind kind)>& visit) const;
 
+    // Where names that differ in case are the same (Windows), the listing holds every name with
+    // its ASCII letters in upper case, and is asked for names in that form: an ASCII name it
+    // lacks is then surely absent, in any case; a name with other letters may be there in
+    // another case.
+    static constexpr bool kFoldsCase = kNamesIgnoreCase;
+    static void FoldCase(std::string& name);
+
     // The longest name an index slot holds itself.
     static constexpr std::size_t kInlineName = 12;
 

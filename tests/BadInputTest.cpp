@@ -6,6 +6,7 @@
 
 #include "FileRegister.h"
 #include "IoFailureAssertions.h"
+#include "PlatformFailures.h"
 #include "Question.h"
 #include "Synchronize.h"
 #include "TempFolder.h"
@@ -68,7 +69,8 @@ TEST_F(BadInputTest, EveryByteValueIsReadAndNeverCreated) {
 
 TEST_F(BadInputTest, APathIntoAMissingFolderCreatesNothing) {
     WriteFile("FileList.Qdx", "missing/deeper/q.txt\r\n");
-    EXPECT_IO_FAILURE(SaveQuestion(Question(), kNoWarning), 2, "File not found");
+    EXPECT_IO_FAILURE(SaveQuestion(Question(), kNoWarning), test::kMissingFolder.code,
+                      test::kMissingFolder.message);
     EXPECT_EQ(FolderEntries(), std::set<std::string>{"FileList.Qdx"});
 }
 

@@ -45,7 +45,9 @@ TEST_P(FindFreeFileNameTest, FindsTheFirstFreeName) {
         WriteFile(file, "");
     }
     for (const auto& [link, target] : row.links) {
-        std::filesystem::create_symlink(target, link);
+        if (!test::MadeSymlink(target, link)) {
+            GTEST_SKIP() << "this system makes no symbolic links (wine)";
+        }
     }
     EXPECT_EQ(FindFreeFileName(), row.expected);
 }

@@ -62,8 +62,10 @@ TEST_P(RegisterWalkTest, GivesEveryLineWithTheAnswerOfNameExists) {
     std::filesystem::create_directory("sub");
     WriteFile("sub/x.txt", "");
     WriteFile("ot\xc3\xa1zka.txt", "");  // "otázka.txt", named in Windows-1250 below
-    std::filesystem::create_symlink("q1.txt", "link.txt");
-    std::filesystem::create_symlink("folder.txt", "folderlink.txt");
+    if (!test::MadeSymlink("q1.txt", "link.txt") ||
+        !test::MadeSymlink("folder.txt", "folderlink.txt")) {
+        GTEST_SKIP() << "this system makes no symbolic links (wine)";
+    }
     std::string registerBytes;
     for (int i = 0; i < 700; ++i) {
         const std::string name = "q" + std::to_string(i) + ".txt";

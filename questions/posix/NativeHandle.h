@@ -1,9 +1,13 @@
-// An open file or folder on POSIX systems: a file descriptor.
+// An open file or folder on POSIX systems: a file descriptor; and how such a system compares
+// names.
 #pragma once
 
 namespace tarnel {
 
 using TNativeHandle = int;
 inline constexpr TNativeHandle kNoHandle = -1;
+
+// Names are compared byte for byte (a folder that ignores case is the exception, and is asked).
+inline constexpr bool kNamesIgnoreCase = false;
 
 }  // namespace tarnel

@@ -9,6 +9,9 @@ namespace tarnel {
 
 namespace {
 
+// No path is longer on Windows; a longer one is refused before Windows is asked.
+constexpr std::size_t kLongestPath = 32767;
+
 bool IsSeparator(char c) {
     return c == '/' || c == '\\';
 }
@@ -40,8 +43,12 @@ bool NameExists(std::string_view name) {
     if (!IsValidFileName(name) || name.find_first_of("*?") != std::string_view::npos) {
         return false;
     }
+    const std::wstring path = WidePathOf(PathOfName(name));
+    if (path.size() > kLongestPath) {
+        return false;
+    }
     WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW(WidePathOf(PathOfName(name)).c_str(), &found);
+    const HANDLE search = ::FindFirstFileW(path.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
         return false;
     }

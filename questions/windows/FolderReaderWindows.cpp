@@ -1,5 +1,6 @@
 // Reading a folder with FindFirstFileExW in large fetches. The search takes a path, so the open
-// folder's own path is asked for: the folder listed is the one the handle holds.
+// folder's own path is asked for: the folder listed is the one the handle holds. Names come in
+// the form the listing holds them (TFolderListing::FoldCase).
 #include <windows.h>
 
 #include <string>
@@ -82,7 +83,9 @@ const std::vector<TFolderEntry>& TFolderReader::Next() {
     while (state.pending && state.ends.size() < kBatchEntries) {
         const std::wstring_view name(state.found.cFileName);
         if (name != L"." && name != L"..") {
-            state.names += Utf8Of(name);
+            std::string utf8 = Utf8Of(name);
+            TFolderListing::FoldCase(utf8);
+            state.names += utf8;
             state.ends.push_back(state.names.size());
             kinds.push_back(KindOf(state.found.dwFileAttributes));
         }

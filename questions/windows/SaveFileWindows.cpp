@@ -16,6 +16,8 @@ namespace tarnel {
 namespace {
 
 constexpr int kTemporaryNameAttempts = 100;
+// No path is longer on Windows; a longer one is refused before Windows is asked.
+constexpr std::size_t kLongestPath = 32767;
 
 bool IsSeparator(wchar_t c) {
     return c == L'/' || c == L'\\';
@@ -51,6 +53,9 @@ struct TSaveFile::TPlatform {
 
 TSaveFile::TSaveFile(const std::string& path, TPlacement placement) : m_placement(placement) {
     const std::wstring wide = WidePathOf(path);
+    if (wide.size() > kLongestPath) {
+        throw TIoFailure(IoCode::InvalidFilename);
+    }
     const std::size_t slash = wide.find_last_of(L"\\");
     std::wstring name = slash == std::wstring::npos ? wide : wide.substr(slash + 1);
     if (!StaysInFolder(path) || name.empty() || name == L"." || name == L"..") {

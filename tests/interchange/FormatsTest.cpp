@@ -330,10 +330,15 @@ TEST_F(ImportIntoSetTest, TheExportKeepsPermissionsAndLeavesAReadOnlyFile) {
     const std::string folder = std::filesystem::absolute("out").string();
     WriteFile("out/shared.csv", "old");
     std::filesystem::permissions("out/shared.csv", std::filesystem::perms(0640));
+    // Windows keeps no permission bits beyond read-only.
+    const bool keepsBits =
+        std::filesystem::status("out/shared.csv").permissions() == std::filesystem::perms(0640);
     WriteWholeFile(folder + "/shared.csv", "new");
     EXPECT_EQ(ReadFile("out/shared.csv"), "new");
-    EXPECT_EQ(std::filesystem::status("out/shared.csv").permissions(),
-              std::filesystem::perms(0640));
+    if (keepsBits) {
+        EXPECT_EQ(std::filesystem::status("out/shared.csv").permissions(),
+                  std::filesystem::perms(0640));
+    }
 
     WriteFile("out/locked.csv", "old");
     std::filesystem::permissions("out/locked.csv", std::filesystem::perms(0444));

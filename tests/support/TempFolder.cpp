@@ -1,20 +1,28 @@
 // The per-test working folder.
 #include "TempFolder.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 namespace tarnel::test {
 
 void TTempFolderTest::SetUp() {
     m_previous = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarnel-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
+    // A folder of a fresh random name, made by this test alone: create_directory says whether
+    // it made the folder or found one there.
+    std::random_device random;
+    for (int attempt = 0; m_folder.empty(); ++attempt) {
+        ASSERT_LT(attempt, 100) << "no free name for a test folder";
+        const std::filesystem::path candidate =
+            std::filesystem::temp_directory_path() / ("tarnel-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate)) {
+            m_folder = candidate;
+        }
+    }
+    std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
     std::filesystem::current_path(m_folder);
 }
 
@@ -31,15 +39,19 @@ void TTempFolderTest::TearDown() {
     std::filesystem::remove_all(m_folder, ignored);
 }
 
+std::filesystem::path PathOfUtf8(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream file(name, std::ios::binary | std::ios::trunc);
+    std::ofstream file(PathOfUtf8(name), std::ios::binary | std::ios::trunc);
     ASSERT_TRUE(file) << "cannot create " << name;
     file << bytes;
     ASSERT_TRUE(file.flush()) << "cannot write " << name;
 }
 
 std::optional<std::string> ReadFile(const std::string& name) {
-    std::ifstream file(name, std::ios::binary);
+    std::ifstream file(PathOfUtf8(name), std::ios::binary);
     if (!file) {
         return std::nullopt;
     }
@@ -48,10 +60,17 @@ std::optional<std::string> ReadFile(const std::string& name) {
     return bytes.str();
 }
 
+bool MadeSymlink(const std::filesystem::path& target, const std::filesystem::path& link) {
+    std::error_code error;
+    std::filesystem::create_symlink(target, link, error);
+    return !error;
+}
+
 std::set<std::string> FolderEntries(const std::filesystem::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
+        const std::u8string name = entry.path().filename().u8string();
+        names.insert(std::string(name.begin(), name.end()));
     }
     return names;
 }

@@ -23,10 +23,14 @@ private:
     std::filesystem::path m_folder;
 };
 
+// Names are UTF-8 on every platform, as the file system's names are on Linux.
+std::filesystem::path PathOfUtf8(const std::string& utf8);
 // Creates or overwrites a file with exactly these bytes.
 void WriteFile(const std::string& name, const std::string& bytes);
 // The file's bytes, or nullopt when there is no such file.
 std::optional<std::string> ReadFile(const std::string& name);
+// Makes a symbolic link; false where the system makes none (wine).
+bool MadeSymlink(const std::filesystem::path& target, const std::filesystem::path& link);
 // The names in a folder (the working folder by default), hidden ones included.
 std::set<std::string> FolderEntries(const std::filesystem::path& folder = ".");
 
