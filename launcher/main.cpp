@@ -53,5 +53,8 @@ int main(int argc, char* argv[]) {
         }
         folder = *chosen;
     }
-    return Fail(tarnel::StartEditorIn(folder));
+    if (const std::optional<std::string> failure = tarnel::StartEditorIn(folder)) {
+        return Fail(*failure);
+    }
+    return 0;
 }

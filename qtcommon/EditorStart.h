@@ -1,6 +1,7 @@
 // Starting the editor in a question set's folder: the part of the launcher that needs no window.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tarnel {
@@ -15,11 +16,13 @@ std::string LastQuestionSet();
 void RememberQuestionSet(const std::string& folder);
 
 // Enters `folder`, puts the packaged click sound there when the folder has none and can take it,
-// remembers the folder as the last question set, and replaces this process with the editor.
-// Returns only when that fails, with the reason for the author.
-std::string StartEditorIn(const std::string& folder);
+// remembers the folder as the last question set, and starts the editor there: on Linux this
+// process becomes the editor, on Windows the editor is started beside it. Returns the reason
+// for the author when that fails; nothing once the editor runs beside this process.
+std::optional<std::string> StartEditorIn(const std::string& folder);
 
-// The program beside this one (the editor, tarnel-register), as the package installs them.
+// The program beside this one (the editor, tarnel-register), as the package or the installer
+// puts them.
 std::string SiblingProgram(const char* name);
 
 }  // namespace tarnel

@@ -1,14 +1,13 @@
 // A hidden media player for wave files: it opens a sound on the audio device and plays it
-// without the program waiting. The sound plays on SDL's audio thread; the position is shared
-// with it through an atomic, so nothing on the event thread ever waits for the sound.
+// without the program waiting. Each platform has its own device (MediaPlayerSdl2.cpp on Linux,
+// MediaPlayerWindows.cpp through Windows multimedia); nothing on the event thread ever waits
+// for the sound.
 #pragma once
 
 #include <QWidget>
 
-#include <SDL2/SDL_audio.h>
-
-#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace tarnel {
@@ -16,14 +15,14 @@ namespace tarnel {
 class TMediaPlayer : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    explicit TMediaPlayer(QWidget* parent = nullptr);
     // Closes the device, at the latest when the program ends.
     ~TMediaPlayer() override;
 
     void SetFileName(const std::string& fileName);
-    // Loads the file and opens an audio device in the file's own format. A ".wav" name selects
-    // the wave device, the only one there is. Throws TSoundFailure with SDL's text for the
-    // error, or "Unknown error code" when SDL has none.
+    // Opens the file on the device its extension selects: ".wav" the wave device, the only one
+    // there is. Throws TSoundFailure with the system's text for the error, or "Unknown error
+    // code" when it has none.
     void Open();
     // Plays from the current position and returns at once; a sound at its end is rewound first,
     // and one still playing goes on undisturbed.
@@ -34,21 +33,13 @@ public:
     void Seek(std::uint32_t frame);
     void Close();
 
-    bool IsOpen() const { return m_device != 0; }
+    bool IsOpen() const { return m_device != nullptr; }
 
 private:
-    // Releases what the opening got so far and throws SDL's text for the error.
-    [[noreturn]] void FailToOpen();
-    static void SDLCALL FillBuffer(void* player, Uint8* stream, int length);
+    struct TDevice;
 
     std::string m_fileName;
-    bool m_audioStarted = false;
-    SDL_AudioDeviceID m_device = 0;
-    Uint8* m_samples = nullptr;
-    std::uint32_t m_lengthBytes = 0;
-    std::uint32_t m_frameBytes = 1;
-    Uint8 m_silence = 0;
-    std::atomic<std::uint32_t> m_positionBytes{0};
+    std::unique_ptr<TDevice> m_device;
 };
 
 }  // namespace tarnel

@@ -1,0 +1,78 @@
+// Starting the editor on Windows, where a program cannot become another: the launcher starts
+// the editor in the set's folder and ends. The installer puts the click beside the programs.
+#include <windows.h>
+
+#include <string>
+
+#include "EditorStart.h"
+#include "WideText.h"
+
+namespace tarnel {
+
+namespace {
+
+std::wstring ProgramFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return path.substr(0, path.find_last_of(L'\\'));
+}
+
+// The system's text for its last error.
+std::string LastErrorText() {
+    wchar_t* text = nullptr;
+    ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, ::GetLastError(), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string utf8 = text != nullptr ? Utf8Of(text) : "neznámá chyba";
+    ::LocalFree(text);
+    while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == '.')) {
+        utf8.pop_back();
+    }
+    return utf8;
+}
+
+// Without the click the editor still works; only Save and Clear report the missing sound.
+void BringClick() {
+    if (::GetFileAttributesW(L"Click.wav") != INVALID_FILE_ATTRIBUTES) {
+        return;
+    }
+    ::CopyFileW((ProgramFolder() + L"\\Click.wav").c_str(), L"Click.wav", TRUE);
+}
+
+}  // namespace
+
+std::optional<std::string> StartEditorIn(const std::string& folder) {
+    if (!::SetCurrentDirectoryW(WidePathOf(folder).c_str())) {
+        return "složku „" + folder + "“ nelze otevřít: " + LastErrorText();
+    }
+    BringClick();
+    std::wstring here(MAX_PATH, L'\0');
+    here.resize(::GetCurrentDirectoryW(static_cast<DWORD>(here.size()), here.data()));
+    RememberQuestionSet(Utf8Of(here));
+    const std::string editor = SiblingProgram("tarnel-editor");
+    std::wstring commandLine = L"\"" + WideOf(editor) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &started)) {
+        return "editor „" + editor + "“ nelze spustit: " + LastErrorText();
+    }
+    ::CloseHandle(started.hThread);
+    ::CloseHandle(started.hProcess);
+    return std::nullopt;
+}
+
+std::string SiblingProgram(const char* name) {
+    return Utf8Of(ProgramFolder()) + "\\" + name + ".exe";
+}
+
+}  // namespace tarnel
