@@ -1,16 +1,15 @@
-// The window's layout, the reading off the window's thread and the actions.
+// The window's actions, its layout, and what the actions do to the set; import and export are
+// in QuestionSetTransfer.cpp.
 #include "QuestionSetWindow.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,14 +18,10 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "Cp1250Text.h"
 #include "EditorStart.h"
-#include "FileBytes.h"
 #include "FileNames.h"
-#include "ImportPreviewDialog.h"
-#include "Interchange.h"
 #include "IoFailure.h"
 #include "QuestionCorrection.h"
 #include "QuestionDialog.h"
@@ -34,29 +29,21 @@
 #include "QuestionSetDialog.h"
 #include "QuestionTableModel.h"
 #include "RegisterEnlargement.h"
-#include "SetTransfer.h"
 #include "Synchronize.h"
 
 namespace tarnel {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Sada otázek Tarnel");
 constexpr int kDefaultNewNames = 100;
 
-TSetReading ReadSet(const TEntriesRead& entriesRead) {
-    TSetReading reading;
-    try {
-        reading.check = CheckQuestionSet(entriesRead);
-    } catch (const TIoFailure& failure) {
-        reading.failure = QString::fromStdString(failure.Message());
-    }
-    return reading;
-}
-
-QPushButton* Button(const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+// A button that shows an action: its text, its mnemonic, its state.
+QPushButton* ButtonFor(QAction* action, QWidget* parent) {
+    auto* button = new QPushButton(action->text(), parent);
+    button->setAccessibleName(QString(action->text()).remove(QLatin1Char('&')));
+    button->setEnabled(action->isEnabled());
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    QObject::connect(action, &QAction::enabledChanged, button, &QPushButton::setEnabled);
     return button;
 }
 
@@ -77,11 +64,42 @@ QString SetStateText(const TSetCheck& check) {
 
 }  // namespace
 
+const QString kQuestionSetTitle = QStringLiteral("Sada otázek Tarnel");
+
 TQuestionSetWindow::TQuestionSetWindow(QWidget* parent)
     : QMainWindow(parent),
       m_model(new TQuestionTableModel(this)),
       m_filter(new TQuestionFilter(this)) {
-    setWindowTitle(kTitle + QStringLiteral(" – ") + QDir::currentPath());
+    setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") + QDir::currentPath());
+    CreateActions();
+    CreateWidgets();
+    ConnectWidgets();
+    UpdateButtons();
+    Reload();
+}
+
+void TQuestionSetWindow::CreateActions() {
+    m_synchronize = new QAction(QStringLiteral("S&ynchronizovat"), this);
+    connect(m_synchronize, &QAction::triggered, this, &TQuestionSetWindow::SynchronizeNow);
+    m_edit = new QAction(QStringLiteral("&Upravit…"), this);
+    connect(m_edit, &QAction::triggered, this, &TQuestionSetWindow::EditSelected);
+    m_remove = new QAction(QStringLiteral("&Odstranit"), this);
+    connect(m_remove, &QAction::triggered, this, &TQuestionSetWindow::RemoveSelected);
+    m_move = new QAction(QStringLiteral("&Přesunout na volné jméno"), this);
+    connect(m_move, &QAction::triggered, this, &TQuestionSetWindow::MoveWaitingQuestion);
+    m_enlarge = new QAction(QStringLiteral("&Rozšířit rejstřík…"), this);
+    connect(m_enlarge, &QAction::triggered, this, &TQuestionSetWindow::EnlargeRegister);
+    m_write = new QAction(QStringLiteral("Psát &otázky…"), this);
+    connect(m_write, &QAction::triggered, this, &TQuestionSetWindow::WriteQuestions);
+    m_import = new QAction(QStringLiteral("&Importovat…"), this);
+    connect(m_import, &QAction::triggered, this, &TQuestionSetWindow::ImportQuestions);
+    m_export = new QAction(QStringLiteral("&Exportovat…"), this);
+    connect(m_export, &QAction::triggered, this, &TQuestionSetWindow::ExportQuestions);
+    m_openAnother = new QAction(QStringLiteral("Otevřít &jinou sadu…"), this);
+    connect(m_openAnother, &QAction::triggered, this, &TQuestionSetWindow::OpenAnotherSet);
+}
+
+void TQuestionSetWindow::CreateWidgets() {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
 
@@ -89,9 +107,8 @@ TQuestionSetWindow::TQuestionSetWindow(QWidget* parent)
     m_setState = new QLabel(central);
     m_setState->setWordWrap(true);
     m_setState->setAccessibleName(QStringLiteral("Stav sady"));
-    m_synchronize = Button(QStringLiteral("S&ynchronizovat"), central);
     setRow->addWidget(m_setState, 1);
-    setRow->addWidget(m_synchronize);
+    setRow->addWidget(ButtonFor(m_synchronize, central));
     layout->addLayout(setRow);
 
     auto* searchRow = new QHBoxLayout;
@@ -117,26 +134,28 @@ TQuestionSetWindow::TQuestionSetWindow(QWidget* parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->installEventFilter(this);
+    // In the table, Enter edits the selected question and Delete removes it.
+    auto* editByKey = new QAction(m_table);
+    editByKey->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    editByKey->setShortcutContext(Qt::WidgetShortcut);
+    connect(editByKey, &QAction::triggered, m_edit, &QAction::trigger);
+    m_table->addAction(editByKey);
+    m_remove->setShortcut(QKeySequence::Delete);
+    m_remove->setShortcutContext(Qt::WidgetShortcut);
+    m_table->addAction(m_remove);
     layout->addWidget(m_table, 1);
 
-    auto* actions = new QHBoxLayout;
-    m_edit = Button(QStringLiteral("&Upravit…"), central);
-    m_remove = Button(QStringLiteral("&Odstranit"), central);
-    m_move = Button(QStringLiteral("&Přesunout na volné jméno"), central);
-    auto* enlarge = Button(QStringLiteral("&Rozšířit rejstřík…"), central);
-    auto* write = Button(QStringLiteral("Psát &otázky…"), central);
-    auto* open = Button(QStringLiteral("Otevřít &jinou sadu…"), central);
-    auto* import = Button(QStringLiteral("&Importovat…"), central);
-    auto* exportButton = Button(QStringLiteral("&Exportovat…"), central);
-    for (QPushButton* button :
-         {m_edit, m_remove, m_move, enlarge, write, import, exportButton, open}) {
-        actions->addWidget(button);
+    auto* buttons = new QHBoxLayout;
+    for (QAction* action :
+         {m_edit, m_remove, m_move, m_enlarge, m_write, m_import, m_export, m_openAnother}) {
+        buttons->addWidget(ButtonFor(action, central));
     }
-    layout->addLayout(actions);
+    layout->addLayout(buttons);
     setCentralWidget(central);
     resize(960, 600);
+}
 
+void TQuestionSetWindow::ConnectWidgets() {
     connect(m_search, &QLineEdit::textChanged, m_filter, &TQuestionFilter::SetSearch);
     // Enter in the search goes to the first row found, where a second Enter opens it.
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
@@ -146,70 +165,25 @@ TQuestionSetWindow::TQuestionSetWindow(QWidget* parent)
         }
     });
     connect(m_showFree, &QCheckBox::toggled, m_filter, &TQuestionFilter::SetShowFree);
-    connect(m_synchronize, &QPushButton::clicked, this, &TQuestionSetWindow::SynchronizeNow);
-    connect(m_edit, &QPushButton::clicked, this, &TQuestionSetWindow::EditSelected);
-    connect(m_remove, &QPushButton::clicked, this, &TQuestionSetWindow::RemoveSelected);
-    connect(m_move, &QPushButton::clicked, this, &TQuestionSetWindow::MoveWaitingQuestion);
-    connect(enlarge, &QPushButton::clicked, this, &TQuestionSetWindow::EnlargeRegister);
-    connect(write, &QPushButton::clicked, this, &TQuestionSetWindow::WriteQuestions);
-    connect(open, &QPushButton::clicked, this, &TQuestionSetWindow::OpenAnotherSet);
-    connect(import, &QPushButton::clicked, this, &TQuestionSetWindow::ImportQuestions);
-    connect(exportButton, &QPushButton::clicked, this, &TQuestionSetWindow::ExportQuestions);
-    connect(m_table, &QTableView::doubleClicked, this, &TQuestionSetWindow::EditSelected);
+    connect(m_table, &QTableView::doubleClicked, m_edit, &QAction::trigger);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TQuestionSetWindow::SelectionChanged);
-    connect(&m_reading, &QFutureWatcher<TSetReading>::finished, this, [this] {
-        const TSetReading reading = m_reading.result();
-        if (reading.failure.isEmpty()) {
-            ShowCheck(reading.check);
-        } else {
-            ShowFailure(QStringLiteral("Sadu otázek nelze přečíst: ") + reading.failure);
-        }
-        if (m_readAgain) {
-            m_readAgain = false;
-            Reload();
-            return;
-        }
-        emit Loaded();
-    });
-    UpdateButtons();
-    Reload();
+    connect(&m_reader, &TSetReader::RowsRead, this, &TQuestionSetWindow::ShowRowsRead);
+    connect(&m_reader, &TSetReader::Finished, this, &TQuestionSetWindow::ShowReading);
 }
 
-TQuestionSetWindow::~TQuestionSetWindow() {
-    m_reading.waitForFinished();
-}
+TQuestionSetWindow::~TQuestionSetWindow() = default;
 
 bool TQuestionSetWindow::Loading() const {
-    return m_reading.isRunning();
+    return m_reader.Running();
 }
 
 void TQuestionSetWindow::Reload() {
-    if (m_reading.isRunning()) {
-        m_readAgain = true;
-        return;
-    }
     statusBar()->showMessage(QStringLiteral("Čtu sadu otázek…"));
-    const quint64 reading = ++m_readings;
-    m_reading.setFuture(QtConcurrent::run([this, reading] {
-        std::size_t first = 0;
-        return ReadSet([this, reading, &first](std::vector<TEntryCheck> rows) {
-            const std::size_t at = std::exchange(first, first + rows.size());
-            QMetaObject::invokeMethod(
-                this,
-                [this, reading, at, rows = std::move(rows)]() mutable {
-                    ShowRowsRead(reading, at, std::move(rows));
-                },
-                Qt::QueuedConnection);
-        });
-    }));
+    m_reader.Read();
 }
 
-void TQuestionSetWindow::ShowRowsRead(quint64 reading, std::size_t first,
-                                      std::vector<TEntryCheck> rows) {
-    if (reading != m_readings) {
-        return;
-    }
+void TQuestionSetWindow::ShowRowsRead(std::size_t first, std::vector<TEntryCheck> rows) {
     const bool wasEmpty = m_model->rowCount() == 0;
     const std::size_t read = first + rows.size();
     m_showingRows = true;
@@ -219,6 +193,15 @@ void TQuestionSetWindow::ShowRowsRead(quint64 reading, std::size_t first,
         m_table->resizeColumnsToContents();
     }
     statusBar()->showMessage(QStringLiteral("Čtu sadu otázek… (přečteno jmen: %1)").arg(read));
+}
+
+void TQuestionSetWindow::ShowReading(const TSetReading& reading) {
+    if (reading.failure.isEmpty()) {
+        ShowCheck(reading.check);
+    } else {
+        ShowFailure(QStringLiteral("Sadu otázek nelze přečíst: ") + reading.failure);
+    }
+    emit Loaded();
 }
 
 void TQuestionSetWindow::ShowCheck(const TSetCheck& check) {
@@ -258,7 +241,11 @@ void TQuestionSetWindow::ShowCheck(const TSetCheck& check) {
 
 void TQuestionSetWindow::ShowFailure(const QString& what) {
     statusBar()->showMessage(what);
-    QMessageBox::critical(this, kTitle, what);
+    QMessageBox::critical(this, kQuestionSetTitle, what);
+}
+
+void TQuestionSetWindow::ShowFailure(const QString& what, const TIoFailure& failure) {
+    ShowFailure(what + QStringLiteral(": ") + QString::fromStdString(failure.Message()));
 }
 
 int TQuestionSetWindow::SelectedRow() const {
@@ -294,21 +281,6 @@ void TQuestionSetWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
 }
 
-bool TQuestionSetWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_table && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            EditSelected();
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
-            RemoveSelected();
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 std::optional<std::string> TQuestionSetWindow::SelectedFile() const {
     const int row = SelectedRow();
     if (row < 0 || !m_model->Entry(row).file) {
@@ -328,7 +300,7 @@ void TQuestionSetWindow::EditSelected() {
     try {
         read = ReadQuestionToCorrect(name);
     } catch (const TIoFailure& failure) {
-        ShowFailure(shown + QStringLiteral(": ") + QString::fromStdString(failure.Message()));
+        ShowFailure(shown, failure);
         return;
     }
     TQuestionDialog dialog(QStringLiteral("Upravit otázku ") + shown, read.question, this);
@@ -338,7 +310,7 @@ void TQuestionSetWindow::EditSelected() {
             break;
         } catch (const TChangedOnDisk&) {
             const auto answer = QMessageBox::warning(
-                this, kTitle,
+                this, kQuestionSetTitle,
                 QStringLiteral("Soubor %1 se mezitím změnil (upravil ho někdo jiný?). Nic jsem "
                                "nepřepsal. Načíst otázku znovu? Vaše úpravy se tím ztratí.")
                     .arg(shown),
@@ -348,14 +320,12 @@ void TQuestionSetWindow::EditSelected() {
                     read = ReadQuestionToCorrect(name);
                     dialog.SetQuestion(read.question);
                 } catch (const TIoFailure& failure) {
-                    ShowFailure(shown + QStringLiteral(": ") +
-                                QString::fromStdString(failure.Message()));
+                    ShowFailure(shown, failure);
                     break;
                 }
             }
         } catch (const TIoFailure& failure) {
-            ShowFailure(QStringLiteral("Otázku nelze uložit: ") +
-                        QString::fromStdString(failure.Message()));
+            ShowFailure(QStringLiteral("Otázku nelze uložit"), failure);
         }
     }
     Reload();
@@ -369,7 +339,7 @@ void TQuestionSetWindow::RemoveSelected() {
     const std::string& name = *selected;
     const QString shown = FromCp1250(name);
     if (QMessageBox::question(
-            this, kTitle,
+            this, kQuestionSetTitle,
             QStringLiteral("Odstranit otázku %1? Soubor se přesune do koše.").arg(shown),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
         return;
@@ -377,7 +347,7 @@ void TQuestionSetWindow::RemoveSelected() {
     const QString path = QString::fromStdString(PathOfName(name));
     QFile file(path);
     if (!file.moveToTrash()) {
-        if (QMessageBox::question(this, kTitle,
+        if (QMessageBox::question(this, kQuestionSetTitle,
                                   QStringLiteral("Složka sady nemá koš (třeba na sdílené složce). "
                                                  "Smazat otázku %1 natrvalo?")
                                       .arg(shown),
@@ -388,8 +358,7 @@ void TQuestionSetWindow::RemoveSelected() {
         try {
             RemoveQuestionFile(name);
         } catch (const TIoFailure& failure) {
-            ShowFailure(QStringLiteral("Otázku nelze smazat: ") +
-                        QString::fromStdString(failure.Message()));
+            ShowFailure(QStringLiteral("Otázku nelze smazat"), failure);
             return;
         }
     }
@@ -406,12 +375,11 @@ void TQuestionSetWindow::MoveWaitingQuestion() {
             return;
         }
     } catch (const TIoFailure& failure) {
-        ShowFailure(QStringLiteral("Otázku nelze přesunout: ") +
-                    QString::fromStdString(failure.Message()));
+        ShowFailure(QStringLiteral("Otázku nelze přesunout"), failure);
         return;
     }
     const auto answer = QMessageBox::question(
-        this, kTitle,
+        this, kQuestionSetTitle,
         QStringLiteral("Rejstřík nemá žádné volné jméno. Rozšířit ho a otázku pak přesunout?"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
@@ -421,8 +389,9 @@ void TQuestionSetWindow::MoveWaitingQuestion() {
 
 void TQuestionSetWindow::EnlargeRegister() {
     bool given = false;
-    const int count = QInputDialog::getInt(this, kTitle, QStringLiteral("Kolik jmen přidat?"),
-                                           kDefaultNewNames, 1, 100'000, 1, &given);
+    const int count =
+        QInputDialog::getInt(this, kQuestionSetTitle, QStringLiteral("Kolik jmen přidat?"),
+                             kDefaultNewNames, 1, 100'000, 1, &given);
     if (!given) {
         return;
     }
@@ -431,8 +400,7 @@ void TQuestionSetWindow::EnlargeRegister() {
             tarnel::EnlargeRegister(ReadRegister(), static_cast<std::size_t>(count));
         statusBar()->showMessage(QStringLiteral("Přidáno jmen: %1").arg(added.size()));
     } catch (const TIoFailure& failure) {
-        ShowFailure(QStringLiteral("Rejstřík nelze rozšířit: ") +
-                    QString::fromStdString(failure.Message()));
+        ShowFailure(QStringLiteral("Rejstřík nelze rozšířit"), failure);
     }
     Reload();
 }
@@ -441,8 +409,7 @@ void TQuestionSetWindow::SynchronizeNow() {
     try {
         Synchronize([](std::size_t) {});
     } catch (const TIoFailure& failure) {
-        ShowFailure(QStringLiteral("Seznam pro hru nelze zapsat: ") +
-                    QString::fromStdString(failure.Message()));
+        ShowFailure(QStringLiteral("Seznam pro hru nelze zapsat"), failure);
     }
     Reload();
 }
@@ -477,126 +444,14 @@ void TQuestionSetWindow::OpenAnotherSet() {
         return;
     }
     // The reading works in the working folder: it must not move under it.
-    m_reading.waitForFinished();
+    m_reader.Finish();
     if (!QDir::setCurrent(*folder)) {
         ShowFailure(QStringLiteral("Do složky %1 nelze vstoupit.").arg(*folder));
         return;
     }
     RememberQuestionSet(folder->toStdString());
-    setWindowTitle(kTitle + QStringLiteral(" – ") + QDir::currentPath());
+    setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") + QDir::currentPath());
     Reload();
-}
-
-}  // namespace tarnel
-
-namespace tarnel {
-
-namespace {
-
-const QString kInterchangeFilters = QStringLiteral(
-    "Otázky (*.csv *.txt *.gift *.xml);;CSV z tabulky (*.csv);;Aiken (*.txt);;GIFT (*.gift);;"
-    "Moodle XML (*.xml)");
-
-}  // namespace
-
-std::optional<TFormat> TQuestionSetWindow::FormatOfFile(const QString& path) {
-    const std::optional<TFormat> format = FormatOfPath(path.toStdString());
-    if (!format) {
-        ShowFailure(QStringLiteral("Formát souboru %1 nepoznám podle přípony (.csv, .txt pro "
-                                   "Aiken, .gift, .xml pro Moodle XML).")
-                        .arg(path));
-    }
-    return format;
-}
-
-void TQuestionSetWindow::ImportQuestions() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Importovat otázky"),
-                                                      QDir::homePath(), kInterchangeFilters);
-    if (!path.isEmpty()) {
-        ImportFrom(path);
-    }
-}
-
-void TQuestionSetWindow::ImportFrom(const QString& path) {
-    const std::optional<TFormat> format = FormatOfFile(path);
-    if (!format) {
-        return;
-    }
-    TIncoming incoming;
-    std::size_t freeNames = 0;
-    try {
-        incoming = ReadQuestions(*format, ReadFileBytes(path.toStdString()), "unknown");
-        freeNames = CountFreeNames();
-    } catch (const TIoFailure& failure) {
-        ShowFailure(QStringLiteral("Soubor %1 nelze přečíst: %2")
-                        .arg(path, QString::fromStdString(failure.Message())));
-        return;
-    }
-    TImportPreviewDialog preview(QFileInfo(path).fileName(), incoming, freeNames, this);
-    if (preview.exec() != QDialog::Accepted || !preview.CanImport()) {
-        return;
-    }
-    try {
-        const std::vector<std::string> names = tarnel::ImportQuestions(incoming.questions);
-        statusBar()->showMessage(QStringLiteral("Importováno otázek: %1 (%2 až %3)")
-                                     .arg(names.size())
-                                     .arg(FromCp1250(names.front()), FromCp1250(names.back())));
-    } catch (const TTooFewNames& tooFew) {
-        ShowFailure(QStringLiteral("Nic jsem nenaimportoval: mezitím zbylo volných jmen jen %1 "
-                                   "pro %2 otázek.")
-                        .arg(tooFew.free)
-                        .arg(tooFew.needed));
-    } catch (const TIoFailure& failure) {
-        ShowFailure(QStringLiteral("Nic jsem nenaimportoval: ") +
-                    QString::fromStdString(failure.Message()));
-    }
-    Reload();
-}
-
-void TQuestionSetWindow::ExportQuestions() {
-    QString filter;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportovat otázky"),
-                                                QDir::homePath() + QStringLiteral("/otazky.csv"),
-                                                kInterchangeFilters, &filter);
-    if (path.isEmpty()) {
-        return;
-    }
-    if (!FormatOfPath(path.toStdString())) {
-        // The chosen filter's format, where the author typed no extension.
-        path += filter.startsWith(QLatin1String("Aiken"))    ? QStringLiteral(".txt")
-                : filter.startsWith(QLatin1String("GIFT"))   ? QStringLiteral(".gift")
-                : filter.startsWith(QLatin1String("Moodle")) ? QStringLiteral(".xml")
-                                                             : QStringLiteral(".csv");
-    }
-    ExportTo(path);
-}
-
-void TQuestionSetWindow::ExportTo(const QString& path) {
-    const std::optional<TFormat> format = FormatOfFile(path);
-    if (!format) {
-        return;
-    }
-    try {
-        const TOutgoingSet set = GatherQuestions(*format);
-        WriteWholeFile(path.toStdString(), tarnel::WriteQuestions(*format, set.questions));
-        statusBar()->showMessage(QStringLiteral("Exportováno otázek: %1 (%2) do %3")
-                                     .arg(set.questions.size())
-                                     .arg(QString::fromLatin1(FormatName(*format)), path));
-        if (!set.skipped.empty()) {
-            QStringList skipped;
-            for (const TSkippedFile& file : set.skipped) {
-                skipped << QString::fromStdString(file.name + ": " + file.reason);
-            }
-            QMessageBox::information(
-                this, kTitle,
-                QStringLiteral("Exportováno otázek: %1. Vynechané soubory:\n%2")
-                    .arg(set.questions.size())
-                    .arg(skipped.join(QLatin1Char('\n'))));
-        }
-    } catch (const TIoFailure& failure) {
-        ShowFailure(QStringLiteral("Soubor %1 nelze zapsat: %2")
-                        .arg(path, QString::fromStdString(failure.Message())));
-    }
 }
 
 }  // namespace tarnel

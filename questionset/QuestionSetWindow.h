@@ -2,7 +2,6 @@
 // the corrections an author makes to a set without touching a file by hand.
 #pragma once
 
-#include <QFutureWatcher>
 #include <QMainWindow>
 
 #include <optional>
@@ -10,7 +9,9 @@
 
 #include "Interchange.h"
 #include "SetCheck.h"
+#include "SetReader.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -20,14 +21,12 @@ class QTableView;
 
 namespace tarnel {
 
+// The window's title, and its boxes'.
+extern const QString kQuestionSetTitle;
+
+class TIoFailure;
 class TQuestionFilter;
 class TQuestionTableModel;
-
-// A check made off the window's thread, or why it could not be made.
-struct TSetReading {
-    TSetCheck check;
-    QString failure;
-};
 
 class TQuestionSetWindow : public QMainWindow {
     Q_OBJECT
@@ -69,8 +68,6 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
-    // Enter edits the selected question, Delete removes it.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // A register line and its name: what a row stands for, found again after a reading.
@@ -80,12 +77,21 @@ private:
         bool operator==(const TRowKey&) const = default;
     };
 
-    // Rows read so far by the reading numbered `reading`, from row `first` on.
-    void ShowRowsRead(quint64 reading, std::size_t first, std::vector<TEntryCheck> rows);
+    // Every action of the window, with its shortcut where it has one; the buttons show them.
+    void CreateActions();
+    void CreateWidgets();
+    void ConnectWidgets();
+
+    // Rows read so far, from row `first` on.
+    void ShowRowsRead(std::size_t first, std::vector<TEntryCheck> rows);
+    void ShowReading(const TSetReading& reading);
     void ShowCheck(const TSetCheck& check);
     // After the selection changed: the buttons and the row to find again.
     void SelectionChanged();
+    // The one way a failure reaches the author: in the status bar and in a box. With a
+    // failure, "what: its message".
     void ShowFailure(const QString& what);
+    void ShowFailure(const QString& what, const TIoFailure& failure);
     void UpdateButtons();
     // The interchange format of a file's extension; says so and gives nullopt for another one.
     std::optional<TFormat> FormatOfFile(const QString& path);
@@ -100,15 +106,17 @@ private:
     QLineEdit* m_search;
     QCheckBox* m_showFree;
     QLabel* m_setState;
-    QPushButton* m_synchronize;
-    QPushButton* m_edit;
-    QPushButton* m_remove;
-    QPushButton* m_move;
-    QFutureWatcher<TSetReading> m_reading;
+    QAction* m_synchronize;
+    QAction* m_edit;
+    QAction* m_remove;
+    QAction* m_move;
+    QAction* m_enlarge;
+    QAction* m_write;
+    QAction* m_import;
+    QAction* m_export;
+    QAction* m_openAnother;
+    TSetReader m_reader;
     QProcess* m_editor = nullptr;
-    bool m_readAgain = false;
-    // Counts the readings, so that rows of a reading that was replaced are not shown.
-    quint64 m_readings = 0;
     // True while rows read change the table, which moves the selection by itself.
     bool m_showingRows = false;
     std::optional<TRowKey> m_selected;
