@@ -223,6 +223,45 @@ TEST_F(QuestionSetWindowTest, CorrectingAQuestionReplacesItsFile) {
     EXPECT_EQ(Cell(1, TQuestionTableModel::Question), "Kolik je 2 + 3? ");
 }
 
+// In the table, Enter opens the selected question's correction and Delete asks to remove it:
+// the shortcuts of the window's actions, taken only while the table has the focus.
+TEST_F(QuestionSetWindowTest, EnterAndDeleteInTheTableActOnTheSelectedQuestion) {
+    Open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*window));
+    window->Table()->setFocus();
+    Select(1);
+    QString edited;
+    AnswerNextBox([&edited](QWidget* box) {
+        edited = box->windowTitle();
+        qobject_cast<QDialog*>(box)->reject();
+    });
+    QTest::keyClick(window->Table(), Qt::Key_Return);
+    EXPECT_EQ(edited, "Upravit otázku q2.txt");
+
+    WaitForReading();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*window));
+    window->Table()->setFocus();
+    QString asked;
+    AnswerNextBox([&asked](QWidget* box) {
+        auto* messageBox = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(messageBox, nullptr);
+        asked = messageBox->text();
+        messageBox->button(QMessageBox::No)->click();
+    });
+    QTest::keyClick(window->Table(), Qt::Key_Delete);
+    EXPECT_TRUE(asked.startsWith("Odstranit otázku q2.txt?")) << asked.toStdString();
+    EXPECT_TRUE(std::filesystem::exists("q2.txt"));
+
+    // Elsewhere the keys are the field's own: Delete in the search deletes a letter.
+    window->SearchField()->setFocus();
+    window->SearchField()->setText("ab");
+    window->SearchField()->setCursorPosition(0);
+    QTest::keyClick(window->SearchField(), Qt::Key_Delete);
+    EXPECT_EQ(window->SearchField()->text(), "b");
+}
+
 TEST_F(QuestionSetWindowTest, RemovingMovesTheFileToTheTrashAndUpdatesTheGamesList) {
     Open();
     Select(0);
