@@ -51,73 +51,101 @@ std::string ReadUntil(std::string_view text, std::size_t& position, std::string_
     return read;
 }
 
-// The question of a block, or the reason it is not one this program can take.
-void ReadBlock(const TBlock& block, TIncomingQuestions& incoming) {
-    const std::string_view text = block.text;
-    const std::size_t start = text.find_first_not_of(" \t\r\n");
-    std::size_t position = start == std::string_view::npos ? text.size() : start;
-    if (text.substr(position).starts_with("::")) {
-        position += 2;
-        for (;; ++position) {
-            if (position + 1 >= text.size()) {
-                incoming.Refuse(block.line, "název otázky „::“ není uzavřen");
-                return;
+// Why a step of reading a block refused it; nothing when the step went through.
+using TRefusalReason = std::optional<std::string>;
+
+// Reads one block, a step at a time, each from where the last one stopped.
+class TBlockReader {
+public:
+    explicit TBlockReader(std::string_view text) : m_text(text) {}
+
+    // Fills `found` with the block's question, or says why it is not one this program takes.
+    TRefusalReason Read(TFoundQuestion& found) {
+        if (TRefusalReason reason = SkipTitle()) {
+            return reason;
+        }
+        if (TRefusalReason reason = ReadQuestionText(found)) {
+            return reason;
+        }
+        if (TRefusalReason reason = ReadAnswers(found)) {
+            return reason;
+        }
+        return CheckTheRest(found);
+    }
+
+private:
+    // Past an optional "::title::".
+    TRefusalReason SkipTitle() {
+        const std::size_t start = m_text.find_first_not_of(kBlanks);
+        m_position = start == std::string_view::npos ? m_text.size() : start;
+        if (!m_text.substr(m_position).starts_with("::")) {
+            return std::nullopt;
+        }
+        for (m_position += 2;; ++m_position) {
+            if (m_position + 1 >= m_text.size()) {
+                return "název otázky „::“ není uzavřen";
             }
-            if (text[position] == '\\') {
-                ++position;
-            } else if (text[position] == ':' && text[position + 1] == ':') {
-                position += 2;
+            if (m_text[m_position] == '\\') {
+                ++m_position;
+            } else if (m_text[m_position] == ':' && m_text[m_position + 1] == ':') {
+                m_position += 2;
+                return std::nullopt;
+            }
+        }
+    }
+
+    // The question up to its "{", without its format marker, as plain text; past the "{".
+    TRefusalReason ReadQuestionText(TFoundQuestion& found) {
+        std::string text = ReadUntil(m_text, m_position, "{");
+        if (m_position >= m_text.size()) {
+            return "jiný typ otázky (popis bez odpovědí ve složených závorkách)";
+        }
+        ++m_position;  // the {
+        const std::string_view leading = Trimmed(text);
+        for (const std::string_view prefix : {"[plain]", "[html]", "[markdown]", "[moodle]"}) {
+            if (leading.starts_with(prefix)) {
+                m_format = prefix.substr(1, prefix.size() - 2);
+                text = std::string(leading.substr(prefix.size()));
                 break;
             }
         }
-    }
-    std::string questionText = ReadUntil(text, position, "{");
-    if (position >= text.size()) {
-        incoming.Refuse(block.line, "jiný typ otázky (popis bez odpovědí ve složených závorkách)");
-        return;
-    }
-    ++position;  // the {
-    std::string_view format = "moodle";
-    const std::string_view leading = Trimmed(questionText);
-    for (const std::string_view prefix : {"[plain]", "[html]", "[markdown]", "[moodle]"}) {
-        if (leading.starts_with(prefix)) {
-            format = prefix.substr(1, prefix.size() - 2);
-            questionText = std::string(leading.substr(prefix.size()));
-            break;
+        text = m_format == "html" ? PlainTextOfHtml(text) : std::string(Trimmed(text));
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+            text.pop_back();
         }
+        found.text = std::string(Trimmed(text));
+        return std::nullopt;
     }
-    questionText =
-        format == "html" ? PlainTextOfHtml(questionText) : std::string(Trimmed(questionText));
-    while (!questionText.empty() && (questionText.back() == '\n' || questionText.back() == '\r')) {
-        questionText.pop_back();
-    }
-    questionText = std::string(Trimmed(questionText));
 
-    TFoundQuestion found{.line = block.line, .text = questionText, .author = block.author};
-    for (;;) {
-        position = text.find_first_not_of(" \t\r\n", position);
-        if (position == std::string_view::npos) {
-            incoming.Refuse(block.line, "odpovědi nejsou uzavřeny „}“");
-            return;
+    // Every answer and feedback up to the "}"; past it.
+    TRefusalReason ReadAnswers(TFoundQuestion& found) {
+        for (;;) {
+            m_position = m_text.find_first_not_of(kBlanks, m_position);
+            if (m_position == std::string_view::npos) {
+                return "odpovědi nejsou uzavřeny „}“";
+            }
+            const char mark = m_text[m_position++];
+            if (mark == '}') {
+                return std::nullopt;
+            }
+            if (mark == '#') {
+                ReadUntil(m_text, m_position, "~=}");  // feedback, the general one too
+                continue;
+            }
+            if (mark != '=' && mark != '~') {
+                return "jiný typ otázky (pravda/nepravda, číselná, krátká odpověď nebo "
+                       "přiřazování)";
+            }
+            if (TRefusalReason reason = ReadAnswer(mark, found)) {
+                return reason;
+            }
         }
-        const char mark = text[position];
-        if (mark == '}') {
-            ++position;
-            break;
-        }
-        if (mark == '#') {
-            ++position;
-            ReadUntil(text, position, "~=}");  // feedback, the general one too
-            continue;
-        }
-        if (mark != '=' && mark != '~') {
-            incoming.Refuse(block.line,
-                            "jiný typ otázky (pravda/nepravda, číselná, "
-                            "krátká odpověď nebo přiřazování)");
-            return;
-        }
-        ++position;
-        std::string answer = ReadUntil(text, position, "~=#}");
+    }
+
+    // One answer after its mark, "=" for the right one or "~" for a wrong one, which a weight
+    // of "%100%" makes right too.
+    TRefusalReason ReadAnswer(char mark, TFoundQuestion& found) {
+        const std::string answer = ReadUntil(m_text, m_position, "~=#}");
         bool right = mark == '=';
         std::string_view trimmed = Trimmed(answer);
         if (mark == '~' && trimmed.starts_with('%')) {
@@ -126,33 +154,50 @@ void ReadBlock(const TBlock& block, TIncomingQuestions& incoming) {
                 end == std::string_view::npos ? "" : trimmed.substr(1, end - 1);
             right = weight == "100";
             if (!right && !weight.starts_with('-') && weight != "0") {
-                incoming.Refuse(block.line, "částečně správná odpověď (%" + std::string(weight) +
-                                                "%) nejde do hry převést");
-                return;
+                return "částečně správná odpověď (%" + std::string(weight) +
+                       "%) nejde do hry převést";
             }
             trimmed = end == std::string_view::npos ? trimmed : Trimmed(trimmed.substr(end + 1));
         }
         if (trimmed.find("->") != std::string_view::npos && mark == '=') {
-            incoming.Refuse(block.line, "jiný typ otázky (přiřazování)");
-            return;
+            return "jiný typ otázky (přiřazování)";
         }
         std::string value(trimmed);
         while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) {
             value.pop_back();
         }
-        found.answers.push_back(format == "html" ? PlainTextOfHtml(value)
-                                                 : std::string(Trimmed(value)));
+        found.answers.push_back(m_format == "html" ? PlainTextOfHtml(value)
+                                                   : std::string(Trimmed(value)));
         if (right) {
             ++found.rightAnswers;
             found.right = found.answers.size();
         }
+        return std::nullopt;
     }
-    if (text.substr(position).find_first_not_of(" \t\r\n") != std::string_view::npos) {
-        incoming.Refuse(block.line, "jiný typ otázky (text za odpověďmi: doplňovačka)");
-        return;
+
+    // Nothing may follow the answers, and there must have been some.
+    TRefusalReason CheckTheRest(const TFoundQuestion& found) const {
+        if (m_text.substr(m_position).find_first_not_of(kBlanks) != std::string_view::npos) {
+            return "jiný typ otázky (text za odpověďmi: doplňovačka)";
+        }
+        if (found.answers.empty()) {
+            return "jiný typ otázky (esej nebo popis bez odpovědí)";
+        }
+        return std::nullopt;
     }
-    if (found.answers.empty()) {
-        incoming.Refuse(block.line, "jiný typ otázky (esej nebo popis bez odpovědí)");
+
+    static constexpr std::string_view kBlanks = " \t\r\n";
+
+    std::string_view m_text;
+    std::size_t m_position = 0;
+    std::string_view m_format = "moodle";
+};
+
+// The question of a block, or the reason it is not one this program can take.
+void ReadBlock(const TBlock& block, TIncomingQuestions& incoming) {
+    TFoundQuestion found{.line = block.line, .author = block.author};
+    if (const TRefusalReason reason = TBlockReader(block.text).Read(found)) {
+        incoming.Refuse(block.line, *reason);
         return;
     }
     incoming.Add(found);
