@@ -26,6 +26,9 @@ public:
     void Close();
 
 private:
+    // The platform's own close; false when it failed, with the system's error set.
+    static bool CloseNative(TNativeHandle handle) noexcept;
+
     TNativeHandle m_handle = kNoHandle;
 };
 

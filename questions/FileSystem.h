@@ -17,9 +17,9 @@ TFileHandle OpenForReading(const std::string& path);
 // Reads up to `size` bytes; 0 at the end of the file.
 std::size_t ReadSome(TNativeHandle file, char* buffer, std::size_t size);
 
-// Opens a folder so that its entries can be listed (TFolderListing::List) while it stays the
-// folder it was, whatever happens to its path.
-TFileHandle OpenFolderForListing(const std::string& folder);
+// Opens a folder, so that its entries can be listed (TFolderListing::List) or files made in it
+// while it stays the folder it was, whatever happens to its path.
+TFileHandle OpenFolder(const std::string& folder);
 
 // True when anything at all stands under the path: a file, a folder, a link, a dangling one too.
 bool EntryExists(const std::string& path);

@@ -53,7 +53,7 @@ static_assert(static_cast<std::uint8_t>(TFolderListing::TKind::Absent) == TNumbe
 }  // namespace
 
 TFolderListing::TFolderListing(const std::string& folder) {
-    TFileHandle handle = OpenFolderForListing(folder);
+    TFileHandle handle = OpenFolder(folder);
     TFolderReader reader(handle.Get());
     Read(reader, {});
     handle.Close();

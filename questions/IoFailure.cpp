@@ -1,29 +1,37 @@
-// Maps the system's error numbers onto the codes and messages the author knows.
+// The codes the author knows and their messages.
 #include "IoFailure.h"
 
 namespace tarnel {
 
+namespace {
+
+struct TCodeAndMessage {
+    int code;
+    const char* message;
+};
+
+// The messages the author knows; any other code reads "I/O error N".
+constexpr TCodeAndMessage kIoMessages[] = {
+    {IoCode::FileNotFound, "File not found"},
+    {IoCode::InvalidFilename, "Invalid filename"},
+    {IoCode::TooManyOpenFiles, "Too many open files"},
+    {IoCode::AccessDenied, "File access denied"},
+    {IoCode::ReadBeyondEnd, "Read beyond end of file"},
+    {IoCode::DiskFull, "Disk full"},
+    {IoCode::InvalidNumericInput, "Invalid numeric input"},
+};
+
+}  // namespace
+
 TIoFailure::TIoFailure(int code) : m_code(code), m_message(IoFailureMessage(code)) {}
 
 std::string IoFailureMessage(int code) {
-    switch (code) {
-        case IoCode::FileNotFound:
-            return "File not found";
-        case IoCode::InvalidFilename:
-            return "Invalid filename";
-        case IoCode::TooManyOpenFiles:
-            return "Too many open files";
-        case IoCode::AccessDenied:
-            return "File access denied";
-        case IoCode::ReadBeyondEnd:
-            return "Read beyond end of file";
-        case IoCode::DiskFull:
-            return "Disk full";
-        case IoCode::InvalidNumericInput:
-            return "Invalid numeric input";
-        default:
-            return "I/O error " + std::to_string(code);
+    for (const TCodeAndMessage& known : kIoMessages) {
+        if (known.code == code) {
+            return known.message;
+        }
     }
+    return "I/O error " + std::to_string(code);
 }
 
 }  // namespace tarnel

@@ -1,6 +1,7 @@
 // The failure every file operation raises: an error code and the message shown for it.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <string>
 
@@ -36,6 +37,25 @@ private:
 
 // The message that belongs to a code: "File not found" for 2, "I/O error 17" for 17.
 std::string IoFailureMessage(int code);
+
+// A system's error code and the code the author sees for it: each platform's table
+// (IoFailurePosix.cpp, IoFailureWindows.cpp) holds the nearest equivalents of the codes above.
+struct TSystemError {
+    long system;
+    int code;
+};
+
+// The author's code for a system error in `table`; the system's own number when the table
+// does not name it.
+template <std::size_t N>
+constexpr int IoCodeIn(const TSystemError (&table)[N], long system) {
+    for (const TSystemError& known : table) {
+        if (known.system == system) {
+            return known.code;
+        }
+    }
+    return static_cast<int>(system);
+}
 
 // The failure of the system call that has just failed, by the system's own error (errno, or
 // GetLastError on Windows; SystemErrors.h of each platform maps them).

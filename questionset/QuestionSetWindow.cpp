@@ -79,24 +79,25 @@ TQuestionSetWindow::TQuestionSetWindow(QWidget* parent)
 }
 
 void TQuestionSetWindow::CreateActions() {
-    m_synchronize = new QAction(QStringLiteral("S&ynchronizovat"), this);
-    connect(m_synchronize, &QAction::triggered, this, &TQuestionSetWindow::SynchronizeNow);
-    m_edit = new QAction(QStringLiteral("&Upravit…"), this);
-    connect(m_edit, &QAction::triggered, this, &TQuestionSetWindow::EditSelected);
-    m_remove = new QAction(QStringLiteral("&Odstranit"), this);
-    connect(m_remove, &QAction::triggered, this, &TQuestionSetWindow::RemoveSelected);
-    m_move = new QAction(QStringLiteral("&Přesunout na volné jméno"), this);
-    connect(m_move, &QAction::triggered, this, &TQuestionSetWindow::MoveWaitingQuestion);
-    m_enlarge = new QAction(QStringLiteral("&Rozšířit rejstřík…"), this);
-    connect(m_enlarge, &QAction::triggered, this, &TQuestionSetWindow::EnlargeRegister);
-    m_write = new QAction(QStringLiteral("Psát &otázky…"), this);
-    connect(m_write, &QAction::triggered, this, &TQuestionSetWindow::WriteQuestions);
-    m_import = new QAction(QStringLiteral("&Importovat…"), this);
-    connect(m_import, &QAction::triggered, this, &TQuestionSetWindow::ImportQuestions);
-    m_export = new QAction(QStringLiteral("&Exportovat…"), this);
-    connect(m_export, &QAction::triggered, this, &TQuestionSetWindow::ExportQuestions);
-    m_openAnother = new QAction(QStringLiteral("Otevřít &jinou sadu…"), this);
-    connect(m_openAnother, &QAction::triggered, this, &TQuestionSetWindow::OpenAnotherSet);
+    m_synchronize =
+        CreateAction(QStringLiteral("S&ynchronizovat"), &TQuestionSetWindow::SynchronizeNow);
+    m_edit = CreateAction(QStringLiteral("&Upravit…"), &TQuestionSetWindow::EditSelected);
+    m_remove = CreateAction(QStringLiteral("&Odstranit"), &TQuestionSetWindow::RemoveSelected);
+    m_move = CreateAction(QStringLiteral("&Přesunout na volné jméno"),
+                          &TQuestionSetWindow::MoveWaitingQuestion);
+    m_enlarge =
+        CreateAction(QStringLiteral("&Rozšířit rejstřík…"), &TQuestionSetWindow::EnlargeRegister);
+    m_write = CreateAction(QStringLiteral("Psát &otázky…"), &TQuestionSetWindow::WriteQuestions);
+    m_import = CreateAction(QStringLiteral("&Importovat…"), &TQuestionSetWindow::ImportQuestions);
+    m_export = CreateAction(QStringLiteral("&Exportovat…"), &TQuestionSetWindow::ExportQuestions);
+    m_openAnother =
+        CreateAction(QStringLiteral("Otevřít &jinou sadu…"), &TQuestionSetWindow::OpenAnotherSet);
+}
+
+QAction* TQuestionSetWindow::CreateAction(const QString& text, void (TQuestionSetWindow::*slot)()) {
+    auto* action = new QAction(text, this);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
 }
 
 void TQuestionSetWindow::CreateWidgets() {
@@ -281,21 +282,21 @@ void TQuestionSetWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
 }
 
-std::optional<std::string> TQuestionSetWindow::SelectedFile() const {
+std::optional<TQuestionSetWindow::TSelectedFile> TQuestionSetWindow::SelectedFile() const {
     const int row = SelectedRow();
     if (row < 0 || !m_model->Entry(row).file) {
         return std::nullopt;
     }
-    return m_model->Entry(row).name;
+    const std::string& name = m_model->Entry(row).name;
+    return TSelectedFile{name, FromCp1250(name)};
 }
 
 void TQuestionSetWindow::EditSelected() {
-    const std::optional<std::string> selected = SelectedFile();
+    const std::optional<TSelectedFile> selected = SelectedFile();
     if (!selected) {
         return;
     }
-    const std::string& name = *selected;
-    const QString shown = FromCp1250(name);
+    const auto& [name, shown] = *selected;
     TQuestionToCorrect read;
     try {
         read = ReadQuestionToCorrect(name);
@@ -332,12 +333,11 @@ void TQuestionSetWindow::EditSelected() {
 }
 
 void TQuestionSetWindow::RemoveSelected() {
-    const std::optional<std::string> selected = SelectedFile();
+    const std::optional<TSelectedFile> selected = SelectedFile();
     if (!selected) {
         return;
     }
-    const std::string& name = *selected;
-    const QString shown = FromCp1250(name);
+    const auto& [name, shown] = *selected;
     if (QMessageBox::question(
             this, kQuestionSetTitle,
             QStringLiteral("Odstranit otázku %1? Soubor se přesune do koše.").arg(shown),

@@ -79,6 +79,7 @@ private:
 
     // Every action of the window, with its shortcut where it has one; the buttons show them.
     void CreateActions();
+    QAction* CreateAction(const QString& text, void (TQuestionSetWindow::*slot)());
     void CreateWidgets();
     void ConnectWidgets();
 
@@ -97,8 +98,12 @@ private:
     std::optional<TFormat> FormatOfFile(const QString& path);
     // The row of the model the selection points at, or -1.
     int SelectedRow() const;
-    // The register name of the selected row when it has a file.
-    std::optional<std::string> SelectedFile() const;
+    // The register name of the selected row when it has a file, and the name as shown.
+    struct TSelectedFile {
+        std::string name;  // Windows-1250
+        QString shown;
+    };
+    std::optional<TSelectedFile> SelectedFile() const;
 
     TQuestionTableModel* m_model;
     TQuestionFilter* m_filter;

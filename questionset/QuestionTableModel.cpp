@@ -125,22 +125,12 @@ QVariant TQuestionTableModel::headerData(int section, Qt::Orientation orientatio
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    switch (section) {
-        case Line:
-            return QStringLiteral("Řádek");
-        case FileName:
-            return QStringLiteral("Soubor");
-        case Question:
-            return QStringLiteral("Otázka");
-        case RightAnswer:
-            return QStringLiteral("Správná odpověď");
-        case Author:
-            return QStringLiteral("Autor");
-        case State:
-            return QStringLiteral("Stav");
-        default:
-            return {};
-    }
+    // In the order of the columns.
+    static const QString kHeaders[ColumnCount] = {
+        QStringLiteral("Řádek"),           QStringLiteral("Soubor"), QStringLiteral("Otázka"),
+        QStringLiteral("Správná odpověď"), QStringLiteral("Autor"),  QStringLiteral("Stav")};
+    return section >= 0 && section < std::ssize(kHeaders) ? QVariant(kHeaders[section])
+                                                          : QVariant();
 }
 
 }  // namespace tarnel

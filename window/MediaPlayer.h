@@ -36,10 +36,19 @@ public:
     bool IsOpen() const { return m_device != nullptr; }
 
 private:
+    // What an opening got, each platform's own; released by the platform's deleter.
     struct TDevice;
+    struct TDeviceDeleter {
+        void operator()(TDevice* device) const;
+    };
+
+    // True for a name whose extension selects the wave device, ".wav".
+    static bool SelectsWaveDevice(const std::string& fileName);
+    // Lets the opened device play from its position.
+    void Resume();
 
     std::string m_fileName;
-    std::unique_ptr<TDevice> m_device;
+    std::unique_ptr<TDevice, TDeviceDeleter> m_device;
 };
 
 }  // namespace tarnel

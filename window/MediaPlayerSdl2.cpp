@@ -2,7 +2,6 @@
 // is shared with it through an atomic.
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cstring>
 
 #include "MediaPlayer.h"
@@ -19,16 +18,6 @@ constexpr Uint16 kBufferFrames = 512;
 std::string SdlErrorText() {
     const char* text = Sdl2().GetError();
     return text != nullptr && *text != '\0' ? text : "Unknown error code";
-}
-
-bool IsWaveName(const std::string& fileName) {
-    if (fileName.size() < 4) {
-        return false;
-    }
-    std::string extension = fileName.substr(fileName.size() - 4);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".wav";
 }
 
 }  // namespace
@@ -69,24 +58,14 @@ struct TMediaPlayer::TDevice {
     std::atomic<std::uint32_t> positionBytes{0};
 };
 
-TMediaPlayer::TMediaPlayer(QWidget* parent) : QWidget(parent) {}
-
-TMediaPlayer::~TMediaPlayer() {
-    Close();
-}
-
-void TMediaPlayer::SetFileName(const std::string& fileName) {
-    m_fileName = fileName;
-}
-
 void TMediaPlayer::Open() {
     Close();
     const TSdl2& sdl = Sdl2();
     sdl.ClearError();
-    auto opening = std::make_unique<TDevice>();
+    std::unique_ptr<TDevice, TDeviceDeleter> opening(new TDevice);
     // Released with what it got so far by the unique_ptr.
     const auto fail = [] { throw TSoundFailure(SdlErrorText()); };
-    if (!IsWaveName(m_fileName)) {
+    if (!SelectsWaveDevice(m_fileName)) {
         fail();  // no device plays this kind of file
     }
     if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -113,17 +92,11 @@ void TMediaPlayer::Open() {
     m_device = std::move(opening);
 }
 
-void TMediaPlayer::Close() {
-    m_device.reset();
+void TMediaPlayer::TDeviceDeleter::operator()(TDevice* device) const {
+    delete device;
 }
 
-void TMediaPlayer::Play() {
-    if (!m_device) {
-        return;
-    }
-    if (Position() == Length()) {
-        Seek(0);
-    }
+void TMediaPlayer::Resume() {
     Sdl2().PauseAudioDevice(m_device->device, 0);
 }
 

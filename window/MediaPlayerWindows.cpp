@@ -5,8 +5,6 @@
 
 #include <mmsystem.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cwchar>
 #include <string>
 
@@ -20,16 +18,6 @@ namespace {
 
 // The name the opened device goes by in every later command.
 constexpr const wchar_t* kAlias = L"tarnel_click";
-
-bool IsWaveName(const std::string& fileName) {
-    if (fileName.size() < 4) {
-        return false;
-    }
-    std::string extension = fileName.substr(fileName.size() - 4);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".wav";
-}
 
 std::string ErrorText(MCIERROR error) {
     wchar_t text[256] = {};
@@ -64,44 +52,28 @@ struct TMediaPlayer::TDevice {
     ~TDevice() { Send(std::wstring(L"close ") + kAlias); }
 };
 
-TMediaPlayer::TMediaPlayer(QWidget* parent) : QWidget(parent) {}
-
-TMediaPlayer::~TMediaPlayer() {
-    Close();
-}
-
-void TMediaPlayer::SetFileName(const std::string& fileName) {
-    m_fileName = fileName;
-}
-
 // The device comes from the extension, as the media-player control chooses it; not shared.
 void TMediaPlayer::Open() {
     Close();
     std::wstring command = L"open \"" + WidePathOf(m_fileName) + L"\"";
-    if (IsWaveName(m_fileName)) {
+    if (SelectsWaveDevice(m_fileName)) {
         command += L" type waveaudio";
     }
     command += std::wstring(L" alias ") + kAlias;
     if (const MCIERROR error = Send(command); error != 0) {
         throw TSoundFailure(ErrorText(error));
     }
-    m_device = std::make_unique<TDevice>();
+    m_device.reset(new TDevice);
     // Positions in sample frames, as on every platform.
     Send(std::wstring(L"set ") + kAlias + L" time format samples");
 }
 
-void TMediaPlayer::Close() {
-    m_device.reset();
+void TMediaPlayer::TDeviceDeleter::operator()(TDevice* device) const {
+    delete device;
 }
 
-// A failed play request is not reported.
-void TMediaPlayer::Play() {
-    if (!m_device) {
-        return;
-    }
-    if (Position() == Length()) {
-        Seek(0);
-    }
+// Without "wait": the play request returns at once.
+void TMediaPlayer::Resume() {
     Send(std::wstring(L"play ") + kAlias);
 }
 

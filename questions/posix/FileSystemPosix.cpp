@@ -51,7 +51,7 @@ std::size_t ReadSome(TNativeHandle file, char* buffer, std::size_t size) {
     }
 }
 
-TFileHandle OpenFolderForListing(const std::string& folder) {
+TFileHandle OpenFolder(const std::string& folder) {
     TFileHandle handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!handle.IsOpen()) {
         ThrowIoFailureFromErrno();

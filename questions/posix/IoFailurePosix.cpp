@@ -7,34 +7,32 @@
 
 namespace tarnel {
 
+namespace {
+
+constexpr TSystemError kErrnoCodes[] = {
+    {ENOENT, IoCode::FileNotFound},
+    {ENOTDIR, IoCode::InvalidFilename},
+    {ENAMETOOLONG, IoCode::InvalidFilename},
+    {ELOOP, IoCode::InvalidFilename},
+    {EMFILE, IoCode::TooManyOpenFiles},
+    {ENFILE, IoCode::TooManyOpenFiles},
+    {EACCES, IoCode::AccessDenied},
+    {EPERM, IoCode::AccessDenied},
+    {EROFS, IoCode::AccessDenied},
+    {EISDIR, IoCode::AccessDenied},
+    {ETXTBSY, IoCode::AccessDenied},
+    {ENOSPC, IoCode::DiskFull},
+    {EDQUOT, IoCode::DiskFull},
+    {EFBIG, IoCode::DiskFull},
+    // EIO's number is 5, which would read "File access denied"; a failing device is the
+    // system's "I/O device error" instead.
+    {EIO, IoCode::DeviceError},
+};
+
+}  // namespace
+
 int IoCodeOfErrno(int error) {
-    switch (error) {
-        case ENOENT:
-            return IoCode::FileNotFound;
-        case ENOTDIR:
-        case ENAMETOOLONG:
-        case ELOOP:
-            return IoCode::InvalidFilename;
-        case EMFILE:
-        case ENFILE:
-            return IoCode::TooManyOpenFiles;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR:
-        case ETXTBSY:
-            return IoCode::AccessDenied;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            return IoCode::DiskFull;
-        case EIO:
-            // EIO's number is 5, which would read "File access denied"; a failing device is
-            // the system's "I/O device error" instead.
-            return IoCode::DeviceError;
-        default:
-            return error;
-    }
+    return IoCodeIn(kErrnoCodes, error);
 }
 
 void ThrowLastIoFailure() {

@@ -10,6 +10,7 @@
 
 #include "FileHandle.h"
 #include "FileNames.h"
+#include "FileSystem.h"
 #include "IoFailure.h"
 #include "SaveFile.h"
 #include "SystemErrors.h"
@@ -57,15 +58,6 @@ void SyncFolder(int folder) {
     }
 }
 
-// The folder at a path the author chose, wherever it leads.
-TFileHandle OpenFolderAt(const std::string& folder) {
-    TFileHandle handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!handle.IsOpen()) {
-        ThrowIoFailureFromErrno();
-    }
-    return handle;
-}
-
 // A name in the target's folder that this save made (the temporary file, a claim), removed
 // with the object unless the file was put in place.
 struct TTemporaryName {
@@ -109,7 +101,8 @@ TSaveFile::TSaveFile(const std::string& folderPath, const std::string& name, TPl
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
         throw TIoFailure(IoCode::InvalidFilename);
     }
-    m_platform = std::make_unique<TPlatform>(OpenFolderAt(folderPath), name, placement);
+    // The folder is the author's choice, wherever its path leads.
+    m_platform = std::make_unique<TPlatform>(OpenFolder(folderPath), name, placement);
 }
 
 TSaveFile::~TSaveFile() = default;

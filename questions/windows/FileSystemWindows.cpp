@@ -37,7 +37,7 @@ std::size_t ReadSome(TNativeHandle file, char* buffer, std::size_t size) {
     return count;
 }
 
-TFileHandle OpenFolderForListing(const std::string& folder) {
+TFileHandle OpenFolder(const std::string& folder) {
     TFileHandle handle(::CreateFileW(WidePathOf(folder).c_str(), FILE_LIST_DIRECTORY, kShareAll,
                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!handle.IsOpen()) {

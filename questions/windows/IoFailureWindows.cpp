@@ -6,19 +6,21 @@
 
 namespace tarnel {
 
+namespace {
+
+// 2, 3, 4 and 5 are the table's own codes; any other reads "I/O error N".
+constexpr TSystemError kWindowsCodes[] = {
+    {ERROR_DISK_FULL, IoCode::DiskFull},
+    {ERROR_HANDLE_DISK_FULL, IoCode::DiskFull},
+    {ERROR_INVALID_NAME, IoCode::InvalidFilename},
+    {ERROR_FILENAME_EXCED_RANGE, IoCode::InvalidFilename},
+    {ERROR_DIRECTORY, IoCode::InvalidFilename},
+};
+
+}  // namespace
+
 int IoCodeOfWindowsError(unsigned long error) {
-    switch (error) {
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return IoCode::DiskFull;
-        case ERROR_INVALID_NAME:
-        case ERROR_FILENAME_EXCED_RANGE:
-        case ERROR_DIRECTORY:
-            return IoCode::InvalidFilename;
-        default:
-            // 2, 3, 4 and 5 are the table's own; any other reads "I/O error N".
-            return static_cast<int>(error);
-    }
+    return IoCodeIn(kWindowsCodes, static_cast<long>(error));
 }
 
 void ThrowIoFailureFromWindowsError(unsigned long error) {
