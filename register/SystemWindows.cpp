@@ -5,13 +5,33 @@
 
 #include <shellapi.h>
 
+#include <cstdio>
+#include <iostream>
+
 #include "System.h"
 #include "WideText.h"
 
 namespace register_tool {
 
+namespace {
+
+// The console's code page as it was, given back when the program ends: the console outlives it.
+struct TConsoleCodePage {
+    UINT previous = ::GetConsoleOutputCP();
+    TConsoleCodePage() { ::SetConsoleOutputCP(CP_UTF8); }
+    ~TConsoleCodePage() {
+        // What is still buffered is UTF-8 too.
+        std::cout.flush();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::SetConsoleOutputCP(previous);
+    }
+};
+
+}  // namespace
+
 std::vector<std::string> Utf8Arguments(int argc, char* argv[]) {
-    ::SetConsoleOutputCP(CP_UTF8);
+    static const TConsoleCodePage utf8Console;
     int count = 0;
     wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     if (wide == nullptr) {
