@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "FileHandle.h"
@@ -23,6 +24,13 @@ TFileHandle OpenFolder(const std::string& folder);
 
 // True when anything at all stands under the path: a file, a folder, a link, a dangling one too.
 bool EntryExists(const std::string& path);
+
+// Makes an empty file under the path, only while nothing stands there: false when something
+// does. The claim the saves make, on every file system a set is kept on.
+bool ClaimName(const std::string& path);
+
+// When the file was last changed; nothing when there is none.
+std::optional<std::time_t> LastChange(const std::string& path);
 
 // Removes a file (never a folder); false when there was none.
 bool RemoveFile(const std::string& path);

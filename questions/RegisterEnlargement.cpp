@@ -101,14 +101,17 @@ TRegisterContents ReadRegister() {
     return contents;
 }
 
-std::vector<std::string> EnlargeRegister(const TRegisterContents& old, std::size_t count) {
+TEnlargement EnlargeRegister(std::size_t count, std::chrono::milliseconds lockWait) {
+    const TRegisterLock lock(lockWait);
+    const TRegisterContents old = ReadRegister();
     const std::vector<std::string> names = old.exists ? old.names : std::vector<std::string>{};
-    const std::vector<std::string> added = NewRegisterNames(
+    TEnlargement enlargement{.created = !old.exists};
+    enlargement.added = NewRegisterNames(
         names, count, [](const std::string& name) { return EntryExists(PathOfName(name)); });
     TSaveFile file(kRegisterName, TSaveFile::TPlacement::Replace);
-    file.Write(EnlargedRegister(old.bytes, added));
+    file.Write(EnlargedRegister(old.bytes, enlargement.added));
     file.Commit();
-    return added;
+    return enlargement;
 }
 
 }  // namespace tarnel

@@ -2,11 +2,14 @@
 // editor will read them, with every existing byte kept.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "RegisterLock.h"
 
 namespace tarnel {
 
@@ -35,9 +38,17 @@ struct TRegisterContents {
 };
 TRegisterContents ReadRegister();
 
-// Adds `count` names to `old`, the register in the working folder as ReadRegister read it,
-// creating it when there is none, and returns them. The new register replaces the old one in
-// one step, keeping its permission bits; a failure (TIoFailure) leaves the old one untouched.
-std::vector<std::string> EnlargeRegister(const TRegisterContents& old, std::size_t count);
+struct TEnlargement {
+    bool created = false;  // there was no register
+    std::vector<std::string> added{};
+};
+
+// Adds `count` names to the register in the working folder, creating it when there is none, and
+// says which. Holds the register's lock meanwhile and reads the register under it, so that
+// programs enlarging it at once lose none of each other's names. The new register replaces the
+// old one in one step, keeping its permission bits. Throws TRegisterLocked when the lock cannot
+// be had within `lockWait`, TIoFailure when the register cannot be read or written; the old
+// register is left untouched either way.
+TEnlargement EnlargeRegister(std::size_t count, std::chrono::milliseconds lockWait = kLockWait);
 
 }  // namespace tarnel

@@ -396,9 +396,10 @@ void TQuestionSetWindow::EnlargeRegister() {
         return;
     }
     try {
-        const std::vector<std::string> added =
-            tarnel::EnlargeRegister(ReadRegister(), static_cast<std::size_t>(count));
-        statusBar()->showMessage(QStringLiteral("Přidáno jmen: %1").arg(added.size()));
+        const TEnlargement enlargement = tarnel::EnlargeRegister(static_cast<std::size_t>(count));
+        statusBar()->showMessage(QStringLiteral("Přidáno jmen: %1").arg(enlargement.added.size()));
+    } catch (const TRegisterLocked& locked) {
+        ShowFailure(QStringLiteral("Rejstřík nelze rozšířit: ") + QString::fromUtf8(locked.what()));
     } catch (const TIoFailure& failure) {
         ShowFailure(QStringLiteral("Rejstřík nelze rozšířit"), failure);
     }

@@ -404,17 +404,20 @@ int ExportFile(const std::string& path, tarnel::TFormat format) {
 }
 
 int AddNames(std::size_t count) {
-    const tarnel::TRegisterContents old = ReadRegister();
-    std::vector<std::string> added;
+    ReadRegister();  // an unreadable register is told as such
+    tarnel::TEnlargement enlargement;
     try {
-        added = tarnel::EnlargeRegister(old, count);
+        enlargement = tarnel::EnlargeRegister(count);
+    } catch (const tarnel::TRegisterLocked& locked) {
+        throw TUsageError{locked.what()};
     } catch (const tarnel::TIoFailure& failure) {
         throw TUsageError{"rejstřík " + Quoted(RegisterPath()) +
                           " nelze zapsat: " + failure.Message()};
     }
+    const std::vector<std::string>& added = enlargement.added;
     std::cout << "Rejstřík: " << RegisterPath() << '\n'
-              << (old.exists ? "Přidáno jmen: " : "Vytvořen se jmény: ") << added.size() << " ("
-              << Shown(added.front()) << " až " << Shown(added.back()) << ")\n";
+              << (enlargement.created ? "Vytvořen se jmény: " : "Přidáno jmen: ") << added.size()
+              << " (" << Shown(added.front()) << " až " << Shown(added.back()) << ")\n";
     return 0;
 }
 

@@ -64,6 +64,26 @@ bool EntryExists(const std::string& path) {
     return ::lstat(path.c_str(), &entry) == 0;
 }
 
+// By mknod, which leaves no handle open: rclone's mount writes an empty file out only once its
+// handle is let go (SaveFilePosix.cpp).
+bool ClaimName(const std::string& path) {
+    if (::mknodat(AT_FDCWD, path.c_str(), S_IFREG | 0666, 0) == 0) {
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    ThrowIoFailureFromErrno();
+}
+
+std::optional<std::time_t> LastChange(const std::string& path) {
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0) {
+        return std::nullopt;
+    }
+    return entry.st_mtime;
+}
+
 bool RemoveFile(const std::string& path) {
     if (::unlink(path.c_str()) == 0) {
         return true;

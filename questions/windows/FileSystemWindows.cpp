@@ -6,6 +6,7 @@
 
 #include "ExistenceTest.h"
 #include "FileSystem.h"
+#include "FileTimes.h"
 #include "IoFailure.h"
 #include "SystemErrors.h"
 #include "WideText.h"
@@ -48,6 +49,27 @@ TFileHandle OpenFolder(const std::string& folder) {
 
 bool EntryExists(const std::string& path) {
     return ::GetFileAttributesW(WidePathOf(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool ClaimName(const std::string& path) {
+    const TFileHandle claim(::CreateFileW(WidePathOf(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (claim.IsOpen()) {
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+        return false;
+    }
+    ThrowIoFailureFromWindowsError(error);
+}
+
+std::optional<std::time_t> LastChange(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(WidePathOf(path).c_str(), GetFileExInfoStandard, &data)) {
+        return std::nullopt;
+    }
+    return TimeOf(data.ftLastWriteTime);
 }
 
 bool RemoveFile(const std::string& path) {

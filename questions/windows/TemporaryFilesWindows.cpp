@@ -2,6 +2,7 @@
 // a listing made by the walk adds nothing.
 #include <windows.h>
 
+#include "FileTimes.h"
 #include "FolderListing.h"
 #include "SystemErrors.h"
 #include "TemporaryFiles.h"
@@ -10,15 +11,6 @@
 namespace tarnel {
 
 namespace {
-
-// FILETIME counts 100 ns from 1601; time_t seconds from 1970.
-std::time_t TimeOf(const FILETIME& time) {
-    constexpr unsigned long long kTicksPerSecond = 10000000ULL;
-    constexpr unsigned long long kEpochDifference = 11644473600ULL;
-    const unsigned long long ticks =
-        (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-    return static_cast<std::time_t>(ticks / kTicksPerSecond - kEpochDifference);
-}
 
 struct TSearch {
     HANDLE handle = INVALID_HANDLE_VALUE;

@@ -385,5 +385,46 @@ TEST_P(RegisterOnFileSystemTest, MakesAndEnlargesTheRegister) {
 INSTANTIATE_TEST_SUITE_P(OnEach, RegisterOnFileSystemTest,
                          ::testing::ValuesIn(test::AllFileSystems()), test::FileSystemName);
 
+// Programs enlarging one register at once, as teachers on one share do: every call that says it
+// added names has them all in the register, each once.
+using ConcurrentEnlargingTest = test::TOnFileSystemTest;
+
+TEST_P(ConcurrentEnlargingTest, FourProgramsAtOnceLoseNoName) {
+    constexpr int kRounds = 5;
+    constexpr int kPrograms = 4;
+    constexpr int kNames = 50;
+    const std::string folder = std::filesystem::current_path().string();
+    std::size_t reported = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<test::TStartedProgram> started;
+        for (int i = 0; i < kPrograms; ++i) {
+            started.push_back(test::StartProgram(TARNEL_REGISTER_TOOL,
+                                                 {"--add", std::to_string(kNames), folder}));
+        }
+        for (const test::TStartedProgram& program : started) {
+            const TToolRun run = test::WaitForProgram(program);
+            ASSERT_EQ(run.status, 0) << run.err;
+            reported += kNames;
+        }
+    }
+    std::set<std::string> names;
+    std::size_t lines = 0;
+    TFileRegister fileRegister;
+    fileRegister.Open();
+    do {
+        names.insert(fileRegister.ReadName());
+        ++lines;
+    } while (!fileRegister.AtEnd());
+    fileRegister.Close();
+    EXPECT_EQ(lines, reported);
+    EXPECT_EQ(names.size(), reported);
+    EXPECT_EQ(FolderEntries(), std::set<std::string>{"FileList.Qdx"});
+}
+
+INSTANTIATE_TEST_SUITE_P(OnShares, ConcurrentEnlargingTest,
+                         ::testing::Values(test::TFileSystem{.kind = "local"},
+                                           test::TFileSystem{.kind = "sshfs"}),
+                         test::FileSystemName);
+
 }  // namespace
 }  // namespace tarnel
