@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -30,6 +29,7 @@
 #include "QuestionTableModel.h"
 #include "RegisterEnlargement.h"
 #include "Synchronize.h"
+#include "Trash.h"
 
 namespace tarnel {
 
@@ -344,9 +344,7 @@ void TQuestionSetWindow::RemoveSelected() {
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
         return;
     }
-    const QString path = QString::fromStdString(PathOfName(name));
-    QFile file(path);
-    if (!file.moveToTrash()) {
+    if (!MoveToTrash(QString::fromStdString(PathOfName(name)))) {
         if (QMessageBox::question(this, kQuestionSetTitle,
                                   QStringLiteral("Složka sady nemá koš (třeba na sdílené složce). "
                                                  "Smazat otázku %1 natrvalo?")

@@ -262,6 +262,27 @@ TEST_F(QuestionSetWindowTest, EnterAndDeleteInTheTableActOnTheSelectedQuestion) 
     EXPECT_EQ(window->SearchField()->text(), "b");
 }
 
+// A new account's data folder does not exist yet: the removal makes the user's trash as the
+// freedesktop trash specification says, private to the user, and nothing inside the set.
+TEST_F(QuestionSetWindowTest, RemovingWithoutATrashYetMakesTheUsersTrashNotOneInTheSet) {
+    const std::filesystem::path data = Folder() / "new-home" / ".local" / "share";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const std::set<std::string> before = FolderEntries();
+    Open();
+    Select(0);
+    Press(QMessageBox::Yes);
+    window->RemoveSelected();
+    EXPECT_FALSE(std::filesystem::exists("q1.txt"));
+    EXPECT_EQ(ReadFile((data / "Trash" / "files" / "q1.txt").string()),
+              QuestionFileContents(Czech("Jakou barvu má citron?", "Žlutá")));
+    EXPECT_TRUE(std::filesystem::exists(data / "Trash" / "info" / "q1.txt.trashinfo"));
+    EXPECT_EQ(std::filesystem::status(data / "Trash").permissions(),
+              std::filesystem::perms::owner_all);
+    std::set<std::string> after = before;
+    after.erase("q1.txt");
+    EXPECT_EQ(FolderEntries(), after);
+}
+
 TEST_F(QuestionSetWindowTest, RemovingMovesTheFileToTheTrashAndUpdatesTheGamesList) {
     Open();
     Select(0);

@@ -1,0 +1,43 @@
+// The freedesktop trash. Qt's moveToTrash expects the user's trash to exist: where the data
+// folder has none yet (a new account), it would make "files" and "info" in the working folder,
+// inside the set. So the user's trash is made first, as the trash specification says: the
+// data folder's "Trash" with "files" and "info", private to the user.
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include "Trash.h"
+
+namespace tarnel {
+
+namespace {
+
+bool MakeUsersTrash() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty() || !QDir().mkpath(data)) {
+        return false;
+    }
+    const QDir dataFolder(data);
+    const QString trash = dataFolder.filePath(QStringLiteral("Trash"));
+    const bool made = !QFileInfo::exists(trash);
+    if (made &&
+        (!dataFolder.mkdir(QStringLiteral("Trash")) ||
+         !QFile::setPermissions(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))) {
+        return false;
+    }
+    const QDir trashFolder(trash);
+    return trashFolder.mkpath(QStringLiteral("files")) &&
+           trashFolder.mkpath(QStringLiteral("info"));
+}
+
+}  // namespace
+
+bool MoveToTrash(const QString& path) {
+    if (!MakeUsersTrash()) {
+        return false;
+    }
+    QFile file(path);
+    return file.moveToTrash();
+}
+
+}  // namespace tarnel

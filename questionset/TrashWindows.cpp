@@ -1,0 +1,13 @@
+// The Recycle Bin, through Qt, which asks the Windows shell.
+#include <QFile>
+
+#include "Trash.h"
+
+namespace tarnel {
+
+bool MoveToTrash(const QString& path) {
+    QFile file(path);
+    return file.moveToTrash();
+}
+
+}  // namespace tarnel
