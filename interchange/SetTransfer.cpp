@@ -63,7 +63,7 @@ std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& q
     try {
         for (const TIncomingQuestion& incoming : questions) {
             std::optional<std::string> name =
-                SaveUnderFreeName(QuestionFileContents(incoming.question));
+                SaveUnderFreeName(QuestionFileContents(incoming.question), TFreeName::FirstUsable);
             if (!name) {
                 throw TTooFewNames{.free = saved.size(), .needed = questions.size()};
             }

@@ -16,12 +16,12 @@ struct TTooFewNames {
     std::size_t needed = 0;
 };
 
-// Saves the questions, in order, under the first free register names, exactly as the editor
-// saves (the same walk and exclusive placement, so that two authors importing into one share
-// lose nothing), then writes the game's list and summary as End does. Returns the names
-// (Windows-1250). All or nothing: with too few free names it throws TTooFewNames before writing
-// anything; when other authors take the free names meanwhile (TTooFewNames) or a save fails
-// (TIoFailure), the questions this import saved are removed again.
+// Saves the questions, in order, under the first free register names that can hold a question
+// (the ones CountFreeNames counts), with the editor's walk and exclusive placement, so that two
+// authors importing into one share lose nothing, then writes the game's list and summary as End
+// does. Returns the names (Windows-1250). All or nothing: with too few free names it throws
+// TTooFewNames before writing anything; when other authors take the free names meanwhile
+// (TTooFewNames) or a save fails (TIoFailure), the questions this import saved are removed again.
 std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& questions);
 
 // A question file the export leaves out, and why (UTF-8).

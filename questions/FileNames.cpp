@@ -23,6 +23,10 @@ std::string PathOfName(std::string_view name) {
     return IsAscii(name) ? std::string(name) : Cp1250ToUtf8(name);
 }
 
+bool CanHoldAQuestion(std::string_view name) {
+    return IsValidFileName(name) && StaysInFolder(name);
+}
+
 std::optional<TNumberedName> SplitNumberedName(std::string_view name) {
     const std::size_t dot = name.rfind('.');
     const std::size_t stem = dot == std::string_view::npos ? name.size() : dot;

@@ -20,6 +20,11 @@ std::string PathOfName(std::string_view name);
 // when the path is opened.)
 bool StaysInFolder(std::string_view path);
 
+// A register name a question can be saved under: a valid file name that stays in the set's
+// folder. The set's check counts only these as free, and the import and the move of the
+// waiting question take only these.
+bool CanHoldAQuestion(std::string_view name);
+
 // A name split around the number that ends it before its extension: "q0100.txt" is "q", "0100"
 // and ".txt", "otazka7" is "otazka", "7" and "". Register names run through such numbers.
 struct TNumberedName {

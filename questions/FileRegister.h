@@ -28,4 +28,9 @@ public:
 // empty name.
 std::optional<std::string> FindFreeFileName();
 
+// The first register name that can hold a question (CanHoldAQuestion) and has no file yet: the
+// names the set's check counts as free, where the import and the move put questions. The
+// editor's own Save searches as FindFreeFileName does.
+std::optional<std::string> FindUsableFreeName();
+
 }  // namespace tarnel

@@ -39,9 +39,10 @@ std::string QuestionFileContents(const TQuestion& question) {
     return contents;
 }
 
-std::optional<std::string> SaveUnderFreeName(const std::string& contents) {
+std::optional<std::string> SaveUnderFreeName(const std::string& contents, TFreeName which) {
     for (int attempt = 0; attempt < kSearchAttempts; ++attempt) {
-        std::optional<std::string> name = FindFreeFileName();
+        std::optional<std::string> name =
+            which == TFreeName::First ? FindFreeFileName() : FindUsableFreeName();
         if (!name) {
             return std::nullopt;
         }

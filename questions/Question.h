@@ -37,11 +37,17 @@ extern const char* const kRegisterExhaustedWarning;
 // The nine lines of a question file, each ended by CR LF.
 std::string QuestionFileContents(const TQuestion& question);
 
+// Which free name a question goes to: the first one, as the editor's Save searches
+// (FindFreeFileName), or the first one that can hold a question (FindUsableFreeName), as the
+// import and the move of the waiting question take them.
+enum class TFreeName { First, FirstUsable };
+
 // Saves `contents` under the first free register name, and returns that name; nullopt when the
 // register is exhausted, and nothing is written then. The file appears complete or not at all,
 // and only under a name that is still free: when another editor takes the chosen name
 // meanwhile, the search starts again.
-std::optional<std::string> SaveUnderFreeName(const std::string& contents);
+std::optional<std::string> SaveUnderFreeName(const std::string& contents,
+                                             TFreeName which = TFreeName::First);
 
 // Saves the question under the first free register name and returns false. When the register is
 // exhausted, calls `warn` first, saves to the fallback file "~CREATOR.QDX" and returns true

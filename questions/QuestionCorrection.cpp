@@ -45,7 +45,7 @@ void RemoveQuestionFile(std::string_view name) {
 
 std::optional<std::string> MoveWaitingQuestion() {
     const std::string waiting = ReadFileBytes(kFallbackName);
-    std::optional<std::string> name = SaveUnderFreeName(waiting);
+    std::optional<std::string> name = SaveUnderFreeName(waiting, TFreeName::FirstUsable);
     if (!name) {
         return std::nullopt;
     }

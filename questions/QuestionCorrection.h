@@ -40,7 +40,8 @@ void CorrectQuestion(std::string_view name, const std::string& bytesAsRead,
 // move it to). Throws TIoFailure when it cannot.
 void RemoveQuestionFile(std::string_view name);
 
-// Saves the bytes of "~CREATOR.QDX" under the first free register name, as a save takes a name,
+// Saves the bytes of "~CREATOR.QDX" under the first free register name that can hold a question
+// (FindUsableFreeName), as a save takes a name,
 // then removes the fallback file, unless another overflow has replaced it meanwhile. Returns the
 // name; nullopt when every register name is taken, and nothing changes then.
 std::optional<std::string> MoveWaitingQuestion();

@@ -75,12 +75,6 @@ void CheckFile(TEntryCheck& entry, TTextReader& reader) {
     }
 }
 
-// A register name a question can be saved under: a valid name that stays in the folder. A line
-// whose name is that and has no file is free.
-bool CanHoldAQuestion(std::string_view name) {
-    return IsValidFileName(name) && StaysInFolder(name);
-}
-
 TEntryCheck CheckLine(std::size_t line, std::string name, bool exists, TTextReader& reader) {
     TEntryCheck entry{.line = line, .name = std::move(name)};
     if (!IsValidFileName(entry.name)) {

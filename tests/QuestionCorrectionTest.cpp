@@ -82,6 +82,16 @@ TEST_F(QuestionCorrectionTest, TheWaitingQuestionWaitsOnWhileEveryNameIsTaken) {
     EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "q1.txt", "~CREATOR.QDX"}));
 }
 
+// The move takes a name the set's check counts as free, never the blank line before it.
+TEST_F(QuestionCorrectionTest, TheWaitingQuestionMovesOnlyToANameThatCanHoldIt) {
+    WriteFile("FileList.Qdx", "q1.txt\r\n\r\nq3.txt\r\n");
+    WriteFile("q1.txt", "taken");
+    WriteFile("~CREATOR.QDX", "waiting");
+    EXPECT_EQ(MoveWaitingQuestion(), "q3.txt");
+    EXPECT_EQ(ReadFile("q3.txt"), "waiting");
+    EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "q1.txt", "q3.txt"}));
+}
+
 using CorrectionOnFileSystemTest = test::TOnFileSystemTest;
 
 TEST_P(CorrectionOnFileSystemTest, CorrectsAndRefusesAChangedFile) {

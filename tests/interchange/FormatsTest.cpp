@@ -13,6 +13,7 @@
 #include "Interchange.h"
 #include "IoFailure.h"
 #include "Question.h"
+#include "SetCheck.h"
 #include "SetTransfer.h"
 #include "TempFolder.h"
 
@@ -313,6 +314,18 @@ TEST_F(ImportIntoSetTest, TooFewFreeNamesWriteNothing) {
         EXPECT_EQ(tooFew.needed, 2u);
     }
     EXPECT_EQ(FolderEntries(), before);
+}
+
+// Free names mean what the count says: a blank line, or a name leaving the set, holds no
+// question, so the import goes on to the next name that can.
+TEST_F(ImportIntoSetTest, ImportsOnlyUnderNamesThatCanHoldAQuestion) {
+    WriteFile("FileList.Qdx", "q1.txt\r\n\r\n../q2.txt\r\nq3.txt\r\nq4.txt\r\n");
+    WriteFile("q1.txt", "taken");
+    const TIncoming incoming = ReadQuestions(TFormat::Csv, "Q1;a;b;c;d;1\nQ2;a;b;c;d;2\n", "u");
+    ASSERT_EQ(CountFreeNames(), 2u);
+    EXPECT_EQ(ImportQuestions(incoming.questions), (std::vector<std::string>{"q3.txt", "q4.txt"}));
+    EXPECT_EQ(ReadFile("q3.txt"), QuestionFileContents(incoming.questions[0].question));
+    EXPECT_EQ(ReadFile("q4.txt"), QuestionFileContents(incoming.questions[1].question));
 }
 
 TEST_F(ImportIntoSetTest, TheExportFileIsReplacedWholeAndNothingElseIsLeft) {
