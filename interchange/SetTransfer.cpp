@@ -42,16 +42,6 @@ std::optional<std::string> AikenCannotHold(const TQuestion& question) {
     return std::nullopt;
 }
 
-void RemoveSaved(const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-        try {
-            RemoveQuestionFile(name);
-        } catch (const TIoFailure&) {
-            // The failure being reported matters more; what stays is a whole question.
-        }
-    }
-}
-
 }  // namespace
 
 std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& questions) {
@@ -70,11 +60,26 @@ std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& q
             saved.push_back(std::move(*name));
         }
     } catch (...) {
-        RemoveSaved(saved);
-        throw;
+        std::vector<std::string> left = RemoveImported(saved);
+        if (left.empty()) {
+            throw;
+        }
+        throw TImportNotUndone{.left = std::move(left), .cause = std::current_exception()};
     }
     Synchronize([](std::size_t) {});
     return saved;
+}
+
+std::vector<std::string> RemoveImported(const std::vector<std::string>& names) {
+    std::vector<std::string> left;
+    for (const std::string& name : names) {
+        try {
+            RemoveQuestionFile(name);
+        } catch (const TIoFailure&) {
+            left.push_back(name);
+        }
+    }
+    return left;
 }
 
 TOutgoingSet GatherQuestions(TFormat format) {

@@ -2,6 +2,7 @@
 // for an export.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,13 +17,26 @@ struct TTooFewNames {
     std::size_t needed = 0;
 };
 
+// An import that failed part way and could not take back every question it had saved: `left`
+// names the files that stayed in the set (Windows-1250), each a whole question; `cause` is what
+// stopped the import, a TTooFewNames or a TIoFailure.
+struct TImportNotUndone {
+    std::vector<std::string> left;
+    std::exception_ptr cause;
+};
+
 // Saves the questions, in order, under the first free register names that can hold a question
 // (the ones CountFreeNames counts), with the editor's walk and exclusive placement, so that two
 // authors importing into one share lose nothing, then writes the game's list and summary as End
 // does. Returns the names (Windows-1250). All or nothing: with too few free names it throws
 // TTooFewNames before writing anything; when other authors take the free names meanwhile
-// (TTooFewNames) or a save fails (TIoFailure), the questions this import saved are removed again.
+// (TTooFewNames) or a save fails (TIoFailure), the questions this import saved are removed again;
+// where one of them cannot be, TImportNotUndone says which stayed.
 std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& questions);
+
+// Removes the question files of the register names `names`; returns the ones that could not be
+// removed, which stay as they are.
+std::vector<std::string> RemoveImported(const std::vector<std::string>& names);
 
 // A question file the export leaves out, and why (UTF-8).
 struct TSkippedFile {

@@ -22,6 +22,22 @@ const QString kInterchangeFilters = QStringLiteral(
     "Otázky (*.csv *.txt *.gift *.xml);;CSV z tabulky (*.csv);;Aiken (*.txt);;GIFT (*.gift);;"
     "Moodle XML (*.xml)");
 
+// Why an import wrote nothing: the failure it threw.
+QString WhyNotImported(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TTooFewNames& tooFew) {
+        return QStringLiteral(
+                   "Nic jsem nenaimportoval: mezitím zbylo volných jmen jen %1 pro %2 "
+                   "otázek.")
+            .arg(tooFew.free)
+            .arg(tooFew.needed);
+    } catch (const TIoFailure& failure) {
+        return QStringLiteral("Nic jsem nenaimportoval: ") +
+               QString::fromStdString(failure.Message());
+    }
+}
+
 }  // namespace
 
 std::optional<TFormat> TQuestionSetWindow::FormatOfFile(const QString& path) {
@@ -65,13 +81,16 @@ void TQuestionSetWindow::ImportFrom(const QString& path) {
         statusBar()->showMessage(QStringLiteral("Importováno otázek: %1 (%2 až %3)")
                                      .arg(names.size())
                                      .arg(FromCp1250(names.front()), FromCp1250(names.back())));
-    } catch (const TTooFewNames& tooFew) {
-        ShowFailure(QStringLiteral("Nic jsem nenaimportoval: mezitím zbylo volných jmen jen %1 "
-                                   "pro %2 otázek.")
-                        .arg(tooFew.free)
-                        .arg(tooFew.needed));
-    } catch (const TIoFailure& failure) {
-        ShowFailure(QStringLiteral("Nic jsem nenaimportoval"), failure);
+    } catch (const TImportNotUndone& notUndone) {
+        QStringList left;
+        for (const std::string& name : notUndone.left) {
+            left << FromCp1250(name);
+        }
+        ShowFailure(WhyNotImported(notUndone.cause) +
+                    QStringLiteral(" Tyto otázky se nepodařilo odstranit a zůstaly v sadě: %1.")
+                        .arg(left.join(QStringLiteral(", "))));
+    } catch (...) {
+        ShowFailure(WhyNotImported(std::current_exception()));
     }
     Reload();
 }

@@ -355,6 +355,20 @@ std::string ReadWholeFile(const std::string& path) {
     }
 }
 
+// Why an import wrote nothing: the failure it threw.
+std::string WhyNotImported(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const tarnel::TTooFewNames& tooFew) {
+        return "nic jsem nenaimportoval: rejstřík má volných jmen " + std::to_string(tooFew.free) +
+               ", otázek je " + std::to_string(tooFew.needed) + "; chybí " +
+               std::to_string(tooFew.needed - tooFew.free) + " (přidá je tarnel-register --add " +
+               std::to_string(tooFew.needed - tooFew.free) + ")";
+    } catch (const tarnel::TIoFailure& failure) {
+        return failure.Message();
+    }
+}
+
 int ImportFile(const std::string& path, tarnel::TFormat format, const std::string& author) {
     const tarnel::TIncoming incoming = tarnel::ReadQuestions(format, ReadWholeFile(path), author);
     for (const tarnel::TRefusal& refusal : incoming.refusals) {
@@ -371,12 +385,15 @@ int ImportFile(const std::string& path, tarnel::TFormat format, const std::strin
     std::vector<std::string> names;
     try {
         names = tarnel::ImportQuestions(incoming.questions);
-    } catch (const tarnel::TTooFewNames& tooFew) {
-        return Fail("nic jsem nenaimportoval: rejstřík má volných jmen " +
-                    std::to_string(tooFew.free) + ", otázek je " + std::to_string(tooFew.needed) +
-                    "; chybí " + std::to_string(tooFew.needed - tooFew.free) +
-                    " (přidá je tarnel-register --add " +
-                    std::to_string(tooFew.needed - tooFew.free) + ")");
+    } catch (const tarnel::TImportNotUndone& notUndone) {
+        std::string left;
+        for (const std::string& name : notUndone.left) {
+            left += (left.empty() ? "" : ", ") + Shown(name);
+        }
+        return Fail(WhyNotImported(notUndone.cause) +
+                    "; tyto otázky se nepodařilo odstranit a zůstaly v sadě: " + left);
+    } catch (...) {
+        return Fail(WhyNotImported(std::current_exception()));
     }
     std::cout << "Importováno otázek: " << names.size() << '\n';
     for (const std::string& name : names) {

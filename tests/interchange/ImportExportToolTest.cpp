@@ -1,6 +1,7 @@
 // tarnel-register --import and --export as an author runs them: what they print, what they
 // refuse with nothing written, and two imports at once into one folder on a share.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Cp1250.h"
 #include "ProgramRun.h"
 #include "Question.h"
+#include "SetTransfer.h"
 #include "Share.h"
 #include "TempFolder.h"
 
@@ -100,6 +103,25 @@ TEST_F(ImportExportToolTest, ExportWritesEveryWholeQuestionAndNamesTheDamagedOne
               "\xEF\xBB\xBFOtázka;Odpověď 1;Odpověď 2;Odpověď 3;Odpověď 4;Správná odpověď;Autor\r\n"
               "\"Žlutá?\";\"a\";\"b\";\"c\";\"d\";3;\"unknown\"\r\n");
     EXPECT_EQ(FolderEntries("out"), std::set<std::string>{"set.csv"});
+}
+
+// Taking an import back removes its files; one that cannot be removed (a folder the author may
+// no longer write to) is named, and stays whole.
+TEST_F(ImportExportToolTest, TakingAnImportBackNamesTheFilesThatStayed) {
+    WriteFile("q1.txt", "imported");
+    WriteFile("q2.txt", "imported");
+    EXPECT_EQ(RemoveImported({"q1.txt"}), std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists("q1.txt"));
+    ASSERT_EQ(::chmod(".", 0555), 0);
+    EXPECT_CHILD_PASSED(test::RunInChild([]() -> std::string {
+        if (std::string why = test::DropToNobody(); !why.empty()) {
+            return why;
+        }
+        const std::vector<std::string> left = RemoveImported({"q2.txt"});
+        return left == std::vector<std::string>{"q2.txt"} ? "" : "q2.txt was not named";
+    }));
+    ::chmod(".", 0755);
+    EXPECT_EQ(ReadFile("q2.txt"), "imported");
 }
 
 // Two authors importing into one share at once: every question is saved exactly once.
