@@ -200,7 +200,11 @@ void TQuestionSetWindow::ShowReading(const TSetReading& reading) {
     if (reading.failure.isEmpty()) {
         ShowCheck(reading.check);
     } else {
-        ShowFailure(QStringLiteral("Sadu otázek nelze přečíst: ") + reading.failure);
+        // Rows of a set that could not be read would show what is no longer so.
+        ShowCheck(TSetCheck{});
+        const QString why = QStringLiteral("Sadu otázek nelze přečíst: ") + reading.failure;
+        m_setState->setText(why);
+        ShowFailure(why);
     }
     emit Loaded();
 }
@@ -276,7 +280,8 @@ void TQuestionSetWindow::UpdateButtons() {
 void TQuestionSetWindow::changeEvent(QEvent* event) {
     // Files others changed meanwhile (on a share, in the editor) appear when the author comes
     // back to the window.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    // A reading under way reads them already: coming back starts no second one.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_reader.Running()) {
         Reload();
     }
     QMainWindow::changeEvent(event);

@@ -17,6 +17,9 @@ TSetReading ReadSet(const TEntriesRead& entriesRead) {
         reading.check = CheckQuestionSet(entriesRead);
     } catch (const TIoFailure& failure) {
         reading.failure = QString::fromStdString(failure.Message());
+    } catch (const std::exception& failure) {
+        // Out of memory, say: the window says so rather than the program ending.
+        reading.failure = QString::fromUtf8(failure.what());
     }
     return reading;
 }

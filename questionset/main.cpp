@@ -1,6 +1,6 @@
 // tarnel-questions: the question set window. Given a question set's folder or its register, it
-// opens that set; given nothing, the set used last, or it asks which one, as the editor's
-// launcher does.
+// opens that set; given nothing, the set in the working folder, else the set used last, or it
+// asks which one, as the editor's launcher does.
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
@@ -29,6 +29,9 @@ int main(int argc, char* argv[]) {
     QString folder;
     if (arguments.size() == 2) {
         folder = QString::fromStdString(tarnel::QuestionSetFolder(arguments[1].toStdString()));
+    } else if (QDir::current().exists(QLatin1String(tarnel::kRegisterName))) {
+        // Started in a set's folder, as from a terminal there: that set.
+        folder = QDir::currentPath();
     } else {
         const QString last = QString::fromStdString(tarnel::LastQuestionSet());
         if (!last.isEmpty() && QDir(last).exists(QLatin1String(tarnel::kRegisterName))) {

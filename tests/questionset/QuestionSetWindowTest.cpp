@@ -158,6 +158,26 @@ TEST_F(QuestionSetWindowTest, ReadingAgainKeepsTheSelectedQuestionWhereverItsLin
     EXPECT_TRUE(window->Table()->selectionModel()->selectedRows().isEmpty());
 }
 
+// A set that can no longer be read shows no rows of what it was, and says why.
+TEST_F(QuestionSetWindowTest, AFailedReadingEmptiesTheTableAndSaysWhy) {
+    Open();
+    ASSERT_EQ(Rows(), 4);
+    Select(0);
+    std::filesystem::remove("FileList.Qdx");
+    QString shown;
+    AnswerNextBox([&shown](QWidget* box) {
+        auto* messageBox = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(messageBox, nullptr);
+        shown = messageBox->text();
+        messageBox->accept();
+    });
+    window->Reload();
+    WaitForReading();
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(shown, "Sadu otázek nelze přečíst: File not found");
+    EXPECT_EQ(window->SetState()->text(), shown);
+}
+
 TEST(QuestionTableModelTest, RowsReadReplaceTheShownOnesInPlaceAndTheCheckRemovesTheRest) {
     TQuestionTableModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
