@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,7 +40,10 @@ TQuestionDialog::TQuestionDialog(const QString& title, const TQuestion& question
         auto* row = new QHBoxLayout;
         row->addWidget(m_answers[i], 1);
         row->addWidget(m_rightAnswer[i]);
-        form->addRow(QStringLiteral("Odpověď &") + number + QLatin1Char(':'), row);
+        // A label of its own, so that its mnemonic moves the focus to the answer.
+        auto* label = new QLabel(QStringLiteral("Odpověď &") + number + QLatin1Char(':'), this);
+        label->setBuddy(m_answers[i]);
+        form->addRow(label, row);
     }
     m_author = Field(QStringLiteral("Autor otázky"), this);
     form->addRow(QStringLiteral("&Autor otázky:"), m_author);

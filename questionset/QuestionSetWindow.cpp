@@ -11,6 +11,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -72,6 +74,7 @@ TQuestionSetWindow::TQuestionSetWindow(QWidget* parent)
       m_filter(new TQuestionFilter(this)) {
     setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") + QDir::currentPath());
     CreateActions();
+    CreateMenus();
     CreateWidgets();
     ConnectWidgets();
     UpdateButtons();
@@ -87,7 +90,7 @@ void TQuestionSetWindow::CreateActions() {
                           &TQuestionSetWindow::MoveWaitingQuestion);
     m_enlarge =
         CreateAction(QStringLiteral("&Rozšířit rejstřík…"), &TQuestionSetWindow::EnlargeRegister);
-    m_write = CreateAction(QStringLiteral("Psát &otázky…"), &TQuestionSetWindow::WriteQuestions);
+    m_write = CreateAction(QStringLiteral("Psát o&tázky…"), &TQuestionSetWindow::WriteQuestions);
     m_import = CreateAction(QStringLiteral("&Importovat…"), &TQuestionSetWindow::ImportQuestions);
     m_export = CreateAction(QStringLiteral("&Exportovat…"), &TQuestionSetWindow::ExportQuestions);
     m_openAnother =
@@ -98,6 +101,65 @@ QAction* TQuestionSetWindow::CreateAction(const QString& text, void (TQuestionSe
     auto* action = new QAction(text, this);
     connect(action, &QAction::triggered, this, slot);
     return action;
+}
+
+// The menus hold the same actions as the buttons; each mnemonic stands once in the window.
+void TQuestionSetWindow::CreateMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Soubor"));
+    file->addAction(m_openAnother);
+    file->addSeparator();
+    file->addAction(m_import);
+    file->addAction(m_export);
+    file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("&Konec"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence::Quit);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("Úpr&avy"));
+    edit->addAction(m_edit);
+    edit->addAction(m_remove);
+    edit->addSeparator();
+    QAction* find = edit->addAction(QStringLiteral("&Hledat"), this, [this] {
+        m_search->setFocus();
+        m_search->selectAll();
+    });
+    find->setShortcut(QKeySequence::Find);
+
+    QMenu* set = menuBar()->addMenu(QStringLiteral("Sa&da"));
+    set->addAction(m_synchronize);
+    set->addAction(m_move);
+    set->addAction(m_enlarge);
+    set->addSeparator();
+    set->addAction(m_write);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Nápověda"));
+    help->addAction(QStringLiteral("&Nápověda"), this, &TQuestionSetWindow::ShowHelp);
+    help->addAction(QStringLiteral("O &programu"), this, &TQuestionSetWindow::ShowAbout);
+}
+
+void TQuestionSetWindow::ShowHelp() {
+    QMessageBox::information(
+        this, kQuestionSetTitle,
+        QStringLiteral(
+            "Okno ukazuje všechny otázky sady: každý řádek rejstříku FileList.Qdx, jeho soubor "
+            "a stav, jak ho přečte hra.\n\n"
+            "Hledat najde otázky podle znění, odpovědí nebo autora bez ohledu na velikost "
+            "písmen a diakritiku. Upravit… (Enter) opraví vybranou otázku, Odstranit (Delete) "
+            "ji přesune do koše.\n\n"
+            "Synchronizovat zapíše seznam SO.Qdx a souhrn Po.Qdx pro hru, jako tlačítko Konec "
+            "programu v editoru. Přesunout na volné jméno dá otázce čekající v ~CREATOR.QDX "
+            "jméno z rejstříku, Rozšířit rejstřík… přidá nová jména.\n\n"
+            "Importovat… přečte otázky z CSV, Aiken, GIFT nebo Moodle XML, Exportovat… je do "
+            "nich zapíše."));
+}
+
+void TQuestionSetWindow::ShowAbout() {
+    QMessageBox::about(
+        this, QStringLiteral("O programu"),
+        QStringLiteral("<p><b>Sada otázek Tarnel</b> %1</p>"
+                       "<p>Okno sady otázek editoru otázek logického kvízu Tarnel.</p>"
+                       "<p>Svobodný software pod licencí GNU General Public License, verze 3 "
+                       "nebo (podle vaší volby) kterékoli pozdější verze (GPL-3.0-or-later).</p>")
+            .arg(QStringLiteral(TARNEL_VERSION)));
 }
 
 void TQuestionSetWindow::CreateWidgets() {
@@ -134,6 +196,8 @@ void TQuestionSetWindow::CreateWidgets() {
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
+    // Tab leaves the table for the next control, as everywhere else in the window.
+    m_table->setTabKeyNavigation(false);
     m_table->horizontalHeader()->setStretchLastSection(true);
     // In the table, Enter edits the selected question and Delete removes it.
     auto* editByKey = new QAction(m_table);
@@ -154,6 +218,8 @@ void TQuestionSetWindow::CreateWidgets() {
     layout->addLayout(buttons);
     setCentralWidget(central);
     resize(960, 600);
+    // The search first: what an author opening a set most often does.
+    m_search->setFocus();
 }
 
 void TQuestionSetWindow::ConnectWidgets() {

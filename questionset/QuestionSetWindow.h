@@ -80,7 +80,10 @@ private:
     // Every action of the window, with its shortcut where it has one; the buttons show them.
     void CreateActions();
     QAction* CreateAction(const QString& text, void (TQuestionSetWindow::*slot)());
+    void CreateMenus();
     void CreateWidgets();
+    void ShowHelp();
+    void ShowAbout();
     void ConnectWidgets();
 
     // Rows read so far, from row `first` on.

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +24,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -176,6 +179,76 @@ TEST_F(QuestionSetWindowTest, AFailedReadingEmptiesTheTableAndSaysWhy) {
     EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(shown, "Sadu otázek nelze přečíst: File not found");
     EXPECT_EQ(window->SetState()->text(), shown);
+}
+
+// The mnemonic's letter of a text ("&Upravit…" has "u"); 0 for none.
+QChar MnemonicOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (text[i + 1] != '&') {
+                return text[i + 1].toLower();
+            }
+            ++i;
+        }
+    }
+    return QChar();
+}
+
+TEST_F(QuestionSetWindowTest, EveryMnemonicIsUniqueAndTheMenusOfferTheButtonsActions) {
+    Open();
+    QStringList texts;
+    for (const QAction* menu : window->menuBar()->actions()) {
+        texts << menu->text();
+    }
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        texts << button->text();
+    }
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    std::map<QChar, QString> taken;
+    for (const QString& text : texts) {
+        const QChar mnemonic = MnemonicOf(text);
+        if (!mnemonic.isNull()) {
+            EXPECT_TRUE(taken.emplace(mnemonic, text).second)
+                << text.toStdString() << " and " << taken[mnemonic].toStdString();
+        }
+    }
+    // Every button's action stands in a menu too.
+    QStringList inMenus;
+    for (const QAction* menu : window->menuBar()->actions()) {
+        for (const QAction* item : menu->menu()->actions()) {
+            inMenus << item->text();
+        }
+    }
+    for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+        EXPECT_TRUE(inMenus.contains(button->text())) << button->text().toStdString();
+    }
+}
+
+TEST_F(QuestionSetWindowTest, TheFocusStartsInTheSearchAndTabLeavesTheTable) {
+    Open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*window));
+    EXPECT_EQ(QApplication::focusWidget(), window->SearchField());
+    window->Table()->setFocus();
+    QTest::keyClick(window->Table(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), window->Table());
+}
+
+// The correction dialog's labels move the focus to their field, and type nothing.
+TEST(QuestionDialogTest, LabelMnemonicsMoveTheFocus) {
+    TQuestionDialog dialog(QStringLiteral("Upravit otázku q1.txt"), PlainQuestion("Kolik?"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    }
+    dialog.TextField()->setFocus();
+    QTest::keyClick(&dialog, Qt::Key_4, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.AnswerField(4));
+    EXPECT_EQ(dialog.TextField()->text(), "Kolik?");
+    EXPECT_EQ(dialog.AnswerField(4)->text(), "");
 }
 
 TEST(QuestionTableModelTest, RowsReadReplaceTheShownOnesInPlaceAndTheCheckRemovesTheRest) {
