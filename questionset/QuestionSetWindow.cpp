@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "Cp1250Text.h"
+#include "CzechCount.h"
 #include "EditorStart.h"
 #include "FileNames.h"
 #include "IoFailure.h"
@@ -49,19 +50,62 @@ QPushButton* ButtonFor(QAction* action, QWidget* parent) {
     return button;
 }
 
+QString Count(std::size_t count, const char* one, const char* few, const char* many) {
+    return QString::fromStdString(CzechCount(count, one, few, many));
+}
+
+// What the game would see wrong, in one line of plain Czech, and what mends it.
 QString SetStateText(const TSetCheck& check) {
-    QStringList lines;
+    using TKind = TProblem::TKind;
+    std::size_t unseen = 0;
+    std::size_t gone = 0;
+    QStringList wrong;
     for (const TProblem& problem : check.listProblems) {
-        lines << QStringLiteral("SO.Qdx: ") + QString::fromStdString(DescribeProblem(problem));
+        unseen += problem.kind == TKind::ListLacks ? 1 : 0;
+        gone += problem.kind == TKind::ListNamesMissing ? 1 : 0;
+        if (problem.kind == TKind::ListMissing) {
+            wrong << QStringLiteral("seznam otázek SO.Qdx chybí");
+        }
+    }
+    if (unseen > 0) {
+        wrong << QStringLiteral("hra by neviděla ") + Count(unseen, "otázku", "otázky", "otázek");
+    }
+    if (gone > 0) {
+        wrong << QStringLiteral("hra by hledala ") +
+                     Count(gone, "smazaný soubor", "smazané soubory", "smazaných souborů");
     }
     for (const TProblem& problem : check.summaryProblems) {
-        lines << QStringLiteral("Po.Qdx: ") + QString::fromStdString(DescribeProblem(problem));
+        wrong << (problem.kind == TKind::SummaryMissing
+                      ? QStringLiteral("souhrn Po.Qdx chybí")
+                      : QStringLiteral("souhrn Po.Qdx neudává správný počet otázek (%1)")
+                            .arg(problem.other));
     }
-    if (lines.isEmpty()) {
+    if (wrong.isEmpty()) {
         return QStringLiteral("Seznam pro hru (SO.Qdx a Po.Qdx) odpovídá souborům.");
     }
     return QStringLiteral("Seznam pro hru neodpovídá souborům: ") +
-           lines.join(QStringLiteral("; "));
+           wrong.join(QStringLiteral(", ")) + QStringLiteral(". Opraví to Synchronizovat.");
+}
+
+// The counts of the status bar: questions with problems apart from problems of the whole set.
+QString CountsText(const TSetCheck& check) {
+    std::size_t whole = 0;
+    std::size_t free = 0;
+    std::size_t withProblems = 0;
+    for (const TEntryCheck& entry : check.entries) {
+        whole += entry.state == TEntryCheck::TState::Whole ? 1 : 0;
+        free += entry.state == TEntryCheck::TState::Free ? 1 : 0;
+        withProblems += entry.state == TEntryCheck::TState::Problems ? 1 : 0;
+    }
+    withProblems += check.fallback ? 1 : 0;
+    return QStringLiteral(
+               "Jmen: %1, otázek v pořádku: %2, volných: %3, s problémem: %4, "
+               "problémů seznamu pro hru: %5")
+        .arg(check.entries.size())
+        .arg(whole)
+        .arg(free)
+        .arg(withProblems)
+        .arg(check.listProblems.size() + check.summaryProblems.size());
 }
 
 }  // namespace
@@ -185,6 +229,9 @@ void TQuestionSetWindow::CreateWidgets() {
     m_showFree->setChecked(true);
     searchRow->addWidget(searchLabel);
     searchRow->addWidget(m_search, 1);
+    m_found = new QLabel(central);
+    m_found->setAccessibleName(QStringLiteral("Nalezené otázky"));
+    searchRow->addWidget(m_found);
     searchRow->addWidget(m_showFree);
     layout->addLayout(searchRow);
 
@@ -198,6 +245,10 @@ void TQuestionSetWindow::CreateWidgets() {
     m_table->verticalHeader()->hide();
     // Tab leaves the table for the next control, as everywhere else in the window.
     m_table->setTabKeyNavigation(false);
+    // One line a row, cut short; the tooltip holds the whole text.
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->horizontalHeader()->setStretchLastSection(true);
     // In the table, Enter edits the selected question and Delete removes it.
     auto* editByKey = new QAction(m_table);
@@ -236,6 +287,16 @@ void TQuestionSetWindow::ConnectWidgets() {
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TQuestionSetWindow::SelectionChanged);
     connect(&m_reader, &TSetReader::RowsRead, this, &TQuestionSetWindow::ShowRowsRead);
+    for (QAbstractItemModel* model :
+         {static_cast<QAbstractItemModel*>(m_filter), static_cast<QAbstractItemModel*>(m_model)}) {
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                &TQuestionSetWindow::ShowFoundCount);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &TQuestionSetWindow::ShowFoundCount);
+        connect(model, &QAbstractItemModel::modelReset, this, &TQuestionSetWindow::ShowFoundCount);
+        connect(model, &QAbstractItemModel::layoutChanged, this,
+                &TQuestionSetWindow::ShowFoundCount);
+    }
+    connect(m_search, &QLineEdit::textChanged, this, &TQuestionSetWindow::ShowFoundCount);
     connect(&m_reader, &TSetReader::Finished, this, &TQuestionSetWindow::ShowReading);
 }
 
@@ -250,14 +311,29 @@ void TQuestionSetWindow::Reload() {
     m_reader.Read();
 }
 
+void TQuestionSetWindow::ShowFoundCount() {
+    if (m_search->text().isEmpty()) {
+        m_found->clear();
+        return;
+    }
+    const int found = m_filter->rowCount();
+    const int all = m_model->rowCount();
+    m_found->setText(found > 0 ? QStringLiteral("Nalezeno: %1 z %2").arg(found).arg(all)
+                               : QStringLiteral("Nalezeno: 0 z %1, hledaný text nemá žádná "
+                                                "otázka")
+                                     .arg(all));
+}
+
 void TQuestionSetWindow::ShowRowsRead(std::size_t first, std::vector<TEntryCheck> rows) {
     const bool wasEmpty = m_model->rowCount() == 0;
     const std::size_t read = first + rows.size();
     m_showingRows = true;
     m_model->ShowRows(first, std::move(rows));
     m_showingRows = false;
-    if (wasEmpty) {
+    if (wasEmpty && !m_widthsSet) {
+        // Once: later readings keep the widths the author gave the columns.
         m_table->resizeColumnsToContents();
+        m_widthsSet = true;
     }
     statusBar()->showMessage(QStringLiteral("Čtu sadu otázek… (přečteno jmen: %1)").arg(read));
 }
@@ -305,8 +381,11 @@ void TQuestionSetWindow::ShowCheck(const TSetCheck& check) {
     }
     m_showingRows = false;
     m_setState->setText(SetStateText(check));
-    statusBar()->showMessage(QString::fromStdString(DescribeCounts(check)));
-    m_table->resizeColumnsToContents();
+    statusBar()->showMessage(CountsText(check));
+    if (!m_widthsSet && m_model->rowCount() > 0) {
+        m_table->resizeColumnsToContents();
+        m_widthsSet = true;
+    }
     UpdateButtons();
 }
 

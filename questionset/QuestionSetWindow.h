@@ -60,6 +60,7 @@ public:
     QLineEdit* SearchField() const { return m_search; }
     QCheckBox* ShowFreeBox() const { return m_showFree; }
     QLabel* SetState() const { return m_setState; }
+    QLabel* FoundCount() const { return m_found; }
     TQuestionTableModel* Model() const { return m_model; }
 
 signals:
@@ -89,6 +90,8 @@ private:
     // Rows read so far, from row `first` on.
     void ShowRowsRead(std::size_t first, std::vector<TEntryCheck> rows);
     void ShowReading(const TSetReading& reading);
+    // "Nalezeno: N z M" beside the search while there is one.
+    void ShowFoundCount();
     void ShowCheck(const TSetCheck& check);
     // After the selection changed: the buttons and the row to find again.
     void SelectionChanged();
@@ -114,6 +117,7 @@ private:
     QLineEdit* m_search;
     QCheckBox* m_showFree;
     QLabel* m_setState;
+    QLabel* m_found;
     QAction* m_synchronize;
     QAction* m_edit;
     QAction* m_remove;
@@ -125,6 +129,8 @@ private:
     QAction* m_openAnother;
     TSetReader m_reader;
     QProcess* m_editor = nullptr;
+    // The columns got their widths from the first rows; the author's own are kept from then on.
+    bool m_widthsSet = false;
     // True while rows read change the table, which moves the selection by itself.
     bool m_showingRows = false;
     std::optional<TRowKey> m_selected;

@@ -1,6 +1,10 @@
 // Turning the check's entries into the table's cells.
 #include "QuestionTableModel.h"
 
+#include <QApplication>
+#include <QColor>
+#include <QStyle>
+
 #include <algorithm>
 #include <iterator>
 
@@ -99,6 +103,15 @@ QVariant TQuestionTableModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::TextAlignmentRole && index.column() == Line) {
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    // A question with problems stands out by an icon and a colour; its state column says which.
+    if (entry.state == TEntryCheck::TState::Problems) {
+        if (role == Qt::DecorationRole && index.column() == State) {
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        }
+        if (role == Qt::ForegroundRole) {
+            return QColor(0x9c, 0x1c, 0x1c);
+        }
     }
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole) {
         return {};

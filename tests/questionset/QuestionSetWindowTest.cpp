@@ -8,6 +8,8 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QStorageInfo>
 #include <QTableView>
 #include <QTableWidget>
@@ -249,6 +252,53 @@ TEST(QuestionDialogTest, LabelMnemonicsMoveTheFocus) {
     EXPECT_EQ(QApplication::focusWidget(), dialog.AnswerField(4));
     EXPECT_EQ(dialog.TextField()->text(), "Kolik?");
     EXPECT_EQ(dialog.AnswerField(4)->text(), "");
+}
+
+TEST_F(QuestionSetWindowTest, TheSearchSaysHowManyItFound) {
+    Open();
+    EXPECT_EQ(window->FoundCount()->text(), "");
+    window->SearchField()->setText("ZLUTA");
+    EXPECT_EQ(window->FoundCount()->text(), "Nalezeno: 1 z 4");
+    window->SearchField()->setText("modrá");
+    EXPECT_EQ(window->FoundCount()->text(), "Nalezeno: 0 z 4, hledaný text nemá žádná otázka");
+    window->SearchField()->clear();
+    EXPECT_EQ(window->FoundCount()->text(), "");
+}
+
+// What the game would see wrong, in one line, and the counts apart from the set's problems.
+TEST_F(QuestionSetWindowTest, TheSetStatusSaysWhatTheGameWouldSeeWrong) {
+    WriteFile("SO.Qdx", "q1.txt\r\nq9.txt\r\n");
+    WriteFile("Po.Qdx", "10\r\n5\r\n");
+    Open();
+    EXPECT_EQ(window->SetState()->text(),
+              "Seznam pro hru neodpovídá souborům: hra by neviděla 2 otázky, hra by hledala 1 "
+              "smazaný soubor, souhrn Po.Qdx neudává správný počet otázek (3). Opraví to "
+              "Synchronizovat.");
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              "Jmen: 4, otázek v pořádku: 2, volných: 1, s problémem: 1, problémů seznamu pro "
+              "hru: 4");
+}
+
+TEST_F(QuestionSetWindowTest, ProblemRowsStandOutAndKeepTheirStateInTheText) {
+    Open();
+    const QAbstractItemModel* model = window->Table()->model();
+    const QModelIndex empty = model->index(2, TQuestionTableModel::State);
+    EXPECT_FALSE(model->data(empty, Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_TRUE(model->data(empty.siblingAtColumn(0), Qt::ForegroundRole).isValid());
+    EXPECT_EQ(model->data(empty, Qt::AccessibleTextRole).toString(), "prázdný soubor");
+    const QModelIndex whole = model->index(0, TQuestionTableModel::State);
+    EXPECT_TRUE(model->data(whole, Qt::DecorationRole).isNull());
+    EXPECT_FALSE(model->data(whole, Qt::ForegroundRole).isValid());
+}
+
+TEST_F(QuestionSetWindowTest, ReadingAgainKeepsTheAuthorsColumnWidths) {
+    Open();
+    QHeaderView* header = window->Table()->horizontalHeader();
+    header->resizeSection(TQuestionTableModel::Question, 333);
+    window->Reload();
+    WaitForReading();
+    EXPECT_EQ(header->sectionSize(TQuestionTableModel::Question), 333);
+    EXPECT_TRUE(header->stretchLastSection());
 }
 
 TEST(QuestionTableModelTest, RowsReadReplaceTheShownOnesInPlaceAndTheCheckRemovesTheRest) {
