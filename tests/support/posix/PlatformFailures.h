@@ -1,12 +1,9 @@
-// Failures whose code is the system's own and so differs between platforms: here, Linux's.
+// Failures whose code is the system's own: here, Linux's.
 #pragma once
 
-namespace tarnel::test {
+#include "PlatformFailure.h"
 
-struct TPlatformFailure {
-    int code;
-    const char* message;
-};
+namespace tarnel::test {
 
 // A path through a folder that does not exist: ENOENT.
 inline constexpr TPlatformFailure kMissingFolder{2, "File not found"};

@@ -1,12 +1,9 @@
-// Failures whose code is the system's own and so differs between platforms: here, Windows'.
+// Failures whose code is the system's own: here, Windows'.
 #pragma once
 
-namespace tarnel::test {
+#include "PlatformFailure.h"
 
-struct TPlatformFailure {
-    int code;
-    const char* message;
-};
+namespace tarnel::test {
 
 // A path through a folder that does not exist: ERROR_PATH_NOT_FOUND.
 inline constexpr TPlatformFailure kMissingFolder{3, "Invalid filename"};
