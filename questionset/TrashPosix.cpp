@@ -1,7 +1,7 @@
-// The freedesktop trash. Qt's moveToTrash expects the user's trash to exist: where the data
+// The desktop's trash. Qt's moveToTrash expects the user's trash to exist: where the data
 // folder has none yet (a new account), it would make "files" and "info" in the working folder,
-// inside the set. So the user's trash is made first, as the trash specification says: the
-// data folder's "Trash" with "files" and "info", private to the user.
+// inside the set. So the user's trash is made first, where desktops keep it: the data folder's
+// "Trash" with "files" and "info", private to the user.
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>

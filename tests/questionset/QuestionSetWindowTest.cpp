@@ -405,8 +405,8 @@ TEST_F(QuestionSetWindowTest, EnterAndDeleteInTheTableActOnTheSelectedQuestion) 
     EXPECT_EQ(window->SearchField()->text(), "b");
 }
 
-// A new account's data folder does not exist yet: the removal makes the user's trash as the
-// freedesktop trash specification says, private to the user, and nothing inside the set.
+// A new account's data folder does not exist yet: the removal makes the user's trash in it,
+// with "files" and "info", private to the user, and nothing inside the set.
 TEST_F(QuestionSetWindowTest, RemovingWithoutATrashYetMakesTheUsersTrashNotOneInTheSet) {
     const std::filesystem::path data = Folder() / "new-home" / ".local" / "share";
     ::setenv("XDG_DATA_HOME", data.c_str(), 1);
