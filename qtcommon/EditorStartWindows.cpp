@@ -6,6 +6,7 @@
 
 #include "EditorStart.h"
 #include "WideText.h"
+#include "WorkingFolder.h"
 
 namespace tarnel {
 
@@ -54,9 +55,7 @@ std::optional<std::string> StartEditorIn(const std::string& folder) {
         return "složku „" + folder + "“ nelze otevřít: " + LastErrorText();
     }
     BringClick();
-    std::wstring here(MAX_PATH, L'\0');
-    here.resize(::GetCurrentDirectoryW(static_cast<DWORD>(here.size()), here.data()));
-    RememberQuestionSet(Utf8Of(here));
+    RememberQuestionSet(TWorkingFolder().Path());
     const std::string editor = SiblingProgram("tarnel-editor");
     std::wstring commandLine = L"\"" + WideOf(editor) + L"\"";
     STARTUPINFOW startup{};

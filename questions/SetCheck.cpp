@@ -298,15 +298,23 @@ std::size_t TSetCheck::ProblemCount() const {
     return count + (fallback ? fallback->problems.size() : 0);
 }
 
-std::string DescribeCounts(const TSetCheck& check) {
-    std::size_t whole = 0;
-    std::size_t free = 0;
+TSetCounts CountsOf(const TSetCheck& check) {
+    TSetCounts counts{.names = check.entries.size(),
+                      .withProblems = check.fallback ? std::size_t{1} : 0,
+                      .listProblems = check.listProblems.size() + check.summaryProblems.size()};
     for (const TEntryCheck& entry : check.entries) {
-        whole += entry.state == TEntryCheck::TState::Whole ? 1 : 0;
-        free += entry.state == TEntryCheck::TState::Free ? 1 : 0;
+        counts.whole += entry.state == TEntryCheck::TState::Whole ? 1 : 0;
+        counts.free += entry.state == TEntryCheck::TState::Free ? 1 : 0;
+        counts.withProblems += entry.state == TEntryCheck::TState::Problems ? 1 : 0;
     }
-    return "Jmen: " + std::to_string(check.entries.size()) +
-           ", otázek v pořádku: " + std::to_string(whole) + ", volných: " + std::to_string(free) +
+    return counts;
+}
+
+std::string DescribeCounts(const TSetCheck& check) {
+    const TSetCounts counts = CountsOf(check);
+    return "Jmen: " + std::to_string(counts.names) +
+           ", otázek v pořádku: " + std::to_string(counts.whole) +
+           ", volných: " + std::to_string(counts.free) +
            ", problémů: " + std::to_string(check.ProblemCount());
 }
 

@@ -67,6 +67,17 @@ struct TSetCheck {
     std::size_t ProblemCount() const;
 };
 
+// What a check counts: register names, whole questions, free names, questions with problems
+// (the waiting one too), and problems of the game's list and summary.
+struct TSetCounts {
+    std::size_t names = 0;
+    std::size_t whole = 0;
+    std::size_t free = 0;
+    std::size_t withProblems = 0;
+    std::size_t listProblems = 0;
+};
+TSetCounts CountsOf(const TSetCheck& check);
+
 // The counts of a check in one line (UTF-8), as the set window's status bar and
 // tarnel-register --check show them: names, whole questions, free names, problems.
 std::string DescribeCounts(const TSetCheck& check);

@@ -89,23 +89,15 @@ QString SetStateText(const TSetCheck& check) {
 
 // The counts of the status bar: questions with problems apart from problems of the whole set.
 QString CountsText(const TSetCheck& check) {
-    std::size_t whole = 0;
-    std::size_t free = 0;
-    std::size_t withProblems = 0;
-    for (const TEntryCheck& entry : check.entries) {
-        whole += entry.state == TEntryCheck::TState::Whole ? 1 : 0;
-        free += entry.state == TEntryCheck::TState::Free ? 1 : 0;
-        withProblems += entry.state == TEntryCheck::TState::Problems ? 1 : 0;
-    }
-    withProblems += check.fallback ? 1 : 0;
+    const TSetCounts counts = CountsOf(check);
     return QStringLiteral(
                "Jmen: %1, otázek v pořádku: %2, volných: %3, s problémem: %4, "
                "problémů seznamu pro hru: %5")
-        .arg(check.entries.size())
-        .arg(whole)
-        .arg(free)
-        .arg(withProblems)
-        .arg(check.listProblems.size() + check.summaryProblems.size());
+        .arg(counts.names)
+        .arg(counts.whole)
+        .arg(counts.free)
+        .arg(counts.withProblems)
+        .arg(counts.listProblems);
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ struct TFolderReader::TState {
     bool pending = false;  // `found` holds an entry not handed out yet
     std::string names;
     std::vector<std::size_t> ends;
+    std::vector<TFolderListing::TKind> kinds;
     std::vector<TFolderEntry> batch;
 
     ~TState() {
@@ -79,7 +80,7 @@ const std::vector<TFolderEntry>& TFolderReader::Next() {
     state.batch.clear();
     state.names.clear();
     state.ends.clear();
-    std::vector<TFolderListing::TKind> kinds;
+    state.kinds.clear();
     while (state.pending && state.ends.size() < kBatchEntries) {
         const std::wstring_view name(state.found.cFileName);
         if (name != L"." && name != L"..") {
@@ -87,7 +88,7 @@ const std::vector<TFolderEntry>& TFolderReader::Next() {
             TFolderListing::FoldCase(utf8);
             state.names += utf8;
             state.ends.push_back(state.names.size());
-            kinds.push_back(KindOf(state.found.dwFileAttributes));
+            state.kinds.push_back(KindOf(state.found.dwFileAttributes));
         }
         if (!::FindNextFileW(state.search, &state.found)) {
             const DWORD error = ::GetLastError();
@@ -101,7 +102,7 @@ const std::vector<TFolderEntry>& TFolderReader::Next() {
     std::size_t start = 0;
     for (std::size_t i = 0; i < state.ends.size(); ++i) {
         state.batch.push_back(
-            {std::string_view(state.names).substr(start, state.ends[i] - start), kinds[i]});
+            {std::string_view(state.names).substr(start, state.ends[i] - start), state.kinds[i]});
         start = state.ends[i];
     }
     return state.batch;
