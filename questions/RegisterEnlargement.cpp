@@ -103,7 +103,12 @@ TRegisterContents ReadRegister() {
 
 TEnlargement EnlargeRegister(std::size_t count, std::chrono::milliseconds lockWait) {
     const TRegisterLock lock(lockWait);
-    const TRegisterContents old = ReadRegister();
+    TRegisterContents old;
+    try {
+        old = ReadRegister();
+    } catch (const TIoFailure& failure) {
+        throw TRegisterUnreadable(failure);
+    }
     const std::vector<std::string> names = old.exists ? old.names : std::vector<std::string>{};
     TEnlargement enlargement{.created = !old.exists};
     enlargement.added = NewRegisterNames(

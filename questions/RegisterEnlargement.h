@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "IoFailure.h"
 #include "RegisterLock.h"
 
 namespace tarnel {
@@ -38,6 +39,12 @@ struct TRegisterContents {
 };
 TRegisterContents ReadRegister();
 
+// The register could not be read, as opposed to written: the failure, told apart.
+class TRegisterUnreadable : public TIoFailure {
+public:
+    explicit TRegisterUnreadable(const TIoFailure& failure) : TIoFailure(failure) {}
+};
+
 struct TEnlargement {
     bool created = false;  // there was no register
     std::vector<std::string> added{};
@@ -47,8 +54,8 @@ struct TEnlargement {
 // says which. Holds the register's lock meanwhile and reads the register under it, so that
 // programs enlarging it at once lose none of each other's names. The new register replaces the
 // old one in one step, keeping its permission bits. Throws TRegisterLocked when the lock cannot
-// be had within `lockWait`, TIoFailure when the register cannot be read or written; the old
-// register is left untouched either way.
+// be had within `lockWait`, TRegisterUnreadable when the register cannot be read, TIoFailure
+// when it cannot be written; the old register is left untouched either way.
 TEnlargement EnlargeRegister(std::size_t count, std::chrono::milliseconds lockWait = kLockWait);
 
 }  // namespace tarnel

@@ -421,10 +421,12 @@ int ExportFile(const std::string& path, tarnel::TFormat format) {
 }
 
 int AddNames(std::size_t count) {
-    ReadRegister();  // an unreadable register is told as such
     tarnel::TEnlargement enlargement;
     try {
         enlargement = tarnel::EnlargeRegister(count);
+    } catch (const tarnel::TRegisterUnreadable& failure) {
+        throw TUsageError{"rejstřík " + Quoted(RegisterPath()) +
+                          " nelze přečíst: " + failure.Message()};
     } catch (const tarnel::TRegisterLocked& locked) {
         throw TUsageError{locked.what()};
     } catch (const tarnel::TIoFailure& failure) {
