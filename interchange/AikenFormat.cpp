@@ -67,7 +67,7 @@ void ReadBlock(const std::vector<TLine>& block, TIncomingQuestions& incoming) {
     std::size_t i = 1;
     if (i < block.size() && !OptionOf(block[i].text) && !AnswerLineOf(block[i].text)) {
         incoming.Refuse(block.front().number,
-                        "zalomení řádku v textu (v Aiken má otázka jen jeden řádek)");
+                        "zalomení řádku v textu (v Aiken má otázka jen jeden řádek)", found.text);
         return;
     }
     std::string letters;
@@ -83,18 +83,21 @@ void ReadBlock(const std::vector<TLine>& block, TIncomingQuestions& incoming) {
         incoming.Refuse(i < block.size() ? block[i].number : block.back().number,
                         i < block.size() && !AnswerLineOf(block[i].text)
                             ? "čeká se možnost „A.“ až „D.“ nebo řádek „ANSWER: “"
-                            : "chybí řádek „ANSWER: “ se správnou odpovědí");
+                            : "chybí řádek „ANSWER: “ se správnou odpovědí",
+                        found.text);
         return;
     }
     if (letters != std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ").substr(0, letters.size())) {
-        incoming.Refuse(block.front().number, "možnosti nejdou po řadě od A, ale " + letters);
+        incoming.Refuse(block.front().number, "možnosti nejdou po řadě od A, ale " + letters,
+                        found.text);
         return;
     }
     const std::string_view answer = *AnswerLineOf(block[i].text);
     const std::size_t right = answer.size() == 1 ? letters.find(answer[0]) : std::string::npos;
     if (right == std::string::npos) {
         incoming.Refuse(block[i].number,
-                        "správná odpověď „" + std::string(answer) + "“ není mezi možnostmi");
+                        "správná odpověď „" + std::string(answer) + "“ není mezi možnostmi",
+                        found.text);
         return;
     }
     found.rightAnswers = 1;

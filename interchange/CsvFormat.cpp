@@ -167,14 +167,18 @@ TIncoming ReadCsv(std::string_view bytes, const std::string& defaultAuthor) {
             --used;  // empty columns a spreadsheet adds at the right
         }
         if (used != kColumnsWithoutAuthor && used != kColumnsWithAuthor) {
-            incoming.Refuse(row.line, "řádek má " + std::to_string(used) +
-                                          " sloupců, čeká se 6 nebo 7 (otázka, odpovědi 1 až 4, "
-                                          "správná odpověď, případně autor)");
+            incoming.Refuse(row.line,
+                            "řádek má " + std::to_string(used) +
+                                " sloupců, čeká se 6 nebo 7 (otázka, odpovědi 1 až 4, "
+                                "správná odpověď, případně autor)",
+                            row.cells.empty() ? std::string() : row.cells[0]);
             continue;
         }
         if (right == 0) {
-            incoming.Refuse(row.line, "správná odpověď musí být 1 až 4 nebo A až D, ne „" +
-                                          row.cells[kRightColumn] + "“");
+            incoming.Refuse(
+                row.line,
+                "správná odpověď musí být 1 až 4 nebo A až D, ne „" + row.cells[kRightColumn] + "“",
+                row.cells[0]);
             continue;
         }
         incoming.Add({.line = row.line,

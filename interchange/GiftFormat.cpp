@@ -197,7 +197,12 @@ private:
 void ReadBlock(const TBlock& block, TIncomingQuestions& incoming) {
     TFoundQuestion found{.line = block.line, .author = block.author};
     if (const TRefusalReason reason = TBlockReader(block.text).Read(found)) {
-        incoming.Refuse(block.line, *reason);
+        // What the author will recognise the question by: its text where it was read, else
+        // the block's first line.
+        const std::string_view firstLine =
+            Trimmed(std::string_view(block.text).substr(0, block.text.find('\n')));
+        incoming.Refuse(block.line, *reason,
+                        found.text.empty() ? std::string(firstLine) : found.text);
         return;
     }
     incoming.Add(found);

@@ -45,7 +45,7 @@ void TIncomingQuestions::Add(const TFoundQuestion& found) {
         for (std::size_t i = 1; i < reasons.size(); ++i) {
             reason += "; " + reasons[i];
         }
-        Refuse(found.line, std::move(reason));
+        Refuse(found.line, std::move(reason), found.text);
         return;
     }
     m_incoming.questions.push_back({.line = found.line,
@@ -58,8 +58,9 @@ void TIncomingQuestions::Add(const TFoundQuestion& found) {
                                                  .Author = Utf8ToCp1250(author)}});
 }
 
-void TIncomingQuestions::Refuse(std::size_t line, std::string reason) {
-    m_incoming.refusals.push_back({.line = line, .reason = std::move(reason)});
+void TIncomingQuestions::Refuse(std::size_t line, std::string reason, std::string text) {
+    m_incoming.refusals.push_back(
+        {.line = line, .reason = std::move(reason), .text = std::move(text)});
 }
 
 TIncoming TIncomingQuestions::Finish() {

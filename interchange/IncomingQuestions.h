@@ -27,7 +27,7 @@ public:
 
     // Takes the question, or refuses it with every reason it has.
     void Add(const TFoundQuestion& found);
-    void Refuse(std::size_t line, std::string reason);
+    void Refuse(std::size_t line, std::string reason, std::string text = {});
     // What was read; a file with neither a question nor a refusal is refused as a whole.
     TIncoming Finish();
 

@@ -31,6 +31,7 @@ struct TIncomingQuestion {
 struct TRefusal {
     std::size_t line = 0;  // 0 for the file as a whole
     std::string reason{};  // Czech, UTF-8
+    std::string text{};    // the refused question's text or title (UTF-8), where it has one
 };
 
 struct TIncoming {

@@ -54,7 +54,8 @@ TIncoming ReadMoodleXml(std::string_view bytes, const std::string& defaultAuthor
             continue;
         }
         if (type != "multichoice") {
-            incoming.Refuse(line, "jiný typ otázky („" + std::string(type) + "“)");
+            incoming.Refuse(line, "jiný typ otázky („" + std::string(type) + "“)",
+                            TextOf(question.child("questiontext")));
             continue;
         }
         TFoundQuestion found{.line = line, .text = TextOf(question.child("questiontext"))};
@@ -72,7 +73,8 @@ TIncoming ReadMoodleXml(std::string_view bytes, const std::string& defaultAuthor
         if (partial) {
             incoming.Refuse(line,
                             "částečně správná odpověď (fraction mezi 0 a 100) nejde do hry "
-                            "převést");
+                            "převést",
+                            found.text);
             continue;
         }
         for (const pugi::xml_node tag : question.child("tags").children("tag")) {

@@ -44,7 +44,8 @@ std::optional<std::string> AikenCannotHold(const TQuestion& question) {
 
 }  // namespace
 
-std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& questions) {
+std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& questions,
+                                         const TImportProgress& progress) {
     const std::size_t free = CountFreeNames();
     if (free < questions.size()) {
         throw TTooFewNames{.free = free, .needed = questions.size()};
@@ -58,6 +59,9 @@ std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& q
                 throw TTooFewNames{.free = saved.size(), .needed = questions.size()};
             }
             saved.push_back(std::move(*name));
+            if (progress) {
+                progress(saved.size(), questions.size());
+            }
         }
     } catch (...) {
         std::vector<std::string> left = RemoveImported(saved);
@@ -82,9 +86,9 @@ std::vector<std::string> RemoveImported(const std::vector<std::string>& names) {
     return left;
 }
 
-TOutgoingSet GatherQuestions(TFormat format) {
+TOutgoingSet GatherQuestions(TFormat format, const TEntriesRead& entriesRead) {
     TOutgoingSet set;
-    for (const TEntryCheck& entry : CheckQuestionSet().entries) {
+    for (const TEntryCheck& entry : CheckQuestionSet(entriesRead).entries) {
         if (!entry.file) {
             continue;
         }

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Interchange.h"
+#include "SetCheck.h"
 
 namespace tarnel {
 
@@ -25,6 +27,10 @@ struct TImportNotUndone {
     std::exception_ptr cause;
 };
 
+// Told how many questions an import has saved so far, of how many; what it throws stops the
+// import, which then takes back what it saved as after a failure and throws it on.
+using TImportProgress = std::function<void(std::size_t saved, std::size_t all)>;
+
 // Saves the questions, in order, under the first free register names that can hold a question
 // (the ones CountFreeNames counts), with the editor's walk and exclusive placement, so that two
 // authors importing into one share lose nothing, then writes the game's list and summary as End
@@ -32,7 +38,8 @@ struct TImportNotUndone {
 // TTooFewNames before writing anything; when other authors take the free names meanwhile
 // (TTooFewNames) or a save fails (TIoFailure), the questions this import saved are removed again;
 // where one of them cannot be, TImportNotUndone says which stayed.
-std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& questions);
+std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& questions,
+                                         const TImportProgress& progress = {});
 
 // Removes the question files of the register names `names`; returns the ones that could not be
 // removed, which stay as they are.
@@ -50,8 +57,9 @@ struct TOutgoingSet {
 };
 
 // Every register name that has a question file, in register order; damaged files, and questions
-// the format cannot hold, are skipped with the reason.
-TOutgoingSet GatherQuestions(TFormat format);
+// the format cannot hold, are skipped with the reason. `entriesRead` is told of the entries as
+// they are read; what it throws stops the gathering.
+TOutgoingSet GatherQuestions(TFormat format, const TEntriesRead& entriesRead = {});
 
 // Writes `bytes` to the file at `path` (UTF-8, anywhere the author chose) whole or not at all,
 // as the game's files are saved: a temporary file beside it, synced, put over the old one in one

@@ -1,12 +1,12 @@
 // The checked replacement of a question file, and the move out of the fallback file.
 #include "QuestionCorrection.h"
 
+#include "ChangeReversal.h"
 #include "FileBytes.h"
 #include "FileNames.h"
 #include "FileSystem.h"
 #include "IoFailure.h"
 #include "QuestionFile.h"
-#include "SaveFile.h"
 
 namespace tarnel {
 
@@ -24,17 +24,7 @@ TQuestionToCorrect ReadQuestionToCorrect(std::string_view name) {
 
 void CorrectQuestion(std::string_view name, const std::string& bytesAsRead,
                      const TQuestion& corrected) {
-    const std::string path = PathOfName(name);
-    // Compared before the temporary file is made: rclone's mount without its write cache writes
-    // out a file that was closed unwritten only after close() has returned, and could bring a
-    // temporary file given up here back after its removal. Only a change in the moment it takes
-    // to write the file goes unseen.
-    if (ReadFileBytes(path) != bytesAsRead) {
-        throw TChangedOnDisk();
-    }
-    TSaveFile file(path, TSaveFile::TPlacement::Replace);
-    file.Write(QuestionFileContents(corrected));
-    file.Commit();
+    ReplaceQuestionBytes(name, bytesAsRead, QuestionFileContents(corrected));
 }
 
 void RemoveQuestionFile(std::string_view name) {

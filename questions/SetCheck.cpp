@@ -64,6 +64,19 @@ std::vector<TProblem> ProblemsOfFile(const TQuestionFile& file) {
     return problems;
 }
 
+}  // namespace
+
+std::vector<TProblem> ProblemsOfQuestion(const TQuestion& question) {
+    TQuestionFile file;
+    file.question = question;
+    file.correctLine = std::to_string(question.Correct);
+    file.zeroLine = "0";
+    file.lineCount = kQuestionFileLines;
+    return ProblemsOfFile(file);
+}
+
+namespace {
+
 // Reads and checks the file of an entry whose name exists.
 void CheckFile(TEntryCheck& entry, TTextReader& reader) {
     try {

@@ -45,6 +45,10 @@ struct TProblem {
 // such a file out); the others are flaws of a question the game still reads.
 bool IsDamage(TProblem::TKind kind);
 
+// The problems the check would find in a file that holds `question` as a save writes it: an
+// empty text or answer, two answers alike. The correction dialog warns of them before saving.
+std::vector<TProblem> ProblemsOfQuestion(const TQuestion& question);
+
 // The Czech text of a problem (UTF-8), as the set window and tarnel-register --check show it.
 std::string DescribeProblem(const TProblem& problem);
 

@@ -1,6 +1,8 @@
 // The import's preview: two tables and a line that says what will happen.
 #include "ImportPreviewDialog.h"
 
+#include <QBrush>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,6 +22,7 @@ QTableWidget* Table(const QStringList& headers, const QString& name, QWidget* pa
     table->setAccessibleName(name);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setWordWrap(false);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
     return table;
@@ -29,15 +32,21 @@ void AddRow(QTableWidget* table, const QStringList& cells) {
     const int row = table->rowCount();
     table->insertRow(row);
     for (int column = 0; column < cells.size(); ++column) {
-        table->setItem(row, column, new QTableWidgetItem(cells[column]));
+        auto* item = new QTableWidgetItem(cells[column]);
+        item->setToolTip(cells[column]);
+        table->setItem(row, column, item);
     }
 }
 
 }  // namespace
 
 TImportPreviewDialog::TImportPreviewDialog(const QString& file, const TIncoming& incoming,
-                                           std::size_t freeNames, QWidget* parent)
-    : QDialog(parent) {
+                                           std::size_t freeNames, const TTextsOfSet& textsOfSet,
+                                           QWidget* parent)
+    : QDialog(parent),
+      m_incoming(incoming.questions),
+      m_refused(incoming.refusals.size()),
+      m_freeNames(freeNames) {
     setWindowTitle(QStringLiteral("Importovat otázky z %1").arg(file));
     auto* layout = new QVBoxLayout(this);
     m_summary = new QLabel(this);
@@ -45,62 +54,136 @@ TImportPreviewDialog::TImportPreviewDialog(const QString& file, const TIncoming&
     m_summary->setAccessibleName(QStringLiteral("Co se naimportuje"));
     layout->addWidget(m_summary);
 
-    layout->addWidget(new QLabel(QStringLiteral("Otázky k importu:"), this));
-    m_questions = Table({QStringLiteral("Řádek"), QStringLiteral("Otázka"),
-                         QStringLiteral("Správná odpověď"), QStringLiteral("Autor")},
-                        QStringLiteral("Otázky k importu"), this);
-    for (const TIncomingQuestion& question : incoming.questions) {
+    // Alike as the set's check finds them: the same question text, byte for byte.
+    std::map<std::string, std::size_t> earlier;
+    for (const TIncomingQuestion& question : m_incoming) {
+        const std::string& text = question.question.Text;
+        QString sameAs;
+        if (const auto inSet = textsOfSet.find(text); inSet != textsOfSet.end()) {
+            sameAs = FromCp1250(inSet->second);
+        } else if (const auto inFile = earlier.find(text); inFile != earlier.end()) {
+            sameAs = QStringLiteral("řádek %1").arg(inFile->second);
+        }
+        earlier.emplace(text, question.line);
+        m_sameAs.push_back(sameAs);
+    }
+
+    auto* questionsLabel = new QLabel(QStringLiteral("&Otázky k importu:"), this);
+    layout->addWidget(questionsLabel);
+    m_questions =
+        Table({QStringLiteral("Řádek"), QStringLiteral("Otázka"), QStringLiteral("Správná odpověď"),
+               QStringLiteral("Autor"), QStringLiteral("Stejné znění má")},
+              QStringLiteral("Otázky k importu"), this);
+    questionsLabel->setBuddy(m_questions);
+    for (std::size_t i = 0; i < m_incoming.size(); ++i) {
+        const TQuestion& question = m_incoming[i].question;
         AddRow(m_questions,
-               {QString::number(question.line), FromCp1250(question.question.Text),
-                FromCp1250(question.question.RightAnswer()), FromCp1250(question.question.Author)});
+               {QString::number(m_incoming[i].line), FromCp1250(question.Text),
+                FromCp1250(question.RightAnswer()), FromCp1250(question.Author), m_sameAs[i]});
+        if (!m_sameAs[i].isEmpty()) {
+            for (int column = 0; column < m_questions->columnCount(); ++column) {
+                m_questions->item(static_cast<int>(i), column)
+                    ->setForeground(QBrush(QColor(0xa0, 0x50, 0x00)));
+            }
+        }
     }
     layout->addWidget(m_questions, 2);
 
-    m_refusals = Table({QStringLiteral("Řádek"), QStringLiteral("Proč ji nejde převzít")},
+    const auto duplicates = static_cast<std::size_t>(std::count_if(
+        m_sameAs.begin(), m_sameAs.end(), [](const QString& same) { return !same.isEmpty(); }));
+    m_skipDuplicates = new QCheckBox(
+        QStringLiteral("&Vynechat otázky se stejným zněním, jaké už sada nebo soubor má (%1)")
+            .arg(duplicates),
+        this);
+    m_skipDuplicates->setAccessibleName(QStringLiteral("Vynechat otázky se stejným zněním"));
+    m_skipDuplicates->setVisible(duplicates > 0);
+    layout->addWidget(m_skipDuplicates);
+
+    m_refusals = Table({QStringLiteral("Řádek"), QStringLiteral("Otázka"),
+                        QStringLiteral("Proč ji nejde převzít")},
                        QStringLiteral("Odmítnuté otázky"), this);
     for (const TRefusal& refusal : incoming.refusals) {
-        AddRow(m_refusals, {refusal.line > 0 ? QString::number(refusal.line) : QString(),
-                            QString::fromStdString(refusal.reason)});
+        AddRow(m_refusals,
+               {refusal.line > 0 ? QString::number(refusal.line) : QString(),
+                QString::fromStdString(refusal.text), QString::fromStdString(refusal.reason)});
     }
     if (!incoming.refusals.empty()) {
-        layout->addWidget(new QLabel(QStringLiteral("Odmítnuté otázky:"), this));
+        auto* refusalsLabel = new QLabel(QStringLiteral("Odmítnuté otá&zky:"), this);
+        refusalsLabel->setBuddy(m_refusals);
+        layout->addWidget(refusalsLabel);
         layout->addWidget(m_refusals, 1);
     } else {
         m_refusals->hide();
     }
 
-    const std::size_t count = incoming.questions.size();
-    if (!incoming.refusals.empty()) {
-        m_summary->setText(QStringLiteral("Nic se nenaimportuje: %1 otázek nebo míst souboru nejde "
-                                          "převzít (viz dole). Opravte soubor a zkuste to znovu.")
-                               .arg(incoming.refusals.size()));
-    } else if (freeNames < count) {
-        m_summary->setText(QStringLiteral("Nic se nenaimportuje: rejstřík má volných jmen %1, "
-                                          "otázek je %2. Rozšiřte rejstřík o %3 jmen (Rozšířit "
-                                          "rejstřík…) a zkuste to znovu.")
-                               .arg(freeNames)
+    auto* buttons = new QDialogButtonBox(this);
+    if (!m_incoming.empty()) {
+        // The whole file, or only what can be taken where some of it is refused.
+        const QString text = m_refused == 0 ? QStringLiteral("&Importovat")
+                                            : QStringLiteral("&Importovat převzatelné");
+        m_import = buttons->addButton(text, QDialogButtonBox::AcceptRole);
+        m_import->setDefault(true);
+    }
+    buttons->addButton(m_incoming.empty() ? QDialogButtonBox::Close : QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_skipDuplicates, &QCheckBox::toggled, this, &TImportPreviewDialog::ShowSummary);
+    layout->addWidget(buttons);
+    ShowSummary();
+    resize(760, 480);
+}
+
+std::vector<TIncomingQuestion> TImportPreviewDialog::Chosen() const {
+    std::vector<TIncomingQuestion> chosen;
+    for (std::size_t i = 0; i < m_incoming.size(); ++i) {
+        if (!m_skipDuplicates->isChecked() || m_sameAs[i].isEmpty()) {
+            chosen.push_back(m_incoming[i]);
+        }
+    }
+    return chosen;
+}
+
+void TImportPreviewDialog::ShowSummary() {
+    const std::size_t count = Chosen().size();
+    const bool namesEnough = m_freeNames >= count;
+    m_canImport = m_refused == 0 && count > 0 && namesEnough;
+    if (m_import != nullptr) {
+        m_import->setEnabled(count > 0 && namesEnough);
+        const QString text = m_refused == 0
+                                 ? QStringLiteral("&Importovat")
+                                 : QStringLiteral("&Importovat převzatelné (%1)").arg(count);
+        m_import->setText(text);
+        m_import->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    }
+    QString refused;
+    if (m_refused > 0) {
+        refused =
+            QStringLiteral("%1 otázek nebo míst souboru nejde převzít (viz dole). ").arg(m_refused);
+    }
+    if (count == 0) {
+        m_summary->setText(QStringLiteral("Nic se nenaimportuje: ") + refused +
+                           QStringLiteral("Opravte soubor a zkuste to znovu."));
+    } else if (!namesEnough) {
+        m_summary->setText(QStringLiteral("Nic se nenaimportuje: ") + refused +
+                           QStringLiteral("Rejstřík má volných jmen %1, otázek je %2. Rozšiřte "
+                                          "rejstřík o %3 jmen (Rozšířit rejstřík…) a zkuste to "
+                                          "znovu.")
+                               .arg(m_freeNames)
                                .arg(count)
-                               .arg(count - freeNames));
+                               .arg(count - m_freeNames));
+    } else if (m_refused > 0) {
+        m_summary->setText(refused + QStringLiteral("Importovat převzatelné uloží ostatní "
+                                                    "otázky (%1) pod první volná jména "
+                                                    "rejstříku (volných je %2), nebo soubor "
+                                                    "opravte a zkuste to znovu.")
+                                         .arg(count)
+                                         .arg(m_freeNames));
     } else {
-        m_canImport = true;
         m_summary->setText(QStringLiteral("Naimportuje se otázek: %1, pod první volná jména "
                                           "rejstříku (volných je %2).")
                                .arg(count)
-                               .arg(freeNames));
+                               .arg(m_freeNames));
     }
-
-    auto* buttons = new QDialogButtonBox(this);
-    if (m_canImport) {
-        QPushButton* import =
-            buttons->addButton(QStringLiteral("&Importovat"), QDialogButtonBox::AcceptRole);
-        import->setAccessibleName(QStringLiteral("Importovat"));
-        import->setDefault(true);
-    }
-    buttons->addButton(m_canImport ? QDialogButtonBox::Cancel : QDialogButtonBox::Close);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
-    resize(720, 480);
 }
 
 }  // namespace tarnel

@@ -1,35 +1,58 @@
-// What an import will do, shown before anything is written: the questions it will save, and
-// what it refuses with the line and the reason. Importing is offered only when nothing is
-// refused and the register has a free name for every question.
+// What an import will do, shown before anything is written: the questions it will save, those
+// the set already holds, and what it refuses with the line, the question and the reason.
+// Importing the whole file is offered when nothing is refused; where some questions are, the
+// ones that can be taken are offered apart. Either way the register needs a free name for every
+// question that comes in.
 #pragma once
 
 #include <QDialog>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "Interchange.h"
 
-class QDialogButtonBox;
+class QCheckBox;
 class QLabel;
 class QTableWidget;
 
 namespace tarnel {
+
+// The question texts of the set's files (Windows-1250), each with its file's name.
+using TTextsOfSet = std::map<std::string, std::string>;
 
 class TImportPreviewDialog : public QDialog {
     Q_OBJECT
 public:
     // `file` is the imported file as the author chose it; `freeNames` the register's free names.
     TImportPreviewDialog(const QString& file, const TIncoming& incoming, std::size_t freeNames,
-                         QWidget* parent = nullptr);
+                         const TTextsOfSet& textsOfSet, QWidget* parent = nullptr);
 
     QTableWidget* Questions() const { return m_questions; }
     QTableWidget* Refusals() const { return m_refusals; }
     QLabel* Summary() const { return m_summary; }
-    // True when the import can go ahead.
+    // Leaves out the questions the set or the file holds already.
+    QCheckBox* SkipDuplicates() const { return m_skipDuplicates; }
+    // True when the whole file can be imported.
     bool CanImport() const { return m_canImport; }
+    // The questions to import once the author agreed.
+    std::vector<TIncomingQuestion> Chosen() const;
 
 private:
+    void ShowSummary();
+
+    std::vector<TIncomingQuestion> m_incoming;
+    // Per incoming question: the file of the set, or the earlier line of the file, with the
+    // same text; empty for none.
+    std::vector<QString> m_sameAs;
+    std::size_t m_refused;
+    std::size_t m_freeNames;
     QTableWidget* m_questions;
     QTableWidget* m_refusals;
     QLabel* m_summary;
+    QCheckBox* m_skipDuplicates;
+    class QPushButton* m_import = nullptr;
     bool m_canImport = false;
 };
 

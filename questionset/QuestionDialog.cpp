@@ -6,11 +6,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "Cp1250Text.h"
 #include "QuestionField.h"
+#include "SetCheck.h"
 
 namespace tarnel {
 
@@ -81,6 +83,41 @@ TQuestion TQuestionDialog::Question() const {
     }
     question.Author = ToCp1250(m_author->text());
     return question;
+}
+
+}  // namespace tarnel
+
+namespace tarnel {
+
+void TQuestionDialog::SetOtherTexts(std::map<std::string, std::string> otherTexts) {
+    m_otherTexts = std::move(otherTexts);
+}
+
+QStringList TQuestionDialog::Problems() const {
+    const TQuestion question = Question();
+    std::vector<TProblem> problems = ProblemsOfQuestion(question);
+    if (const auto same = m_otherTexts.find(question.Text); same != m_otherTexts.end()) {
+        problems.push_back({.kind = TProblem::TKind::SameTextAs, .detail = same->second});
+    }
+    QStringList described;
+    for (const TProblem& problem : problems) {
+        described << QString::fromStdString(DescribeProblem(problem));
+    }
+    return described;
+}
+
+void TQuestionDialog::accept() {
+    const QStringList problems = Problems();
+    if (!problems.isEmpty() &&
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("Kontrola sady by u otázky hlásila:\n\n%1\n\n"
+                                            "Přesto uložit?")
+                                 .arg(problems.join(QLatin1Char('\n'))),
+                             QMessageBox::Save | QMessageBox::Cancel,
+                             QMessageBox::Cancel) != QMessageBox::Save) {
+        return;
+    }
+    QDialog::accept();
 }
 
 }  // namespace tarnel

@@ -5,6 +5,8 @@
 #include <QDialog>
 
 #include <array>
+#include <map>
+#include <string>
 
 #include "Question.h"
 
@@ -22,6 +24,15 @@ public:
     // The question as the fields hold it now.
     TQuestion Question() const;
     void SetQuestion(const TQuestion& question);
+    // The question texts of the set's other files (Windows-1250), each with its file's name:
+    // saving a question with one of them is warned of, as the check would name it.
+    void SetOtherTexts(std::map<std::string, std::string> otherTexts);
+
+    // Saves, after a warning the author may still save through where the question would have
+    // problems the set's check names.
+    void accept() override;
+    // The problems the check would name in the question as the fields hold it, in Czech.
+    QStringList Problems() const;
 
     QLineEdit* TextField() const { return m_text; }
     QLineEdit* AnswerField(int number) const { return m_answers[number - 1]; }
@@ -33,6 +44,7 @@ private:
     std::array<QLineEdit*, 4> m_answers{};
     std::array<QRadioButton*, 4> m_rightAnswer{};
     QLineEdit* m_author;
+    std::map<std::string, std::string> m_otherTexts;
 };
 
 }  // namespace tarnel

@@ -11,6 +11,7 @@
 #include "ImportPreviewDialog.h"
 #include "IoFailure.h"
 #include "QuestionSetWindow.h"
+#include "SetChanges.h"
 #include "SetCheck.h"
 #include "SetTransfer.h"
 
@@ -22,20 +23,21 @@ const QString kInterchangeFilters = QStringLiteral(
     "Otázky (*.csv *.txt *.gift *.xml);;CSV z tabulky (*.csv);;Aiken (*.txt);;GIFT (*.gift);;"
     "Moodle XML (*.xml)");
 
-// Why an import wrote nothing: the failure it threw.
-QString WhyNotImported(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const TTooFewNames& tooFew) {
-        return QStringLiteral(
-                   "Nic jsem nenaimportoval: mezitím zbylo volných jmen jen %1 pro %2 "
-                   "otázek.")
-            .arg(tooFew.free)
-            .arg(tooFew.needed);
-    } catch (const TIoFailure& failure) {
-        return QStringLiteral("Nic jsem nenaimportoval: ") +
-               QString::fromStdString(failure.Message());
-    }
+// What the import's preview shows: the file's questions, the register's free names and the
+// texts the set holds.
+struct TImportPreview {
+    TIncoming incoming;
+    std::size_t freeNames = 0;
+    TTextsOfSet textsOfSet;
+};
+
+// Reports the rows read as they come, and stops where the author asked.
+TEntriesRead ReportReading(const TWorkControl& control, const QString& what) {
+    return [&control, what, read = std::size_t{0}](std::vector<TEntryCheck> rows) mutable {
+        control.StopHere();
+        read += rows.size();
+        control.Report(QStringLiteral("%1 (přečteno jmen: %2)").arg(what).arg(read));
+    };
 }
 
 }  // namespace
@@ -60,39 +62,59 @@ void TQuestionSetWindow::ImportQuestions() {
 
 void TQuestionSetWindow::ImportFrom(const QString& path) {
     const std::optional<TFormat> format = FormatOfFile(path);
-    if (!format) {
+    if (!format || m_work.Running()) {
         return;
     }
-    TIncoming incoming;
-    std::size_t freeNames = 0;
-    try {
-        incoming = ReadQuestions(*format, ReadFileBytes(path.toStdString()), "unknown");
-        freeNames = CountFreeNames();
-    } catch (const TIoFailure& failure) {
-        ShowFailure(QStringLiteral("Soubor %1 nelze přečíst").arg(path), failure);
-        return;
-    }
-    TImportPreviewDialog preview(QFileInfo(path).fileName(), incoming, freeNames, this);
-    if (preview.exec() != QDialog::Accepted || !preview.CanImport()) {
-        return;
-    }
-    try {
-        const std::vector<std::string> names = tarnel::ImportQuestions(incoming.questions);
-        statusBar()->showMessage(QStringLiteral("Importováno otázek: %1 (%2 až %3)")
-                                     .arg(names.size())
-                                     .arg(FromCp1250(names.front()), FromCp1250(names.back())));
-    } catch (const TImportNotUndone& notUndone) {
-        QStringList left;
-        for (const std::string& name : notUndone.left) {
-            left << FromCp1250(name);
-        }
-        ShowFailure(WhyNotImported(notUndone.cause) +
-                    QStringLiteral(" Tyto otázky se nepodařilo odstranit a zůstaly v sadě: %1.")
-                        .arg(left.join(QStringLiteral(", "))));
-    } catch (...) {
-        ShowFailure(WhyNotImported(std::current_exception()));
-    }
-    Reload();
+    StartWork(
+        QStringLiteral("Čtu %1…").arg(path), true,
+        [this, path,
+         format = *format](const TWorkControl& control) -> TBackgroundWork::TShowResult {
+            auto preview = std::make_shared<TImportPreview>();
+            preview->incoming = ReadQuestions(format, ReadFileBytes(path.toStdString()), "unknown");
+            preview->freeNames = CountFreeNames();
+            for (const TEntryCheck& entry :
+                 CheckQuestionSet(ReportReading(control, QStringLiteral("Hledám otázky, které "
+                                                                        "sada už má…")))
+                     .entries) {
+                if (entry.file && !entry.file->question.Text.empty()) {
+                    preview->textsOfSet.emplace(entry.file->question.Text, entry.name);
+                }
+            }
+            return [this, path, preview] {
+                TImportPreviewDialog dialog(QFileInfo(path).fileName(), preview->incoming,
+                                            preview->freeNames, preview->textsOfSet, this);
+                if (dialog.exec() == QDialog::Accepted && !dialog.Chosen().empty()) {
+                    ImportAgreed(dialog.Chosen());
+                }
+            };
+        },
+        QStringLiteral("Soubor %1 nelze přečíst").arg(path));
+}
+
+void TQuestionSetWindow::ImportAgreed(std::vector<TIncomingQuestion> questions) {
+    StartWork(
+        QStringLiteral("Importuji otázky…"), true,
+        [this, questions = std::move(questions)](
+            const TWorkControl& control) -> TBackgroundWork::TShowResult {
+            const std::vector<std::string> names =
+                tarnel::ImportQuestions(questions, [&control](std::size_t saved, std::size_t all) {
+                    control.StopHere();
+                    control.Report(
+                        QStringLiteral("Importuji otázky… (%1 z %2)").arg(saved).arg(all));
+                });
+            std::vector<TImport::TSaved> saved;
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                saved.push_back({names[i], QuestionFileContents(questions[i].question)});
+            }
+            return [this, saved = std::move(saved)] {
+                statusBar()->showMessage(
+                    QStringLiteral("Importováno otázek: %1 (%2 až %3)")
+                        .arg(saved.size())
+                        .arg(FromCp1250(saved.front().name), FromCp1250(saved.back().name)));
+                KeepChange(new TImport(saved));
+            };
+        },
+        QStringLiteral("Nic jsem nenaimportoval"));
 }
 
 void TQuestionSetWindow::ExportQuestions() {
@@ -115,29 +137,35 @@ void TQuestionSetWindow::ExportQuestions() {
 
 void TQuestionSetWindow::ExportTo(const QString& path) {
     const std::optional<TFormat> format = FormatOfFile(path);
-    if (!format) {
+    if (!format || m_work.Running()) {
         return;
     }
-    try {
-        const TOutgoingSet set = GatherQuestions(*format);
-        WriteWholeFile(path.toStdString(), tarnel::WriteQuestions(*format, set.questions));
-        statusBar()->showMessage(QStringLiteral("Exportováno otázek: %1 (%2) do %3")
-                                     .arg(set.questions.size())
-                                     .arg(QString::fromLatin1(FormatName(*format)), path));
-        if (!set.skipped.empty()) {
-            QStringList skipped;
-            for (const TSkippedFile& file : set.skipped) {
-                skipped << QString::fromStdString(file.name + ": " + file.reason);
-            }
-            QMessageBox::information(
-                this, kQuestionSetTitle,
-                QStringLiteral("Exportováno otázek: %1. Vynechané soubory:\n%2")
-                    .arg(set.questions.size())
-                    .arg(skipped.join(QLatin1Char('\n'))));
-        }
-    } catch (const TIoFailure& failure) {
-        ShowFailure(QStringLiteral("Soubor %1 nelze zapsat").arg(path), failure);
-    }
+    StartWork(
+        QStringLiteral("Exportuji otázky…"), true,
+        [this, path,
+         format = *format](const TWorkControl& control) -> TBackgroundWork::TShowResult {
+            const TOutgoingSet set = GatherQuestions(
+                format, ReportReading(control, QStringLiteral("Exportuji otázky…")));
+            control.StopHere();
+            WriteWholeFile(path.toStdString(), tarnel::WriteQuestions(format, set.questions));
+            return [this, path, format, set] {
+                statusBar()->showMessage(QStringLiteral("Exportováno otázek: %1 (%2) do %3")
+                                             .arg(set.questions.size())
+                                             .arg(QString::fromLatin1(FormatName(format)), path));
+                if (!set.skipped.empty()) {
+                    QStringList skipped;
+                    for (const TSkippedFile& file : set.skipped) {
+                        skipped << QString::fromStdString(file.name + ": " + file.reason);
+                    }
+                    QMessageBox::information(
+                        this, kQuestionSetTitle,
+                        QStringLiteral("Exportováno otázek: %1. Vynechané soubory:\n%2")
+                            .arg(set.questions.size())
+                            .arg(skipped.join(QLatin1Char('\n'))));
+                }
+            };
+        },
+        QStringLiteral("Soubor %1 nelze zapsat").arg(path));
 }
 
 }  // namespace tarnel

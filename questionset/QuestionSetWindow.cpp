@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -15,14 +16,21 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
+#include <QUndoStack>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
 
 #include "Cp1250Text.h"
 #include "CzechCount.h"
 #include "EditorStart.h"
+#include "FileBytes.h"
 #include "FileNames.h"
 #include "IoFailure.h"
 #include "QuestionCorrection.h"
@@ -31,8 +39,11 @@
 #include "QuestionSetDialog.h"
 #include "QuestionTableModel.h"
 #include "RegisterEnlargement.h"
+#include "SetChanges.h"
+#include "SetTransfer.h"
 #include "Synchronize.h"
 #include "Trash.h"
+#include "WorkFailure.h"
 
 namespace tarnel {
 
@@ -107,7 +118,8 @@ const QString kQuestionSetTitle = QStringLiteral("Sada otázek Tarnel");
 TQuestionSetWindow::TQuestionSetWindow(QWidget* parent)
     : QMainWindow(parent),
       m_model(new TQuestionTableModel(this)),
-      m_filter(new TQuestionFilter(this)) {
+      m_filter(new TQuestionFilter(this)),
+      m_changes(new QUndoStack(this)) {
     setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") + QDir::currentPath());
     CreateActions();
     CreateMenus();
@@ -131,6 +143,20 @@ void TQuestionSetWindow::CreateActions() {
     m_export = CreateAction(QStringLiteral("&Exportovat…"), &TQuestionSetWindow::ExportQuestions);
     m_openAnother =
         CreateAction(QStringLiteral("Otevřít &jinou sadu…"), &TQuestionSetWindow::OpenAnotherSet);
+    m_undo = CreateAction(QStringLiteral("&Zpět"), &TQuestionSetWindow::Undo);
+    m_undo->setShortcut(QKeySequence::Undo);
+    m_redo = CreateAction(QStringLiteral("Zno&vu"), &TQuestionSetWindow::Redo);
+    m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+    // The menu says what Zpět and Znovu would take back or make again.
+    connect(m_changes, &QUndoStack::undoTextChanged, this, [this](const QString& text) {
+        m_undo->setText(text.isEmpty() ? QStringLiteral("&Zpět")
+                                       : QStringLiteral("&Zpět: ") + text);
+    });
+    connect(m_changes, &QUndoStack::redoTextChanged, this, [this](const QString& text) {
+        m_redo->setText(text.isEmpty() ? QStringLiteral("Zno&vu")
+                                       : QStringLiteral("Zno&vu: ") + text);
+    });
+    connect(m_changes, &QUndoStack::indexChanged, this, &TQuestionSetWindow::UpdateButtons);
 }
 
 QAction* TQuestionSetWindow::CreateAction(const QString& text, void (TQuestionSetWindow::*slot)()) {
@@ -151,6 +177,9 @@ void TQuestionSetWindow::CreateMenus() {
     quit->setShortcut(QKeySequence::Quit);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Úpr&avy"));
+    edit->addAction(m_undo);
+    edit->addAction(m_redo);
+    edit->addSeparator();
     edit->addAction(m_edit);
     edit->addAction(m_remove);
     edit->addSeparator();
@@ -180,12 +209,14 @@ void TQuestionSetWindow::ShowHelp() {
             "a stav, jak ho přečte hra.\n\n"
             "Hledat najde otázky podle znění, odpovědí nebo autora bez ohledu na velikost "
             "písmen a diakritiku. Upravit… (Enter) opraví vybranou otázku, Odstranit (Delete) "
-            "ji přesune do koše.\n\n"
+            "ji přesune do koše; vybrat lze i více řádků najednou. Zpět (Ctrl+Z) vrátí úpravu, "
+            "odstranění, přesun i import, Znovu (Ctrl+Shift+Z) je provede znovu.\n\n"
             "Synchronizovat zapíše seznam SO.Qdx a souhrn Po.Qdx pro hru, jako tlačítko Konec "
             "programu v editoru. Přesunout na volné jméno dá otázce čekající v ~CREATOR.QDX "
             "jméno z rejstříku, Rozšířit rejstřík… přidá nová jména.\n\n"
             "Importovat… přečte otázky z CSV, Aiken, GIFT nebo Moodle XML, Exportovat… je do "
-            "nich zapíše."));
+            "nich zapíše.\n\n"
+            "Delší práce běží na pozadí, její průběh ukazuje stavový řádek a Zrušit ji zastaví."));
 }
 
 void TQuestionSetWindow::ShowAbout() {
@@ -232,7 +263,7 @@ void TQuestionSetWindow::CreateWidgets() {
     m_table->setModel(m_filter);
     m_table->setAccessibleName(QStringLiteral("Otázky sady"));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
     // Tab leaves the table for the next control, as everywhere else in the window.
@@ -260,6 +291,19 @@ void TQuestionSetWindow::CreateWidgets() {
     }
     layout->addLayout(buttons);
     setCentralWidget(central);
+
+    // Work on the set shows its progress here, with Zrušit where it can stop.
+    m_busy = new QProgressBar(this);
+    m_busy->setRange(0, 0);
+    m_busy->setMaximumWidth(120);
+    m_busy->setAccessibleName(QStringLiteral("Práce běží"));
+    m_busy->hide();
+    m_stopWork = new QPushButton(QStringLiteral("Zrušit"), this);
+    m_stopWork->setAccessibleName(QStringLiteral("Zrušit"));
+    m_stopWork->hide();
+    statusBar()->addPermanentWidget(m_busy);
+    statusBar()->addPermanentWidget(m_stopWork);
+    m_widthsSet = RestoreColumnWidths();
     resize(960, 600);
     // The search first: what an author opening a set most often does.
     m_search->setFocus();
@@ -290,9 +334,56 @@ void TQuestionSetWindow::ConnectWidgets() {
     }
     connect(m_search, &QLineEdit::textChanged, this, &TQuestionSetWindow::ShowFoundCount);
     connect(&m_reader, &TSetReader::Finished, this, &TQuestionSetWindow::ShowReading);
+    connect(&m_work, &TBackgroundWork::Started, this, &TQuestionSetWindow::WorkStarted);
+    connect(&m_work, &TBackgroundWork::Progress, this,
+            [this](const QString& text) { statusBar()->showMessage(text); });
+    connect(&m_work, &TBackgroundWork::Ended, this, &TQuestionSetWindow::WorkFinished);
+    connect(m_stopWork, &QPushButton::clicked, &m_work, &TBackgroundWork::Stop);
 }
 
-TQuestionSetWindow::~TQuestionSetWindow() = default;
+TQuestionSetWindow::~TQuestionSetWindow() {
+    RememberColumnWidths();
+    // The widgets and the stack go after this part of the window has: what they say as they
+    // go must not reach it.
+    disconnect(m_changes, nullptr, this, nullptr);
+    disconnect(m_table->selectionModel(), nullptr, this, nullptr);
+}
+
+namespace {
+
+// Kept in ~/.config/tarnel/tarnel-questions.conf (or under $XDG_CONFIG_HOME), and in the
+// user's registry on Windows.
+QSettings Settings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tarnel"),
+                     QStringLiteral("tarnel-questions"));
+}
+
+constexpr const char* kColumnsKey = "ColumnWidths";
+
+}  // namespace
+
+void TQuestionSetWindow::RememberColumnWidths() {
+    if (m_widthsSet) {
+        Settings().setValue(QLatin1String(kColumnsKey), m_table->horizontalHeader()->saveState());
+    }
+}
+
+bool TQuestionSetWindow::RestoreColumnWidths() {
+    const QByteArray state = Settings().value(QLatin1String(kColumnsKey)).toByteArray();
+    return !state.isEmpty() && m_table->horizontalHeader()->restoreState(state);
+}
+
+void TQuestionSetWindow::closeEvent(QCloseEvent* event) {
+    m_reader.Stop();
+    if (m_work.Running()) {
+        m_closeOnceIdle = true;
+        m_work.Stop();
+        statusBar()->showMessage(QStringLiteral("Okno se zavře, jakmile skončí práce na sadě…"));
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
 
 bool TQuestionSetWindow::Loading() const {
     return m_reader.Running();
@@ -390,7 +481,15 @@ void TQuestionSetWindow::ShowFailure(const QString& what, const TIoFailure& fail
     ShowFailure(what + QStringLiteral(": ") + QString::fromStdString(failure.Message()));
 }
 
+void TQuestionSetWindow::ShowFailure(const QString& what, const std::exception_ptr& failure) {
+    ShowFailure(what + QStringLiteral(": ") + WhyItFailed(failure));
+}
+
 int TQuestionSetWindow::SelectedRow() const {
+    const QModelIndex current = m_table->selectionModel()->currentIndex();
+    if (current.isValid() && m_table->selectionModel()->isRowSelected(current.row())) {
+        return m_filter->mapToSource(current).row();
+    }
     const QModelIndexList rows = m_table->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : m_filter->mapToSource(rows.first()).row();
 }
@@ -406,12 +505,19 @@ void TQuestionSetWindow::SelectionChanged() {
 }
 
 void TQuestionSetWindow::UpdateButtons() {
-    const bool hasFile = SelectedFile().has_value();
-    m_edit->setEnabled(hasFile);
-    m_remove->setEnabled(hasFile);
+    // One piece of work on the set at a time: what would change the set waits for it.
+    const bool idle = !m_work.Running();
+    const std::size_t selected = m_table->selectionModel()->selectedRows().size();
+    m_edit->setEnabled(idle && selected == 1 && SelectedFile().has_value());
+    m_remove->setEnabled(idle && !SelectedFiles().empty());
     // The waiting question is the only row that stands on no register line.
     const int row = SelectedRow();
-    m_move->setEnabled(row >= 0 && m_model->Entry(row).line == 0);
+    m_move->setEnabled(idle && selected == 1 && row >= 0 && m_model->Entry(row).line == 0);
+    for (QAction* action : {m_synchronize, m_enlarge, m_import, m_export, m_openAnother}) {
+        action->setEnabled(idle);
+    }
+    m_undo->setEnabled(idle && m_changes->canUndo());
+    m_redo->setEnabled(idle && m_changes->canRedo());
 }
 
 void TQuestionSetWindow::changeEvent(QEvent* event) {
@@ -424,21 +530,119 @@ void TQuestionSetWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
 }
 
+namespace {
+
+// A question's text as a row shows it, or "" where its file has none.
+QString TextOf(const TEntryCheck& entry) {
+    return entry.file ? FromCp1250(entry.file->question.Text) : QString();
+}
+
+}  // namespace
+
 std::optional<TQuestionSetWindow::TSelectedFile> TQuestionSetWindow::SelectedFile() const {
     const int row = SelectedRow();
     if (row < 0 || !m_model->Entry(row).file) {
         return std::nullopt;
     }
-    const std::string& name = m_model->Entry(row).name;
-    return TSelectedFile{name, FromCp1250(name)};
+    const TEntryCheck& entry = m_model->Entry(row);
+    return TSelectedFile{entry.name, FromCp1250(entry.name), TextOf(entry)};
+}
+
+std::vector<TQuestionSetWindow::TSelectedFile> TQuestionSetWindow::SelectedFiles() const {
+    QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    std::vector<TSelectedFile> files;
+    for (const QModelIndex& shown : rows) {
+        const TEntryCheck& entry = m_model->Entry(m_filter->mapToSource(shown).row());
+        if (entry.file) {
+            files.push_back({entry.name, FromCp1250(entry.name), TextOf(entry)});
+        }
+    }
+    return files;
+}
+
+void TQuestionSetWindow::StartWork(const QString& progress, bool canStop, TBackgroundWork::TJob job,
+                                   const QString& whatFailed) {
+    m_work.Start(progress, canStop, std::move(job), [this, whatFailed](std::exception_ptr failure) {
+        ShowFailure(whatFailed, failure);
+    });
+}
+
+void TQuestionSetWindow::WorkStarted(const QString& progress, bool canStop) {
+    statusBar()->showMessage(progress);
+    m_busy->show();
+    m_stopWork->setVisible(canStop);
+    UpdateButtons();
+}
+
+void TQuestionSetWindow::WorkFinished() {
+    // A result may have started the next step already.
+    if (!m_work.Running()) {
+        m_busy->hide();
+        m_stopWork->hide();
+        if (m_closeOnceIdle) {
+            close();
+            return;
+        }
+        Reload();
+    }
+    UpdateButtons();
+    emit WorkEnded();
+}
+
+void TQuestionSetWindow::KeepChange(TSetChange* change) {
+    m_changes->push(change);
+}
+
+void TQuestionSetWindow::Undo() {
+    StepThroughChanges(true);
+}
+
+void TQuestionSetWindow::Redo() {
+    StepThroughChanges(false);
+}
+
+void TQuestionSetWindow::StepThroughChanges(bool back) {
+    if (m_work.Running() || !(back ? m_changes->canUndo() : m_changes->canRedo())) {
+        return;
+    }
+    // Nothing else changes the stack while the step runs: every action waits for the work.
+    auto* change = static_cast<TSetChange*>(const_cast<QUndoCommand*>(
+        m_changes->command(back ? m_changes->index() - 1 : m_changes->index())));
+    const QString text = change->text();
+    // The stack follows once the files did: its own undo and redo only move its index, or
+    // drop a change that was refused.
+    const auto step = [this, back] { back ? m_changes->undo() : m_changes->redo(); };
+    m_work.Start((back ? QStringLiteral("Vracím: %1…") : QStringLiteral("Znovu: %1…")).arg(text),
+                 false,
+                 [this, change, back, step](const TWorkControl&) -> TBackgroundWork::TShowResult {
+                     back ? change->Revert() : change->Apply();
+                     if (change->Synchronizes()) {
+                         Synchronize([](std::size_t) {});
+                     }
+                     return [this, back, step] {
+                         step();
+                         statusBar()->showMessage(back ? QStringLiteral("Vráceno.")
+                                                       : QStringLiteral("Provedeno znovu."));
+                     };
+                 },
+                 [this, change, back, text, step](std::exception_ptr failure) {
+                     change->Refuse();
+                     step();
+                     ShowFailure((back ? QStringLiteral("Nelze vrátit %1")
+                                       : QStringLiteral("Nelze znovu provést %1"))
+                                     .arg(text),
+                                 failure);
+                 });
 }
 
 void TQuestionSetWindow::EditSelected() {
     const std::optional<TSelectedFile> selected = SelectedFile();
-    if (!selected) {
+    if (!selected || m_work.Running()) {
         return;
     }
-    const auto& [name, shown] = *selected;
+    const std::string name = selected->name;
+    const QString shown = selected->shown;
     TQuestionToCorrect read;
     try {
         read = ReadQuestionToCorrect(name);
@@ -446,10 +650,21 @@ void TQuestionSetWindow::EditSelected() {
         ShowFailure(shown, failure);
         return;
     }
+    // The question texts of the other files, for the dialog's warning of a second one alike.
+    std::map<std::string, std::string> otherTexts;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const TEntryCheck& entry = m_model->Entry(row);
+        if (entry.file && entry.name != name && !entry.file->question.Text.empty()) {
+            otherTexts.emplace(entry.file->question.Text, entry.name);
+        }
+    }
     TQuestionDialog dialog(QStringLiteral("Upravit otázku ") + shown, read.question, this);
+    dialog.SetOtherTexts(std::move(otherTexts));
     while (dialog.exec() == QDialog::Accepted) {
         try {
-            CorrectQuestion(name, read.bytes, dialog.Question());
+            const TQuestion corrected = dialog.Question();
+            CorrectQuestion(name, read.bytes, corrected);
+            KeepChange(new TCorrection(name, read.bytes, QuestionFileContents(corrected)));
             break;
         } catch (const TChangedOnDisk&) {
             const auto answer = QMessageBox::warning(
@@ -474,60 +689,138 @@ void TQuestionSetWindow::EditSelected() {
     Reload();
 }
 
+namespace {
+
+constexpr int kQuestionsNamed = 5;
+
+// "q1.txt „Kolik je 2 + 2?“", or the name alone where the file has no text.
+template <typename TFile>
+QString Named(const TFile& file) {
+    return file.text.isEmpty() ? file.shown : QStringLiteral("%1 „%2“").arg(file.shown, file.text);
+}
+
+// The removal's question: how many, and the first few by name and text.
+template <typename TFiles>
+QString RemovalQuestion(const TFiles& files) {
+    if (files.size() == 1) {
+        return QStringLiteral("Odstranit otázku %1? Soubor se přesune do koše.")
+            .arg(Named(files.front()));
+    }
+    QStringList named;
+    for (std::size_t i = 0; i < files.size() && i < kQuestionsNamed; ++i) {
+        named << Named(files[i]);
+    }
+    if (files.size() > kQuestionsNamed) {
+        named << QStringLiteral("… a %1 dalších").arg(files.size() - kQuestionsNamed);
+    }
+    return QStringLiteral("Odstranit %1? Soubory se přesunou do koše.\n\n%2")
+        .arg(Count(files.size(), "otázku", "otázky", "otázek"), named.join(QLatin1Char('\n')));
+}
+
+}  // namespace
+
 void TQuestionSetWindow::RemoveSelected() {
-    const std::optional<TSelectedFile> selected = SelectedFile();
-    if (!selected) {
+    std::vector<TSelectedFile> files = SelectedFiles();
+    if (files.empty() || m_work.Running()) {
         return;
     }
-    const auto& [name, shown] = *selected;
-    if (QMessageBox::question(
-            this, kQuestionSetTitle,
-            QStringLiteral("Odstranit otázku %1? Soubor se přesune do koše.").arg(shown),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+    if (QMessageBox::question(this, kQuestionSetTitle, RemovalQuestion(files),
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes) {
         return;
     }
-    if (!MoveToTrash(QString::fromStdString(PathOfName(name)))) {
-        if (QMessageBox::question(this, kQuestionSetTitle,
-                                  QStringLiteral("Složka sady nemá koš (třeba na sdílené složce). "
-                                                 "Smazat otázku %1 natrvalo?")
-                                      .arg(shown),
-                                  QMessageBox::Yes | QMessageBox::No,
-                                  QMessageBox::No) != QMessageBox::Yes) {
-            return;
-        }
-        try {
-            RemoveQuestionFile(name);
-        } catch (const TIoFailure& failure) {
-            ShowFailure(QStringLiteral("Otázku nelze smazat"), failure);
-            return;
-        }
+    StartWork(
+        QStringLiteral("Přesouvám do koše…"), false,
+        [this, files](const TWorkControl&) -> TBackgroundWork::TShowResult {
+            std::vector<TRemoval::TTrashed> trashed;
+            std::vector<TSelectedFile> untrashable;
+            for (const TSelectedFile& file : files) {
+                const std::string path = PathOfName(file.name);
+                std::string bytes = ReadFileBytes(path);
+                if (std::optional<QString> where = MoveToTrash(QString::fromStdString(path))) {
+                    trashed.push_back({file.name, std::move(bytes), *where});
+                } else {
+                    untrashable.push_back(file);
+                }
+            }
+            if (!trashed.empty()) {
+                Synchronize([](std::size_t) {});
+            }
+            return [this, trashed = std::move(trashed), untrashable = std::move(untrashable)] {
+                if (!trashed.empty()) {
+                    KeepChange(new TRemoval(trashed));
+                    statusBar()->showMessage(
+                        QStringLiteral("Do koše: %1")
+                            .arg(Count(trashed.size(), "otázka", "otázky", "otázek")));
+                }
+                if (!untrashable.empty()) {
+                    DeleteForGood(untrashable);
+                }
+            };
+        },
+        QStringLiteral("Otázky nelze odstranit"));
+}
+
+void TQuestionSetWindow::DeleteForGood(const std::vector<TSelectedFile>& files) {
+    QStringList named;
+    for (const TSelectedFile& file : files) {
+        named << Named(file);
     }
-    SynchronizeNow();
+    if (QMessageBox::question(this, kQuestionSetTitle,
+                              QStringLiteral("Složka sady nemá koš (třeba na sdílené složce). "
+                                             "Smazat natrvalo? Vrátit to pak nepůjde.\n\n%1")
+                                  .arg(named.join(QLatin1Char('\n'))),
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes) {
+        return;
+    }
+    StartWork(
+        QStringLiteral("Mažu otázky…"), false,
+        [files](const TWorkControl&) -> TBackgroundWork::TShowResult {
+            for (const TSelectedFile& file : files) {
+                RemoveQuestionFile(file.name);
+            }
+            Synchronize([](std::size_t) {});
+            return nullptr;
+        },
+        QStringLiteral("Otázku nelze smazat"));
 }
 
 void TQuestionSetWindow::MoveWaitingQuestion() {
-    try {
-        const std::optional<std::string> name = tarnel::MoveWaitingQuestion();
-        if (name) {
-            statusBar()->showMessage(
-                QStringLiteral("Otázka z ~CREATOR.QDX je teď v %1.").arg(FromCp1250(*name)));
-            SynchronizeNow();
-            return;
-        }
-    } catch (const TIoFailure& failure) {
-        ShowFailure(QStringLiteral("Otázku nelze přesunout"), failure);
+    if (m_work.Running()) {
         return;
     }
-    const auto answer = QMessageBox::question(
-        this, kQuestionSetTitle,
-        QStringLiteral("Rejstřík nemá žádné volné jméno. Rozšířit ho a otázku pak přesunout?"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer == QMessageBox::Yes) {
-        EnlargeRegister();
-    }
+    StartWork(
+        QStringLiteral("Přesouvám čekající otázku…"), false,
+        [this](const TWorkControl&) -> TBackgroundWork::TShowResult {
+            std::string bytes = ReadFileBytes(kFallbackName);
+            const std::optional<std::string> name = tarnel::MoveWaitingQuestion();
+            if (!name) {
+                return [this] {
+                    const auto answer = QMessageBox::question(
+                        this, kQuestionSetTitle,
+                        QStringLiteral("Rejstřík nemá žádné volné jméno. Rozšířit ho a otázku "
+                                       "pak přesunout?"),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+                    if (answer == QMessageBox::Yes) {
+                        EnlargeRegister();
+                    }
+                };
+            }
+            Synchronize([](std::size_t) {});
+            return [this, name = *name, bytes = std::move(bytes)] {
+                KeepChange(new TWaitingMove(name, bytes));
+                statusBar()->showMessage(
+                    QStringLiteral("Otázka z ~CREATOR.QDX je teď v %1.").arg(FromCp1250(name)));
+            };
+        },
+        QStringLiteral("Otázku nelze přesunout"));
 }
 
 void TQuestionSetWindow::EnlargeRegister() {
+    if (m_work.Running()) {
+        return;
+    }
     bool given = false;
     const int count =
         QInputDialog::getInt(this, kQuestionSetTitle, QStringLiteral("Kolik jmen přidat?"),
@@ -535,24 +828,33 @@ void TQuestionSetWindow::EnlargeRegister() {
     if (!given) {
         return;
     }
-    try {
-        const TEnlargement enlargement = tarnel::EnlargeRegister(static_cast<std::size_t>(count));
-        statusBar()->showMessage(QStringLiteral("Přidáno jmen: %1").arg(enlargement.added.size()));
-    } catch (const TRegisterLocked& locked) {
-        ShowFailure(QStringLiteral("Rejstřík nelze rozšířit: ") + QString::fromUtf8(locked.what()));
-    } catch (const TIoFailure& failure) {
-        ShowFailure(QStringLiteral("Rejstřík nelze rozšířit"), failure);
-    }
-    Reload();
+    StartWork(
+        QStringLiteral("Rozšiřuji rejstřík…"), false,
+        [this, count](const TWorkControl&) -> TBackgroundWork::TShowResult {
+            const TEnlargement enlargement =
+                tarnel::EnlargeRegister(static_cast<std::size_t>(count));
+            return [this, added = enlargement.added.size()] {
+                statusBar()->showMessage(QStringLiteral("Přidáno jmen: %1").arg(added));
+            };
+        },
+        QStringLiteral("Rejstřík nelze rozšířit"));
 }
 
 void TQuestionSetWindow::SynchronizeNow() {
-    try {
-        Synchronize([](std::size_t) {});
-    } catch (const TIoFailure& failure) {
-        ShowFailure(QStringLiteral("Seznam pro hru nelze zapsat"), failure);
+    if (m_work.Running()) {
+        return;
     }
-    Reload();
+    StartWork(
+        QStringLiteral("Zapisuji seznam pro hru…"), false,
+        [this](const TWorkControl&) -> TBackgroundWork::TShowResult {
+            std::size_t listed = 0;
+            Synchronize([&listed](std::size_t count) { listed = count; });
+            return [this, listed] {
+                statusBar()->showMessage(QStringLiteral("Seznam pro hru zapsán: %1")
+                                             .arg(Count(listed, "otázka", "otázky", "otázek")));
+            };
+        },
+        QStringLiteral("Seznam pro hru nelze zapsat"));
 }
 
 void TQuestionSetWindow::WriteQuestions() {
@@ -580,16 +882,21 @@ void TQuestionSetWindow::WriteQuestions() {
 }
 
 void TQuestionSetWindow::OpenAnotherSet() {
+    if (m_work.Running()) {
+        return;
+    }
     const std::optional<QString> folder = ChooseQuestionSet(QDir::currentPath());
     if (!folder) {
         return;
     }
-    // The reading works in the working folder: it must not move under it.
-    m_reader.Finish();
+    // A reading of the old set stops; what it still reads is never shown.
+    m_reader.Stop();
     if (!QDir::setCurrent(*folder)) {
         ShowFailure(QStringLiteral("Do složky %1 nelze vstoupit.").arg(*folder));
         return;
     }
+    // Changes of the old set cannot be taken back in the new one.
+    m_changes->clear();
     RememberQuestionSet(folder->toStdString());
     setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") + QDir::currentPath());
     Reload();

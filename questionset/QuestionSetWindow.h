@@ -4,20 +4,26 @@
 
 #include <QMainWindow>
 
+#include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "BackgroundWork.h"
 #include "Interchange.h"
 #include "SetCheck.h"
 #include "SetReader.h"
 
 class QAction;
+class QCloseEvent;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProcess;
+class QProgressBar;
 class QPushButton;
 class QTableView;
+class QUndoStack;
 
 namespace tarnel {
 
@@ -26,6 +32,7 @@ extern const QString kQuestionSetTitle;
 
 class TIoFailure;
 class TQuestionFilter;
+class TSetChange;
 class TQuestionTableModel;
 
 class TQuestionSetWindow : public QMainWindow {
@@ -39,6 +46,10 @@ public:
     void Reload();
     // True while a reading is under way.
     bool Loading() const;
+    // True while work on the set runs (an import, an export, writing the game's list…).
+    bool Working() const { return m_work.Running(); }
+    // Asks the work under way to stop, as Zrušit does.
+    void StopWork() { m_work.Stop(); }
 
     // The actions of the buttons, on the selected row where they need one.
     void EditSelected();
@@ -48,6 +59,9 @@ public:
     void SynchronizeNow();
     void WriteQuestions();
     void OpenAnotherSet();
+    // Takes back the last change to the set, and makes it again.
+    void Undo();
+    void Redo();
     // Asks for a file, then imports from it or exports to it.
     void ImportQuestions();
     void ExportQuestions();
@@ -62,13 +76,19 @@ public:
     QLabel* SetState() const { return m_setState; }
     QLabel* FoundCount() const { return m_found; }
     TQuestionTableModel* Model() const { return m_model; }
+    QUndoStack* Changes() const { return m_changes; }
 
 signals:
     // After the set was read and the table shows it.
     void Loaded();
+    // After work on the set ended and its result was shown.
+    void WorkEnded();
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Closing lets a reading go at once; work on the set is asked to stop, and the window
+    // closes once it has.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // A register line and its name: what a row stands for, found again after a reading.
@@ -99,6 +119,20 @@ private:
     // failure, "what: its message".
     void ShowFailure(const QString& what);
     void ShowFailure(const QString& what, const TIoFailure& failure);
+    // "what: why", for whatever work on the set threw.
+    void ShowFailure(const QString& what, const std::exception_ptr& failure);
+    // Starts work on the set off the window's thread; its failure is shown as "what: why".
+    // The set is read again once it ended.
+    void StartWork(const QString& progress, bool canStop, TBackgroundWork::TJob job,
+                   const QString& whatFailed);
+    void WorkStarted(const QString& progress, bool canStop);
+    void WorkFinished();
+    // Keeps a change the author can take back.
+    void KeepChange(TSetChange* change);
+    // Takes back or makes again the change before (Undo) or after (Redo) the stack's index.
+    void StepThroughChanges(bool back);
+    // The import's second step: the questions the author agreed to.
+    void ImportAgreed(std::vector<TIncomingQuestion> questions);
     void UpdateButtons();
     // The interchange format of a file's extension; says so and gives nullopt for another one.
     std::optional<TFormat> FormatOfFile(const QString& path);
@@ -108,8 +142,16 @@ private:
     struct TSelectedFile {
         std::string name;  // Windows-1250
         QString shown;
+        QString text;  // the question's text, where the file has one
     };
     std::optional<TSelectedFile> SelectedFile() const;
+    // Every selected row that has a file, in the table's order.
+    std::vector<TSelectedFile> SelectedFiles() const;
+    // Deletes for good the files no trash could take, after asking.
+    void DeleteForGood(const std::vector<TSelectedFile>& files);
+    // The widths the author gave the columns, kept for the next start.
+    void RememberColumnWidths();
+    bool RestoreColumnWidths();
 
     TQuestionTableModel* m_model;
     TQuestionFilter* m_filter;
@@ -127,7 +169,14 @@ private:
     QAction* m_import;
     QAction* m_export;
     QAction* m_openAnother;
+    QAction* m_undo;
+    QAction* m_redo;
+    QUndoStack* m_changes;
+    QProgressBar* m_busy;
+    QPushButton* m_stopWork;
     TSetReader m_reader;
+    TBackgroundWork m_work;
+    bool m_closeOnceIdle = false;
     QProcess* m_editor = nullptr;
     // The columns got their widths from the first rows; the author's own are kept from then on.
     bool m_widthsSet = false;

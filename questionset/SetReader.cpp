@@ -1,15 +1,19 @@
 // The reading's thread and the hand-over of its rows to the window's thread.
 #include "SetReader.h"
 
+#include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
+#include "BackgroundWork.h"
 #include "IoFailure.h"
 
 namespace tarnel {
 
 namespace {
+
+std::atomic<int> readingsUnderWay{0};
 
 TSetReading ReadSet(const TEntriesRead& entriesRead) {
     TSetReading reading;
@@ -17,6 +21,8 @@ TSetReading ReadSet(const TEntriesRead& entriesRead) {
         reading.check = CheckQuestionSet(entriesRead);
     } catch (const TIoFailure& failure) {
         reading.failure = QString::fromStdString(failure.Message());
+    } catch (const TWorkStopped&) {
+        // Replaced by a newer reading: nobody waits for its result.
     } catch (const std::exception& failure) {
         // Out of memory, say: the window says so rather than the program ending.
         reading.failure = QString::fromUtf8(failure.what());
@@ -26,45 +32,63 @@ TSetReading ReadSet(const TEntriesRead& entriesRead) {
 
 }  // namespace
 
-TSetReader::TSetReader(QObject* parent) : QObject(parent) {
-    connect(&m_reading, &QFutureWatcher<TSetReading>::finished, this, [this] {
-        if (std::exchange(m_readAgain, false)) {
-            Read();
-            return;
-        }
-        emit Finished(m_reading.result());
-    });
+TSetReader::TSetReader(QObject* parent) : QObject(parent), m_shared(std::make_shared<TShared>()) {
+    m_shared->reader = this;
 }
 
 TSetReader::~TSetReader() {
-    m_reading.waitForFinished();
+    Stop();
+    m_shared->reader = nullptr;
+}
+
+int TSetReader::ReadingsUnderWay() {
+    return readingsUnderWay.load();
 }
 
 void TSetReader::Read() {
-    if (m_reading.isRunning()) {
-        m_readAgain = true;
-        return;
-    }
-    const quint64 reading = ++m_readings;
-    m_reading.setFuture(QtConcurrent::run([this, reading] {
+    const quint64 reading = ++m_shared->newest;
+    m_running = true;
+    ++readingsUnderWay;
+    // The results come back through the application object, which outlives every reader.
+    (void)QtConcurrent::run([shared = m_shared, reading] {
         std::size_t first = 0;
-        return ReadSet([this, reading, &first](std::vector<TEntryCheck> rows) {
+        TSetReading result = ReadSet([&](std::vector<TEntryCheck> rows) {
+            if (shared->newest.load() != reading) {
+                throw TWorkStopped();
+            }
             const std::size_t at = std::exchange(first, first + rows.size());
             QMetaObject::invokeMethod(
-                this,
-                [this, reading, at, rows = std::move(rows)]() mutable {
-                    if (reading == m_readings) {
-                        emit RowsRead(at, std::move(rows));
+                qApp,
+                [shared, reading, at, rows = std::move(rows)]() mutable {
+                    if (shared->reader != nullptr && shared->newest.load() == reading) {
+                        emit shared->reader->RowsRead(at, std::move(rows));
                     }
                 },
                 Qt::QueuedConnection);
         });
-    }));
+        QMetaObject::invokeMethod(
+            qApp,
+            [shared, reading, result = std::move(result)] {
+                --readingsUnderWay;
+                if (shared->reader != nullptr) {
+                    shared->reader->Ended(reading, result);
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
-void TSetReader::Finish() {
-    m_readAgain = false;
-    m_reading.waitForFinished();
+void TSetReader::Ended(quint64 reading, const TSetReading& result) {
+    if (reading != m_shared->newest.load()) {
+        return;
+    }
+    m_running = false;
+    emit Finished(result);
+}
+
+void TSetReader::Stop() {
+    ++m_shared->newest;
+    m_running = false;
 }
 
 }  // namespace tarnel

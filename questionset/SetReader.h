@@ -1,12 +1,14 @@
 // Reading the question set in the working folder off the window's thread: the rows as they are
-// read, then the whole check. A reading asked for while one runs follows it, and only the
-// newest reading's rows are handed on.
+// read, then the whole check. A newer reading replaces the one under way, which stops at its
+// next batch of rows; only the newest reading's rows are handed on. Nobody waits for a reading:
+// a share that stopped answering holds up no window.
 #pragma once
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 #include "SetCheck.h"
@@ -23,27 +25,36 @@ class TSetReader : public QObject {
     Q_OBJECT
 public:
     explicit TSetReader(QObject* parent = nullptr);
-    // Waits for a reading under way: it works in the working folder.
+    // Stops the reading under way without waiting for it.
     ~TSetReader() override;
 
-    // Reads the set now, or once the reading under way has ended.
+    // Reads the set now; a reading under way stops.
     void Read();
-    bool Running() const { return m_reading.isRunning(); }
-    // Lets the reading under way end, and drops one asked for after it: the working folder
-    // is about to change.
-    void Finish();
+    // True until the newest reading has ended.
+    bool Running() const { return m_running; }
+    // Stops the reading under way; nothing more of it is handed on.
+    void Stop();
+
+    // Readings of all readers still reading (stopped ones until their thread sees it); a
+    // program with some left at its end need not wait for them, they only read.
+    static int ReadingsUnderWay();
 
 signals:
     // Rows of the newest reading, from row `first` on; on the window's thread.
     void RowsRead(std::size_t first, std::vector<TEntryCheck> rows);
-    // The newest reading has ended; no other one is asked for.
+    // The newest reading has ended.
     void Finished(const TSetReading& reading);
 
 private:
-    QFutureWatcher<TSetReading> m_reading;
-    bool m_readAgain = false;
-    // Counts the readings, so that rows of a reading that was replaced are not handed on.
-    quint64 m_readings = 0;
+    // What the readings' threads share with the reader, which may be gone before they end.
+    struct TShared {
+        std::atomic<quint64> newest{0};
+        TSetReader* reader = nullptr;  // only touched on the window's thread
+    };
+    void Ended(quint64 reading, const TSetReading& result);
+
+    std::shared_ptr<TShared> m_shared;
+    bool m_running = false;
 };
 
 }  // namespace tarnel

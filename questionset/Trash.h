@@ -1,13 +1,19 @@
-// Moving a question file to the desktop's trash: each platform's own (TrashPosix.cpp,
-// TrashWindows.cpp).
+// Moving a question file to the desktop's trash and taking it out again: each platform's own
+// (TrashPosix.cpp, TrashWindows.cpp).
 #pragma once
 
 #include <QString>
 
+#include <optional>
+
 namespace tarnel {
 
-// Moves the file to the trash; false where no trash can take it (a share without one). Nothing
-// is ever made in the file's own folder.
-bool MoveToTrash(const QString& path);
+// Moves the file to the trash; gives where it is there, or nullopt where no trash can take it
+// (a share without one). Nothing is ever made in the file's own folder.
+std::optional<QString> MoveToTrash(const QString& path);
+
+// Removes a file the trash holds at `trashed` for good, with what the trash keeps of it
+// (where it came from, when it was removed); false where it cannot.
+bool RemoveFromTrash(const QString& trashed);
 
 }  // namespace tarnel

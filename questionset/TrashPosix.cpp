@@ -4,6 +4,7 @@
 // "Trash" with "files" and "info", private to the user.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "Trash.h"
@@ -32,12 +33,23 @@ bool MakeUsersTrash() {
 
 }  // namespace
 
-bool MoveToTrash(const QString& path) {
+std::optional<QString> MoveToTrash(const QString& path) {
     if (!MakeUsersTrash()) {
-        return false;
+        return std::nullopt;
     }
     QFile file(path);
-    return file.moveToTrash();
+    if (!file.moveToTrash()) {
+        return std::nullopt;
+    }
+    return file.fileName();
+}
+
+bool RemoveFromTrash(const QString& trashed) {
+    // A trash keeps the file in "files" and what it knows of it in "info", named after it.
+    const QFileInfo file(trashed);
+    const QString info = file.dir().filePath(QStringLiteral("../info/") + file.fileName() +
+                                             QStringLiteral(".trashinfo"));
+    return QFile::remove(trashed) && (!QFileInfo::exists(info) || QFile::remove(info));
 }
 
 }  // namespace tarnel

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QIcon>
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "FileRegister.h"
 #include "QuestionSetDialog.h"
 #include "QuestionSetWindow.h"
+#include "SetReader.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -49,7 +52,17 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     tarnel::RememberQuestionSet(QDir::currentPath().toStdString());
-    tarnel::TQuestionSetWindow window;
-    window.show();
-    return QApplication::exec();
+    int status = 0;
+    {
+        tarnel::TQuestionSetWindow window;
+        window.show();
+        status = QApplication::exec();
+    }
+    // A reading left on a share that stopped answering would hold the program up as Qt waits
+    // for its threads; it only reads, so the program ends without it.
+    if (tarnel::TSetReader::ReadingsUnderWay() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -116,6 +116,10 @@ protected:
             ASSERT_TRUE(loaded.wait(10'000));
         }
     }
+    // Waits until the work an action started on the set (and what its result started) ended.
+    void WaitForWork() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->Working(); }, 10'000));
+    }
     QString Cell(int row, int column) const {
         return window->Table()->model()->index(row, column).data().toString();
     }
@@ -224,7 +228,7 @@ TEST_F(QuestionSetWindowTest, EveryMnemonicIsUniqueAndTheMenusOfferTheButtonsAct
             inMenus << item->text();
         }
     }
-    for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+    for (const QPushButton* button : window->centralWidget()->findChildren<QPushButton*>()) {
         EXPECT_TRUE(inMenus.contains(button->text())) << button->text().toStdString();
     }
 }
@@ -394,7 +398,7 @@ TEST_F(QuestionSetWindowTest, EnterAndDeleteInTheTableActOnTheSelectedQuestion) 
         messageBox->button(QMessageBox::No)->click();
     });
     QTest::keyClick(window->Table(), Qt::Key_Delete);
-    EXPECT_TRUE(asked.startsWith("Odstranit otázku q2.txt?")) << asked.toStdString();
+    EXPECT_EQ(asked, "Odstranit otázku q2.txt „Kolik je 2 + 2?“? Soubor se přesune do koše.");
     EXPECT_TRUE(std::filesystem::exists("q2.txt"));
 
     // Elsewhere the keys are the field's own: Delete in the search deletes a letter.
@@ -415,6 +419,7 @@ TEST_F(QuestionSetWindowTest, RemovingWithoutATrashYetMakesTheUsersTrashNotOneIn
     Select(0);
     Press(QMessageBox::Yes);
     window->RemoveSelected();
+    WaitForWork();
     EXPECT_FALSE(std::filesystem::exists("q1.txt"));
     EXPECT_EQ(ReadFile((data / "Trash" / "files" / "q1.txt").string()),
               QuestionFileContents(Czech("Jakou barvu má citron?", "Žlutá")));
@@ -431,6 +436,7 @@ TEST_F(QuestionSetWindowTest, RemovingMovesTheFileToTheTrashAndUpdatesTheGamesLi
     Select(0);
     Press(QMessageBox::Yes);
     window->RemoveSelected();
+    WaitForWork();
     EXPECT_FALSE(std::filesystem::exists("q1.txt"));
     EXPECT_EQ(ReadFile(m_trash + "/files/q1.txt"),
               QuestionFileContents(Czech("Jakou barvu má citron?", "Žlutá")));
@@ -444,6 +450,7 @@ TEST_F(QuestionSetWindowTest, TheWaitingQuestionMovesToTheFirstFreeName) {
     Open();
     Select(4);
     window->MoveWaitingQuestion();
+    WaitForWork();
     EXPECT_EQ(ReadFile("q4.txt"), waiting);
     EXPECT_FALSE(std::filesystem::exists("~CREATOR.QDX"));
     EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\nq3.txt\r\nq4.txt\r\n");
@@ -467,6 +474,7 @@ TEST_F(QuestionSetWindowTest, ImportShowsWhatComesInAndSavesOnlyWhenTheAuthorAgr
         preview->accept();
     });
     window->ImportFrom(QString::fromStdString((Folder() / "new.csv").string()));
+    WaitForWork();
     TQuestion expected{.Text = "Kolik je 1 + 1?",
                        .Answer1 = "1",
                        .Answer2 = "2",
@@ -480,24 +488,49 @@ TEST_F(QuestionSetWindowTest, ImportShowsWhatComesInAndSavesOnlyWhenTheAuthorAgr
     EXPECT_EQ(Cell(3, TQuestionTableModel::Question), "Kolik je 1 + 1?");
 }
 
-TEST_F(QuestionSetWindowTest, AnImportWithARefusalOffersNothingToImport) {
+// A file that mixes a refused question and one the set holds already with a new one: the
+// preview names the refused question by its text, marks the one alike, and offers what can be
+// taken, without the one alike where the author asks.
+TEST_F(QuestionSetWindowTest, AnImportOffersWhatCanBeTakenAndMarksWhatTheSetHolds) {
+    WriteFile("FileList.Qdx", "q1.txt\r\nq2.txt\r\nq3.txt\r\nq4.txt\r\nq5.txt\r\n");
     Open();
-    WriteFile("../bad.gift", "Q {=a ~b ~c ~d}\n\nZemě je kulatá {T}\n");
-    const auto before = FolderEntries();
+    WriteFile("../mixed.gift",
+              "Kolik je 2 + 2? {=4 ~1 ~2 ~3}\n\nZemě je kulatá {T}\n\nNová? {=a ~b ~c ~d}\n");
     AnswerNextBox([](QWidget* box) {
         auto* preview = qobject_cast<TImportPreviewDialog*>(box);
         ASSERT_NE(preview, nullptr);
         EXPECT_FALSE(preview->CanImport());
         ASSERT_EQ(preview->Refusals()->rowCount(), 1);
         EXPECT_EQ(preview->Refusals()->item(0, 0)->text(), "3");
-        EXPECT_TRUE(preview->Summary()->text().startsWith("Nic se nenaimportuje"));
-        for (const QPushButton* button : preview->findChildren<QPushButton*>()) {
-            EXPECT_NE(button->accessibleName(), "Importovat");
-        }
-        preview->reject();
+        EXPECT_EQ(preview->Refusals()->item(0, 1)->text(), "Země je kulatá");
+        ASSERT_EQ(preview->Questions()->rowCount(), 2);
+        EXPECT_EQ(preview->Questions()->item(0, 4)->text(), "q2.txt");
+        EXPECT_EQ(preview->Questions()->item(1, 4)->text(), "");
+        const auto importButton = [preview] {
+            QPushButton* found = nullptr;
+            for (QPushButton* button : preview->findChildren<QPushButton*>()) {
+                found = button->accessibleName().startsWith("Importovat") ? button : found;
+            }
+            return found;
+        };
+        ASSERT_NE(importButton(), nullptr);
+        EXPECT_EQ(importButton()->accessibleName(), "Importovat převzatelné (2)");
+        EXPECT_TRUE(preview->Summary()->text().startsWith("1 otázek nebo míst souboru nejde"))
+            << preview->Summary()->text().toStdString();
+        preview->SkipDuplicates()->setChecked(true);
+        EXPECT_EQ(importButton()->accessibleName(), "Importovat převzatelné (1)");
+        importButton()->click();
     });
-    window->ImportFrom(QString::fromStdString((Folder() / "bad.gift").string()));
-    EXPECT_EQ(FolderEntries(), before);
+    window->ImportFrom(QString::fromStdString((Folder() / "mixed.gift").string()));
+    WaitForWork();
+    EXPECT_EQ(ReadFile("q4.txt"), QuestionFileContents({.Text = Utf8ToCp1250("Nová?"),
+                                                        .Answer1 = "a",
+                                                        .Answer2 = "b",
+                                                        .Answer3 = "c",
+                                                        .Answer4 = "d",
+                                                        .Correct = 1,
+                                                        .Author = "unknown"}));
+    EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\nq3.txt\r\nq4.txt\r\n");
 }
 
 TEST_F(QuestionSetWindowTest, ExportWritesTheWholeQuestionsAndNamesTheSkippedFiles) {
@@ -510,6 +543,7 @@ TEST_F(QuestionSetWindowTest, ExportWritesTheWholeQuestionsAndNamesTheSkippedFil
         messageBox->accept();
     });
     window->ExportTo(QString::fromStdString((Folder() / "set.txt").string()));
+    WaitForWork();
     EXPECT_EQ(ReadFile("../set.txt"),
               "Jakou barvu má citron?\nA. Žlutá\nB. B\nC. C\nD. D\nANSWER: A\n\n"
               "Kolik je 2 + 2?\nA. 4\nB. B\nC. C\nD. D\nANSWER: A\n\n");
@@ -577,6 +611,7 @@ TEST_P(RemovalOnFileSystemTest, RemovesTheQuestionAndUpdatesTheGamesList) {
     };
     AnswerNextBox(answer);
     window.RemoveSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.Working(); }, 20'000));
     QTest::qWait(100);  // lets a second box that did not come time out of the helper's timer
 
     EXPECT_FALSE(std::filesystem::exists("q1.txt"));

@@ -1,0 +1,90 @@
+// The work's thread, and the hand-over of its progress and result to the window's thread.
+#include "BackgroundWork.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
+
+namespace tarnel {
+
+const char* TWorkStopped::what() const noexcept {
+    return "stopped";
+}
+
+TWorkControl::TWorkControl(QObject* receiver, std::shared_ptr<std::atomic<bool>> stop)
+    : m_receiver(receiver), m_stop(std::move(stop)) {}
+
+void TWorkControl::StopHere() const {
+    if (m_stop->load()) {
+        throw TWorkStopped();
+    }
+}
+
+void TWorkControl::Report(const QString& text) const {
+    // The receiver outlives the work: its destructor waits for it.
+    QMetaObject::invokeMethod(
+        m_receiver,
+        [receiver = m_receiver, text] {
+            emit static_cast<TBackgroundWork*>(receiver)->Progress(text);
+        },
+        Qt::QueuedConnection);
+}
+
+TBackgroundWork::TBackgroundWork(QObject* parent) : QObject(parent) {
+    connect(&m_thread, &QFutureWatcher<void>::finished, this, &TBackgroundWork::ShowOutcome);
+}
+
+TBackgroundWork::~TBackgroundWork() {
+    m_thread.waitForFinished();
+}
+
+bool TBackgroundWork::Start(const QString& what, bool canStop, TJob job, TShowFailure showFailure) {
+    if (m_running) {
+        return false;
+    }
+    m_running = true;
+    m_stop = std::make_shared<std::atomic<bool>>(false);
+    m_result = nullptr;
+    m_failure = nullptr;
+    m_showFailure = std::move(showFailure);
+    emit Started(what, canStop);
+    m_thread.setFuture(
+        QtConcurrent::run([this, job = std::move(job), control = TWorkControl(this, m_stop)] {
+            // Whatever the work throws is shown on the window's thread, never let out of the
+            // thread, where it would end the program.
+            try {
+                m_result = job(control);
+            } catch (...) {
+                m_failure = std::current_exception();
+            }
+        }));
+    return true;
+}
+
+void TBackgroundWork::Stop() {
+    if (m_stop) {
+        m_stop->store(true);
+    }
+}
+
+void TBackgroundWork::WaitForEnd() {
+    m_thread.waitForFinished();
+    ShowOutcome();
+}
+
+void TBackgroundWork::ShowOutcome() {
+    if (!m_running) {
+        return;
+    }
+    m_running = false;
+    const TShowResult result = std::exchange(m_result, nullptr);
+    const std::exception_ptr failure = std::exchange(m_failure, nullptr);
+    if (failure) {
+        m_showFailure(failure);
+    } else if (result) {
+        result();
+    }
+    emit Ended();
+}
+
+}  // namespace tarnel

@@ -1,0 +1,159 @@
+// Each step checks the files the change left before it touches them.
+#include "SetChanges.h"
+
+#include "ChangeReversal.h"
+#include "Cp1250Text.h"
+#include "FileBytes.h"
+#include "FileNames.h"
+#include "QuestionCorrection.h"
+#include "Trash.h"
+
+namespace tarnel {
+
+namespace {
+
+QString Shown(const std::string& name) {
+    return FromCp1250(name);
+}
+
+// Runs `step`, saying which file changed since when it refuses for that.
+template <typename TStep>
+void OnUnchanged(const std::string& name, TStep step) {
+    try {
+        step();
+    } catch (const TChangedOnDisk&) {
+        throw TChangeRefused(QStringLiteral("soubor %1 se od té doby změnil").arg(Shown(name)));
+    }
+}
+
+}  // namespace
+
+TChangeRefused::TChangeRefused(const QString& why) : std::runtime_error(why.toStdString()) {}
+
+TSetChange::TSetChange(const QString& text) {
+    setText(text);
+}
+
+void TSetChange::undo() {
+    setObsolete(m_refused);
+}
+
+void TSetChange::redo() {
+    setObsolete(m_refused);
+}
+
+TCorrection::TCorrection(std::string name, std::string before, std::string after)
+    : TSetChange(QStringLiteral("úprava otázky %1").arg(Shown(name))),
+      m_name(std::move(name)),
+      m_before(std::move(before)),
+      m_after(std::move(after)) {}
+
+void TCorrection::Revert() {
+    OnUnchanged(m_name, [this] { ReplaceQuestionBytes(m_name, m_after, m_before); });
+}
+
+void TCorrection::Apply() {
+    OnUnchanged(m_name, [this] { ReplaceQuestionBytes(m_name, m_before, m_after); });
+}
+
+TRemoval::TRemoval(std::vector<TTrashed> removed)
+    : TSetChange(removed.size() == 1
+                     ? QStringLiteral("odstranění otázky %1").arg(Shown(removed.front().name))
+                     : QStringLiteral("odstranění %1 otázek").arg(removed.size())),
+      m_removed(std::move(removed)) {}
+
+void TRemoval::Revert() {
+    for (const TTrashed& removed : m_removed) {
+        if (NameExists(removed.name)) {
+            throw TChangeRefused(
+                QStringLiteral("jméno %1 má mezitím jiný soubor").arg(Shown(removed.name)));
+        }
+    }
+    for (const TTrashed& removed : m_removed) {
+        if (!PutQuestionBytes(removed.name, removed.bytes)) {
+            throw TChangeRefused(
+                QStringLiteral("jméno %1 má mezitím jiný soubor").arg(Shown(removed.name)));
+        }
+        // Back in the set: the copy in the trash would only be found there twice.
+        RemoveFromTrash(removed.trashed);
+    }
+}
+
+void TRemoval::Apply() {
+    for (const TTrashed& removed : m_removed) {
+        if (ReadFileBytes(PathOfName(removed.name)) != removed.bytes) {
+            throw TChangeRefused(
+                QStringLiteral("soubor %1 se od té doby změnil").arg(Shown(removed.name)));
+        }
+    }
+    for (TTrashed& removed : m_removed) {
+        const std::optional<QString> trashed =
+            MoveToTrash(QString::fromStdString(PathOfName(removed.name)));
+        if (!trashed) {
+            throw TChangeRefused(
+                QStringLiteral("soubor %1 nelze přesunout do koše").arg(Shown(removed.name)));
+        }
+        removed.trashed = *trashed;
+    }
+}
+
+TWaitingMove::TWaitingMove(std::string name, std::string bytes)
+    : TSetChange(QStringLiteral("přesun čekající otázky do %1").arg(Shown(name))),
+      m_name(std::move(name)),
+      m_bytes(std::move(bytes)) {}
+
+void TWaitingMove::Revert() {
+    OnUnchanged(m_name, [this] {
+        if (!ReturnWaitingQuestion(m_name, m_bytes)) {
+            throw TChangeRefused(QStringLiteral("v ~CREATOR.QDX mezitím čeká jiná otázka"));
+        }
+    });
+}
+
+void TWaitingMove::Apply() {
+    if (ReadFileBytes(kFallbackName) != m_bytes) {
+        throw TChangeRefused(QStringLiteral("v ~CREATOR.QDX mezitím čeká jiná otázka"));
+    }
+    const std::optional<std::string> name = MoveWaitingQuestion();
+    if (!name) {
+        throw TChangeRefused(QStringLiteral("rejstřík už nemá volné jméno"));
+    }
+    m_name = *name;
+}
+
+TImport::TImport(std::vector<TSaved> saved)
+    : TSetChange(QStringLiteral("import %1 otázek").arg(saved.size())), m_saved(std::move(saved)) {}
+
+void TImport::Revert() {
+    QStringList changed;
+    for (const TSaved& saved : m_saved) {
+        try {
+            RemoveUnchangedQuestion(saved.name, saved.bytes);
+        } catch (const TChangedOnDisk&) {
+            changed << Shown(saved.name);
+        }
+    }
+    if (!changed.isEmpty()) {
+        throw TChangeRefused(
+            QStringLiteral("ostatní otázky importu jsem odstranil, tyto se od té doby změnily a "
+                           "zůstaly v sadě: %1")
+                .arg(changed.join(QStringLiteral(", "))));
+    }
+}
+
+void TImport::Apply() {
+    for (const TSaved& saved : m_saved) {
+        if (NameExists(saved.name)) {
+            throw TChangeRefused(
+                QStringLiteral("jméno %1 má mezitím jiný soubor").arg(Shown(saved.name)));
+        }
+    }
+    for (const TSaved& saved : m_saved) {
+        if (!PutQuestionBytes(saved.name, saved.bytes)) {
+            throw TChangeRefused(
+                QStringLiteral("jméno %1 má mezitím jiný soubor").arg(Shown(saved.name)));
+        }
+    }
+}
+
+}  // namespace tarnel

@@ -1,0 +1,102 @@
+// The changes the window makes to a set, kept so that the author can take them back and make
+// them again (Zpět, Znovu). The file work of a step runs off the window's thread, in Revert and
+// Apply; the stack's own undo and redo only follow once it succeeded. A step that is refused
+// leaves the stack, so that what it would take back is never taken back twice.
+#pragma once
+
+#include <QString>
+#include <QUndoCommand>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tarnel {
+
+// A step refused because a file is no longer as the change left it; says why in Czech.
+class TChangeRefused : public std::runtime_error {
+public:
+    explicit TChangeRefused(const QString& why);
+    QString Why() const { return QString::fromUtf8(what()); }
+};
+
+class TSetChange : public QUndoCommand {
+public:
+    explicit TSetChange(const QString& text);
+
+    // Takes the change back; throws TChangeRefused or TIoFailure, having changed nothing.
+    virtual void Revert() = 0;
+    // Makes the change again.
+    virtual void Apply() = 0;
+    // Whether the game's list and summary are written anew after the step, as after the
+    // change itself.
+    virtual bool Synchronizes() const { return true; }
+
+    // The step failed: the stack drops the change at its next undo or redo.
+    void Refuse() { m_refused = true; }
+
+    void undo() override;
+    void redo() override;
+
+private:
+    bool m_refused = false;
+};
+
+// A question corrected in the correction dialog: its bytes before and after.
+class TCorrection : public TSetChange {
+public:
+    TCorrection(std::string name, std::string before, std::string after);
+    void Revert() override;
+    void Apply() override;
+    bool Synchronizes() const override { return false; }
+
+private:
+    std::string m_name;
+    std::string m_before;
+    std::string m_after;
+};
+
+// Questions moved to the trash, from where they go back to their names.
+class TRemoval : public TSetChange {
+public:
+    struct TTrashed {
+        std::string name;
+        std::string bytes;
+        QString trashed;  // where the trash keeps it
+    };
+    explicit TRemoval(std::vector<TTrashed> removed);
+    void Revert() override;
+    void Apply() override;
+
+private:
+    std::vector<TTrashed> m_removed;
+};
+
+// The waiting question of "~CREATOR.QDX" saved under a register name.
+class TWaitingMove : public TSetChange {
+public:
+    TWaitingMove(std::string name, std::string bytes);
+    void Revert() override;
+    void Apply() override;
+
+private:
+    std::string m_name;
+    std::string m_bytes;
+};
+
+// The questions an import saved, each under its name.
+class TImport : public TSetChange {
+public:
+    struct TSaved {
+        std::string name;
+        std::string bytes;
+    };
+    explicit TImport(std::vector<TSaved> saved);
+    void Revert() override;
+    void Apply() override;
+
+private:
+    std::vector<TSaved> m_saved;
+};
+
+}  // namespace tarnel
