@@ -37,6 +37,7 @@
 #include "QuestionDialog.h"
 #include "QuestionFilter.h"
 #include "QuestionSetWindow.h"
+#include "QuestionSetWindowFixture.h"
 #include "QuestionTableModel.h"
 #include "SampleQuestions.h"
 #include "Share.h"
@@ -46,89 +47,15 @@
 namespace tarnel {
 namespace {
 
+using test::AnswerNextBox;
+using test::Czech;
 using test::FolderEntries;
 using test::PlainQuestion;
+using test::Press;
+using test::QuestionSetWindowTest;
 using test::ReadFile;
 using test::TTempFolderTest;
 using test::WriteFile;
-
-TQuestion Czech(const char* text, const char* answer) {
-    TQuestion question = PlainQuestion(Utf8ToCp1250(text));
-    question.Answer1 = Utf8ToCp1250(answer);
-    question.Answer2 = "B";
-    question.Answer3 = "C";
-    question.Answer4 = "D";
-    return question;
-}
-
-// Answers the next modal box or dialog with `answer` once it is shown.
-void AnswerNextBox(std::function<void(QWidget* box)> answer) {
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(box);
-        }
-    });
-    timer->start(20);
-}
-
-void Press(QMessageBox::StandardButton button) {
-    AnswerNextBox([button](QWidget* box) {
-        auto* messageBox = qobject_cast<QMessageBox*>(box);
-        ASSERT_NE(messageBox, nullptr) << box->metaObject()->className();
-        messageBox->button(button)->click();
-    });
-}
-
-class QuestionSetWindowTest : public TTempFolderTest {
-protected:
-    void SetUp() override {
-        TTempFolderTest::SetUp();
-        // A trash of the test's own.
-        std::filesystem::create_directory("data");
-        m_trash = (Folder() / "data" / "Trash").string();
-        ::setenv("XDG_DATA_HOME", (Folder() / "data").c_str(), 1);
-        std::filesystem::create_directory("set");
-        std::filesystem::current_path("set");
-        WriteFile("FileList.Qdx", "q1.txt\r\nq2.txt\r\nq3.txt\r\nq4.txt\r\n");
-        WriteFile("q1.txt", QuestionFileContents(Czech("Jakou barvu má citron?", "Žlutá")));
-        WriteFile("q2.txt", QuestionFileContents(Czech("Kolik je 2 + 2?", "4")));
-        WriteFile("q3.txt", "");
-        Synchronize([](std::size_t) {});
-    }
-    void TearDown() override {
-        window.reset();
-        std::filesystem::current_path("..");
-        ::unsetenv("XDG_DATA_HOME");
-        TTempFolderTest::TearDown();
-    }
-
-    // Opens the window and waits until it has read the set.
-    void Open() {
-        window.emplace();
-        WaitForReading();
-    }
-    void WaitForReading() {
-        QSignalSpy loaded(&*window, &TQuestionSetWindow::Loaded);
-        if (window->Loading() || loaded.isEmpty()) {
-            ASSERT_TRUE(loaded.wait(10'000));
-        }
-    }
-    // Waits until the work an action started on the set (and what its result started) ended.
-    void WaitForWork() {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->Working(); }, 10'000));
-    }
-    QString Cell(int row, int column) const {
-        return window->Table()->model()->index(row, column).data().toString();
-    }
-    int Rows() const { return window->Table()->model()->rowCount(); }
-    void Select(int row) { window->Table()->selectRow(row); }
-
-    std::string m_trash;
-    std::optional<TQuestionSetWindow> window;
-};
 
 TEST_F(QuestionSetWindowTest, ShowsEveryRegisterLineWithItsState) {
     WriteFile("~CREATOR.QDX", QuestionFileContents(PlainQuestion("waiting")));
@@ -295,7 +222,8 @@ TEST_F(QuestionSetWindowTest, ProblemRowsStandOutAndKeepTheirStateInTheText) {
     EXPECT_FALSE(model->data(whole, Qt::ForegroundRole).isValid());
 }
 
-TEST_F(QuestionSetWindowTest, ReadingAgainKeepsTheAuthorsColumnWidths) {
+// The author's widths stay across readings and are there again in the next window.
+TEST_F(QuestionSetWindowTest, TheAuthorsColumnWidthsAreKeptAndRemembered) {
     Open();
     QHeaderView* header = window->Table()->horizontalHeader();
     header->resizeSection(TQuestionTableModel::Question, 333);
@@ -303,6 +231,10 @@ TEST_F(QuestionSetWindowTest, ReadingAgainKeepsTheAuthorsColumnWidths) {
     WaitForReading();
     EXPECT_EQ(header->sectionSize(TQuestionTableModel::Question), 333);
     EXPECT_TRUE(header->stretchLastSection());
+
+    window.reset();
+    Open();
+    EXPECT_EQ(window->Table()->horizontalHeader()->sectionSize(TQuestionTableModel::Question), 333);
 }
 
 TEST(QuestionTableModelTest, RowsReadReplaceTheShownOnesInPlaceAndTheCheckRemovesTheRest) {

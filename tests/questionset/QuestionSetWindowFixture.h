@@ -1,0 +1,109 @@
+// What the set window's tests share: a small set of four register lines in a folder of the
+// test's own, a trash of its own, and helpers that answer the window's boxes and wait for its
+// work.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Cp1250.h"
+#include "Question.h"
+#include "QuestionSetWindow.h"
+#include "SampleQuestions.h"
+#include "Synchronize.h"
+#include "TempFolder.h"
+
+namespace tarnel::test {
+
+inline TQuestion Czech(const char* text, const char* answer) {
+    TQuestion question = PlainQuestion(Utf8ToCp1250(text));
+    question.Answer1 = Utf8ToCp1250(answer);
+    question.Answer2 = "B";
+    question.Answer3 = "C";
+    question.Answer4 = "D";
+    return question;
+}
+
+// Answers the next modal box or dialog with `answer` once it is shown.
+inline void AnswerNextBox(std::function<void(QWidget* box)> answer) {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(box);
+        }
+    });
+    timer->start(20);
+}
+
+inline void Press(QMessageBox::StandardButton button) {
+    AnswerNextBox([button](QWidget* box) {
+        auto* messageBox = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(messageBox, nullptr) << box->metaObject()->className();
+        messageBox->button(button)->click();
+    });
+}
+
+class QuestionSetWindowTest : public TTempFolderTest {
+protected:
+    void SetUp() override {
+        TTempFolderTest::SetUp();
+        // A trash of the test's own.
+        std::filesystem::create_directory("data");
+        m_trash = (Folder() / "data" / "Trash").string();
+        ::setenv("XDG_DATA_HOME", (Folder() / "data").c_str(), 1);
+        std::filesystem::create_directory("set");
+        std::filesystem::current_path("set");
+        WriteFile("FileList.Qdx", "q1.txt\r\nq2.txt\r\nq3.txt\r\nq4.txt\r\n");
+        WriteFile("q1.txt", QuestionFileContents(Czech("Jakou barvu má citron?", "Žlutá")));
+        WriteFile("q2.txt", QuestionFileContents(Czech("Kolik je 2 + 2?", "4")));
+        WriteFile("q3.txt", "");
+        Synchronize([](std::size_t) {});
+    }
+    void TearDown() override {
+        window.reset();
+        std::filesystem::current_path("..");
+        ::unsetenv("XDG_DATA_HOME");
+        TTempFolderTest::TearDown();
+    }
+
+    // Opens the window and waits until it has read the set.
+    void Open() {
+        window.emplace();
+        WaitForReading();
+    }
+    void WaitForReading() {
+        QSignalSpy loaded(&*window, &TQuestionSetWindow::Loaded);
+        if (window->Loading() || loaded.isEmpty()) {
+            ASSERT_TRUE(loaded.wait(10'000));
+        }
+    }
+    // Waits until the work an action started on the set (and what its result started) ended.
+    void WaitForWork() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->Working(); }, 10'000));
+    }
+    QString Cell(int row, int column) const {
+        return window->Table()->model()->index(row, column).data().toString();
+    }
+    int Rows() const { return window->Table()->model()->rowCount(); }
+    void Select(int row) { window->Table()->selectRow(row); }
+
+    std::string m_trash;
+    std::optional<TQuestionSetWindow> window;
+};
+
+}  // namespace tarnel::test

@@ -1,0 +1,260 @@
+// Taking back what the window did to a set and doing it again, checked in the bytes on disk:
+// a correction, a removal of several questions, the move of the waiting question and an import;
+// each refused, changing nothing, where a file changed since. Then what the window's work does
+// beside: stopping an import, a failure of any kind ending in the error box.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QUndoStack>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "BackgroundWork.h"
+#include "ImportPreviewDialog.h"
+#include "QuestionDialog.h"
+#include "QuestionSetWindowFixture.h"
+#include "SetTransfer.h"
+#include "WorkFailure.h"
+
+namespace tarnel::test {
+namespace {
+
+class SetChangesTest : public QuestionSetWindowTest {
+protected:
+    // Undoes or redoes the last change and waits until the files followed.
+    void Step(bool back) {
+        back ? window->Undo() : window->Redo();
+        WaitForWork();
+    }
+    // Answers the next box, keeping its text.
+    void KeepNextBoxText(QString& text) {
+        AnswerNextBox([&text](QWidget* box) {
+            auto* messageBox = qobject_cast<QMessageBox*>(box);
+            ASSERT_NE(messageBox, nullptr);
+            text = messageBox->text();
+            messageBox->accept();
+        });
+    }
+    const std::string m_q1 = QuestionFileContents(Czech("Jakou barvu má citron?", "Žlutá"));
+    const std::string m_q2 = QuestionFileContents(Czech("Kolik je 2 + 2?", "4"));
+};
+
+TEST_F(SetChangesTest, ACorrectionIsTakenBackAndMadeAgainUnlessTheFileChanged) {
+    Open();
+    Select(1);
+    AnswerNextBox([](QWidget* box) {
+        auto* dialog = qobject_cast<TQuestionDialog*>(box);
+        ASSERT_NE(dialog, nullptr);
+        dialog->TextField()->setText("Kolik je 3 + 3?");
+        dialog->accept();
+    });
+    window->EditSelected();
+    const std::string corrected = *ReadFile("q2.txt");
+    ASSERT_NE(corrected, m_q2);
+    EXPECT_TRUE(window->Changes()->canUndo());
+
+    Step(true);
+    EXPECT_EQ(ReadFile("q2.txt"), m_q2);
+    Step(false);
+    EXPECT_EQ(ReadFile("q2.txt"), corrected);
+
+    // Changed by someone else meanwhile: nothing is written, the box says why, and the change
+    // leaves the stack.
+    WriteFile("q2.txt", QuestionFileContents(Czech("Kolik je 5 + 5?", "10")));
+    QString shown;
+    KeepNextBoxText(shown);
+    Step(true);
+    EXPECT_EQ(ReadFile("q2.txt"), QuestionFileContents(Czech("Kolik je 5 + 5?", "10")));
+    EXPECT_EQ(shown, "Nelze vrátit úprava otázky q2.txt: soubor q2.txt se od té doby změnil");
+    EXPECT_FALSE(window->Changes()->canUndo());
+}
+
+// Several rows go after one question that counts them; undo brings each back byte for byte
+// and takes it out of the trash, and the game's list follows both ways.
+TEST_F(SetChangesTest, RemovingSeveralRowsIsOneChangeThatUndoBringsBack) {
+    Open();
+    window->Table()->selectionModel()->select(
+        window->Table()->model()->index(0, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window->Table()->selectionModel()->select(
+        window->Table()->model()->index(1, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QString asked;
+    AnswerNextBox([&asked](QWidget* box) {
+        auto* messageBox = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(messageBox, nullptr);
+        asked = messageBox->text();
+        messageBox->button(QMessageBox::Yes)->click();
+    });
+    window->RemoveSelected();
+    WaitForWork();
+    EXPECT_EQ(asked,
+              "Odstranit 2 otázky? Soubory se přesunou do koše.\n\n"
+              "q1.txt „Jakou barvu má citron?“\nq2.txt „Kolik je 2 + 2?“");
+    EXPECT_FALSE(std::filesystem::exists("q1.txt"));
+    EXPECT_FALSE(std::filesystem::exists("q2.txt"));
+    EXPECT_EQ(ReadFile("SO.Qdx"), "q3.txt\r\n");
+
+    Step(true);
+    EXPECT_EQ(ReadFile("q1.txt"), m_q1);
+    EXPECT_EQ(ReadFile("q2.txt"), m_q2);
+    EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\nq3.txt\r\n");
+    EXPECT_TRUE(FolderEntries(m_trash + "/files").empty());
+    EXPECT_TRUE(FolderEntries(m_trash + "/info").empty());
+
+    Step(false);
+    EXPECT_FALSE(std::filesystem::exists("q1.txt"));
+    EXPECT_EQ(ReadFile(m_trash + "/files/q2.txt"), m_q2);
+
+    // A name taken meanwhile: the removal is not undone over it.
+    WriteFile("q1.txt", "someone else's");
+    QString shown;
+    KeepNextBoxText(shown);
+    Step(true);
+    EXPECT_EQ(ReadFile("q1.txt"), "someone else's");
+    EXPECT_FALSE(std::filesystem::exists("q2.txt"));
+    EXPECT_EQ(shown, "Nelze vrátit odstranění 2 otázek: jméno q1.txt má mezitím jiný soubor");
+}
+
+TEST_F(SetChangesTest, TheMoveOfTheWaitingQuestionIsTakenBack) {
+    const std::string waiting = QuestionFileContents(PlainQuestion("waiting"));
+    WriteFile("~CREATOR.QDX", waiting);
+    Open();
+    Select(4);
+    window->MoveWaitingQuestion();
+    WaitForWork();
+    ASSERT_EQ(ReadFile("q4.txt"), waiting);
+
+    Step(true);
+    EXPECT_EQ(ReadFile("~CREATOR.QDX"), waiting);
+    EXPECT_FALSE(std::filesystem::exists("q4.txt"));
+    EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\nq3.txt\r\n");
+
+    Step(false);
+    EXPECT_EQ(ReadFile("q4.txt"), waiting);
+    EXPECT_FALSE(std::filesystem::exists("~CREATOR.QDX"));
+    EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\nq3.txt\r\nq4.txt\r\n");
+}
+
+// An import's undo removes each of its questions that is as the import saved it; one the
+// author changed since stays, and the box names it.
+TEST_F(SetChangesTest, AnImportIsTakenBackButAQuestionChangedSinceStays) {
+    WriteFile("FileList.Qdx", "q1.txt\r\nq2.txt\r\nq3.txt\r\nq4.txt\r\nq5.txt\r\nq6.txt\r\n");
+    Open();
+    WriteFile("../new.csv", "a?;1;2;3;4;1\nb?;1;2;3;4;2\nc?;1;2;3;4;3\n");
+    AnswerNextBox([](QWidget* box) { qobject_cast<QDialog*>(box)->accept(); });
+    window->ImportFrom(QString::fromStdString((Folder() / "new.csv").string()));
+    WaitForWork();
+    const std::string q5 = *ReadFile("q5.txt");
+    ASSERT_TRUE(std::filesystem::exists("q6.txt"));
+
+    Step(true);
+    EXPECT_FALSE(std::filesystem::exists("q4.txt"));
+    EXPECT_FALSE(std::filesystem::exists("q6.txt"));
+    EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\nq3.txt\r\n");
+    Step(false);
+    EXPECT_EQ(ReadFile("q5.txt"), q5);
+    EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\nq3.txt\r\nq4.txt\r\nq5.txt\r\nq6.txt\r\n");
+
+    WriteFile("q5.txt", "changed");
+    QString shown;
+    KeepNextBoxText(shown);
+    Step(true);
+    EXPECT_FALSE(std::filesystem::exists("q4.txt"));
+    EXPECT_EQ(ReadFile("q5.txt"), "changed");
+    EXPECT_FALSE(std::filesystem::exists("q6.txt"));
+    EXPECT_TRUE(shown.endsWith("zůstaly v sadě: q5.txt")) << shown.toStdString();
+}
+
+// Zrušit during an import takes back what it saved: nothing comes in.
+TEST_F(SetChangesTest, AnImportStoppedHalfWayLeavesNothing) {
+    std::string names;
+    std::string rows;
+    for (int i = 1; i <= 300; ++i) {
+        names += "q" + std::to_string(i) + ".txt\r\n";
+        rows += "Otázka " + std::to_string(i) + "?;1;2;3;4;1\n";
+    }
+    names += "r1.txt\r\nr2.txt\r\nr3.txt\r\n";  // for the three the set holds
+    WriteFile("FileList.Qdx", names);
+    Synchronize([](std::size_t) {});
+    Open();
+    const auto before = FolderEntries();
+    WriteFile("../many.csv", rows);
+    AnswerNextBox([this](QWidget* box) {
+        qobject_cast<QDialog*>(box)->accept();
+        // The dialog's end starts the writing; Zrušit asks it to stop at its next question.
+        QTimer::singleShot(0, [this] { window->StopWork(); });
+    });
+    QString shown;
+    QTimer::singleShot(0, [this, &shown] { KeepNextBoxText(shown); });
+    window->ImportFrom(QString::fromStdString((Folder() / "many.csv").string()));
+    WaitForWork();
+    EXPECT_EQ(FolderEntries(), before);
+    EXPECT_EQ(shown.toStdString(), "Nic jsem nenaimportoval: zastaveno na přání, nic se nezměnilo");
+}
+
+TEST(WorkFailureTest, EveryFailureIsDescribed) {
+    EXPECT_EQ(WhyItFailed(std::make_exception_ptr(std::runtime_error("Došla paměť"))),
+              "Došla paměť");
+    EXPECT_EQ(WhyItFailed(std::make_exception_ptr(42)), "neznámá chyba");
+    EXPECT_EQ(WhyItFailed(std::make_exception_ptr(TImportNotUndone{
+                  .left = {"q7.txt"}, .cause = std::make_exception_ptr(TTooFewNames{1, 3})})),
+              "mezitím zbylo volných jmen jen 1 pro 3 otázek. Tyto otázky se nepodařilo "
+              "odstranit a zůstaly v sadě: q7.txt");
+}
+
+// Whatever a piece of work throws reaches the failure's handler on the window's thread, and
+// the next piece can start.
+TEST(BackgroundWorkTest, AnythingThrownReachesTheHandlerNotTheProgramsEnd) {
+    TBackgroundWork work;
+    std::exception_ptr caught;
+    QSignalSpy ended(&work, &TBackgroundWork::Ended);
+    ASSERT_TRUE(work.Start(
+        QStringLiteral("…"), false,
+        [](const TWorkControl&) -> TBackgroundWork::TShowResult { throw 7; },
+        [&caught](std::exception_ptr failure) { caught = failure; }));
+    EXPECT_FALSE(work.Start(
+        QStringLiteral("…"), false,
+        [](const TWorkControl&) -> TBackgroundWork::TShowResult { return nullptr; },
+        [](std::exception_ptr) {}));
+    ASSERT_TRUE(ended.wait(5'000));
+    ASSERT_TRUE(caught);
+    EXPECT_THROW(std::rethrow_exception(caught), int);
+    EXPECT_FALSE(work.Running());
+}
+
+// The correction dialog names the problems the check would find, and still saves when the
+// author says so.
+TEST(QuestionDialogWarningTest, WarnsOfProblemsAndSavesOnlyWhenTheAuthorInsists) {
+    TQuestionDialog dialog(QStringLiteral("Upravit otázku q1.txt"), Czech("Kolik?", "A"));
+    dialog.SetOtherTexts({{"Jinak?", "q9.txt"}});
+    dialog.TextField()->setText("Jinak?");
+    dialog.AnswerField(2)->setText("");
+    dialog.AnswerField(3)->setText(dialog.AnswerField(4)->text());
+    EXPECT_EQ(dialog.Problems().join("; "),
+              "prázdná odpověď 2; odpovědi 3 a 4 jsou stejné; stejné znění otázky jako q9.txt");
+
+    QString shown;
+    AnswerNextBox([&shown](QWidget* box) {
+        auto* messageBox = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(messageBox, nullptr);
+        shown = messageBox->text();
+        messageBox->button(QMessageBox::Cancel)->click();
+    });
+    dialog.open();
+    dialog.accept();
+    EXPECT_TRUE(shown.startsWith("Kontrola sady by u otázky hlásila:")) << shown.toStdString();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    Press(QMessageBox::Save);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+}  // namespace
+}  // namespace tarnel::test
