@@ -1,11 +1,24 @@
 // The work's thread, and the hand-over of its progress and result to the window's thread.
 #include "BackgroundWork.h"
 
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
 namespace tarnel {
+
+QThreadPool& FileThreads() {
+    // Readings replaced while a share hangs keep their threads until it answers: room for a
+    // few of them beside the work and the newest reading. The pool lives as long as the
+    // program, so that nothing at its end waits for a share.
+    static QThreadPool* threads = [] {
+        auto* pool = new QThreadPool;
+        pool->setMaxThreadCount(8);
+        return pool;
+    }();
+    return *threads;
+}
 
 const char* TWorkStopped::what() const noexcept {
     return "stopped";
@@ -48,8 +61,8 @@ bool TBackgroundWork::Start(const QString& what, bool canStop, TJob job, TShowFa
     m_failure = nullptr;
     m_showFailure = std::move(showFailure);
     emit Started(what, canStop);
-    m_thread.setFuture(
-        QtConcurrent::run([this, job = std::move(job), control = TWorkControl(this, m_stop)] {
+    m_thread.setFuture(QtConcurrent::run(
+        &FileThreads(), [this, job = std::move(job), control = TWorkControl(this, m_stop)] {
             // Whatever the work throws is shown on the window's thread, never let out of the
             // thread, where it would end the program.
             try {

@@ -12,7 +12,14 @@
 #include <functional>
 #include <memory>
 
+class QThreadPool;
+
 namespace tarnel {
+
+// The threads that wait for the set's files. They are not Qt's global pool: Qt draws widgets
+// with that one's threads too, and a window whose reading waits on a slow share must go on
+// drawing.
+QThreadPool& FileThreads();
 
 // Thrown by work that was asked to stop and stopped.
 class TWorkStopped : public std::exception {

@@ -50,7 +50,7 @@ void TSetReader::Read() {
     m_running = true;
     ++readingsUnderWay;
     // The results come back through the application object, which outlives every reader.
-    (void)QtConcurrent::run([shared = m_shared, reading] {
+    (void)QtConcurrent::run(&FileThreads(), [shared = m_shared, reading] {
         std::size_t first = 0;
         TSetReading result = ReadSet([&](std::vector<TEntryCheck> rows) {
             if (shared->newest.load() != reading) {

@@ -48,6 +48,14 @@ void TShare::Kill() {
     Run("kill");
 }
 
+void TShare::Freeze() {
+    Run("freeze");
+}
+
+void TShare::Thaw() {
+    Run("thaw");
+}
+
 void TShare::Remount() {
     m_folder = Run("remount");
 }

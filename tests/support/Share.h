@@ -32,6 +32,13 @@ public:
     void Kill();
     // Clears away the dead mount and mounts the same data again at the same place.
     void Remount();
+    // Stops the FUSE daemon where it is, and lets it go on: while it is stopped, whoever works
+    // on the share waits.
+    void Freeze();
+    void Thaw();
+    // The folder the mount shows, on the share's far side: filled there, a set comes to the
+    // mount's users cold.
+    std::filesystem::path FarSide() const { return std::filesystem::path(m_state) / "remote"; }
     // Mounts an sshfs share a second time, as a second machine would; the folder of that
     // mount that is Folder() in the first.
     std::string MountAgain();
