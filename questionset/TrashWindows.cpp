@@ -1,4 +1,5 @@
 // The Recycle Bin, through Qt, which asks the Windows shell.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
