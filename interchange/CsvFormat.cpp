@@ -1,5 +1,5 @@
-// CSV as spreadsheets write it: the question, answers 1 to 4, the right answer (1-4 or A-D) and
-// an optional author per row; `;`, `,` or a tab between fields, taken from the first line.
+// CSV as spreadsheets write it, a question a row, its columns named by a header or in the fixed
+// order (TableQuestions.h); `;`, `,` or a tab between fields, taken from the first line.
 #include <csv.h>
 
 #include <algorithm>
@@ -11,14 +11,11 @@
 #include "Formats.h"
 #include "IncomingQuestions.h"
 #include "IncomingText.h"
+#include "TableQuestions.h"
 
 namespace tarnel {
 
 namespace {
-
-constexpr std::size_t kColumnsWithoutAuthor = 6;
-constexpr std::size_t kColumnsWithAuthor = 7;
-constexpr std::size_t kRightColumn = 5;
 
 // The delimiter the first line that is not empty uses most, outside quotes; `;` when it has
 // none.
@@ -43,40 +40,16 @@ char DelimiterOf(std::string_view text) {
     return kDelimiters[best];
 }
 
-// The number of the right answer a cell gives (1-4, A-D, a-d), or 0.
-std::size_t RightAnswerOf(std::string_view cell) {
-    cell = Trimmed(cell);
-    if (cell.size() != 1) {
-        return 0;
-    }
-    const char c = cell[0];
-    if (c >= '1' && c <= '4') {
-        return static_cast<std::size_t>(c - '0');
-    }
-    if (c >= 'A' && c <= 'D') {
-        return static_cast<std::size_t>(c - 'A' + 1);
-    }
-    if (c >= 'a' && c <= 'd') {
-        return static_cast<std::size_t>(c - 'a' + 1);
-    }
-    return 0;
-}
-
-struct TRow {
-    std::size_t line = 0;
-    std::vector<std::string> cells{};
-};
-
 // The rows as libcsv parses them, each with the line it starts on.
-struct TRows {
-    std::vector<TRow> rows;
-    TRow current;
+struct TTableRows {
+    std::vector<TTableRow> rows;
+    TTableRow current;
     std::size_t line = 1;  // the line being fed
     bool started = false;
 };
 
 void OnField(void* field, std::size_t length, void* data) {
-    auto* rows = static_cast<TRows*>(data);
+    auto* rows = static_cast<TTableRows*>(data);
     if (!rows->started) {
         rows->current.line = rows->line;
         rows->started = true;
@@ -85,7 +58,7 @@ void OnField(void* field, std::size_t length, void* data) {
 }
 
 void OnRowEnd(int, void* data) {
-    auto* rows = static_cast<TRows*>(data);
+    auto* rows = static_cast<TTableRows*>(data);
     rows->rows.push_back(std::move(rows->current));
     rows->current = {};
     rows->started = false;
@@ -100,15 +73,6 @@ struct TParserDeleter {
 
 int NoSpaces(unsigned char) {
     return 0;  // the spaces around a field are the author's text
-}
-
-bool IsBlank(const TRow& row) {
-    for (const std::string& cell : row.cells) {
-        if (!cell.empty()) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string Quoted(const std::string& cp1250) {
@@ -133,7 +97,7 @@ TIncoming ReadCsv(std::string_view bytes, const std::string& defaultAuthor) {
     }
     csv_set_delim(parser.get(), static_cast<unsigned char>(DelimiterOf(text)));
     csv_set_space_func(parser.get(), NoSpaces);
-    TRows rows;
+    TTableRows rows;
     // Fed a line at a time, so that each row knows its line.
     bool malformed = false;
     for (std::size_t start = 0; start < text.size() && !malformed;) {
@@ -152,44 +116,7 @@ TIncoming ReadCsv(std::string_view bytes, const std::string& defaultAuthor) {
             std::string("soubor CSV nelze přečíst: ") + csv_strerror(csv_error(parser.get())));
         return incoming.Finish();
     }
-    bool first = true;
-    for (const TRow& row : rows.rows) {
-        if (IsBlank(row)) {
-            continue;
-        }
-        const std::size_t right =
-            row.cells.size() > kRightColumn ? RightAnswerOf(row.cells[kRightColumn]) : 0;
-        if (std::exchange(first, false) && right == 0) {
-            continue;  // a header
-        }
-        std::size_t used = row.cells.size();
-        while (used > kColumnsWithAuthor && row.cells[used - 1].empty()) {
-            --used;  // empty columns a spreadsheet adds at the right
-        }
-        if (used != kColumnsWithoutAuthor && used != kColumnsWithAuthor) {
-            incoming.Refuse(row.line,
-                            "řádek má " + std::to_string(used) +
-                                " sloupců, čeká se 6 nebo 7 (otázka, odpovědi 1 až 4, "
-                                "správná odpověď, případně autor)",
-                            row.cells.empty() ? std::string() : row.cells[0]);
-            continue;
-        }
-        if (right == 0) {
-            incoming.Refuse(
-                row.line,
-                "správná odpověď musí být 1 až 4 nebo A až D, ne „" + row.cells[kRightColumn] + "“",
-                row.cells[0]);
-            continue;
-        }
-        incoming.Add({.line = row.line,
-                      .text = row.cells[0],
-                      .answers = {row.cells[1], row.cells[2], row.cells[3], row.cells[4]},
-                      .rightAnswers = 1,
-                      .right = right,
-                      .author = used == kColumnsWithAuthor && !row.cells[6].empty()
-                                    ? std::optional(row.cells[6])
-                                    : std::nullopt});
-    }
+    ReadTableQuestions(rows.rows, incoming);
     return incoming.Finish();
 }
 

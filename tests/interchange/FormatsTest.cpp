@@ -103,6 +103,21 @@ INSTANTIATE_TEST_SUITE_P(
             {Q("Jaké je hlavní město Slovenska?", {"Košice", "Bratislava", "Nitra", "Žilina"}, 2,
                "Zkoušející"),
              Q("Řeka, která teče Prahou?", {"Vltava", "Morava", "Labe", "Odra"}, 1, "Zkoušející")}},
+        // A quiz site's template: a title block, a numbered column, a time limit, the right
+        // answer's number last, numbered rows left empty.
+        TFixtureCase{
+            "template-numbered.csv",
+            TFormat::Csv,
+            {5, 6},
+            {Q("Kolik nohou má pavouk?", {"6", "8", "10", "4"}, 2, "Zkoušející"),
+             Q("Hlavní město Francie?", {"Paříž", "Lyon", "Nice", "Lille"}, 1, "Zkoušející")}},
+        // Another's: the question's type, five options with the fifth empty, an image link.
+        TFixtureCase{
+            "template-options.csv",
+            TFormat::Csv,
+            {2, 3},
+            {Q("Který prvek má značku O?", {"Zlato", "Kyslík", "Osmium", "Olovo"}, 2, "Zkoušející"),
+             Q("Kolik je 3 × 3?", {"6", "9", "12", "3"}, 2, "Zkoušející")}},
         TFixtureCase{
             "quiz.txt",
             TFormat::Aiken,
@@ -167,6 +182,21 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusalCase{"CsvNoByteForArrow", TFormat::Csv, "Vlevo → vpravo;a;b;c;d;1\n", 1,
                      "znak „→“ (U+2192) nemá ve Windows-1250 kód"},
         TRefusalCase{"CsvNothing", TFormat::Csv, "\n\n", 0, "žádnou otázku"},
+        TRefusalCase{"HeaderOtherType", TFormat::Csv,
+                     "Question Text,Question Type,Option 1,Option 2,Option 3,Option 4,Correct "
+                     "Answer\nQ,Multiple Choice,a,b,c,d,1\nZ,True/False,a,b,,,1\n",
+                     3, "jiný typ otázky („True/False“)"},
+        TRefusalCase{"HeaderFifthAnswer", TFormat::Csv,
+                     "otázka;možnost 1;možnost 2;možnost 3;možnost 4;možnost 5;správně\n"
+                     "Q;a;b;c;d;e;1\n",
+                     2, "5 odpovědí, ne 4"},
+        TRefusalCase{"HeaderTwoRight", TFormat::Csv,
+                     "ODPOVĚĎ 1;Odpověď 2;Odpověď 3;Odpověď 4;Otázka;Správná odpověď\n"
+                     "a;b;c;d;Q;\"1,3\"\n",
+                     2, "2 správné odpovědi"},
+        TRefusalCase{"HeaderThreeAnswers", TFormat::Csv,
+                     "Question;Answer 1;Answer 2;Answer 3;Correct\nQ;a;b;c;1\n", 2,
+                     "3 odpovědi, ne 4"},
         TRefusalCase{"AikenFiveOptions", TFormat::Aiken,
                      "Q\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: A\n", 1, "5 odpovědí, ne 4"},
         TRefusalCase{"AikenAnswerNotAnOption", TFormat::Aiken,

@@ -1,0 +1,266 @@
+// The columns of a table: found by the header's names, or in the fixed order.
+#include "TableQuestions.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "IncomingText.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr std::size_t kColumnsWithoutAuthor = 6;
+constexpr std::size_t kColumnsWithAuthor = 7;
+constexpr std::size_t kRightColumn = 5;
+// A header is looked for this far down: templates put a title block above it.
+constexpr std::size_t kRowsBeforeHeader = 20;
+
+bool IsBlank(const TTableRow& row) {
+    return std::ranges::all_of(row.cells,
+                               [](const std::string& cell) { return Trimmed(cell).empty(); });
+}
+
+// A header's name as it is compared: lower case, without Czech diacritics, without what
+// templates add after it (" - max 120 characters", "(s)", ":"), single spaces.
+std::string NameForm(std::string_view cell) {
+    static constexpr std::array<std::pair<std::string_view, char>, 30> kLetters = {{
+        {"á", 'a'}, {"č", 'c'}, {"ď", 'd'}, {"é", 'e'}, {"ě", 'e'}, {"í", 'i'},
+        {"ň", 'n'}, {"ó", 'o'}, {"ř", 'r'}, {"š", 's'}, {"ť", 't'}, {"ú", 'u'},
+        {"ů", 'u'}, {"ý", 'y'}, {"ž", 'z'}, {"Á", 'a'}, {"Č", 'c'}, {"Ď", 'd'},
+        {"É", 'e'}, {"Ě", 'e'}, {"Í", 'i'}, {"Ň", 'n'}, {"Ó", 'o'}, {"Ř", 'r'},
+        {"Š", 's'}, {"Ť", 't'}, {"Ú", 'u'}, {"Ů", 'u'}, {"Ý", 'y'}, {"Ž", 'z'},
+    }};
+    std::string form;
+    for (std::size_t i = 0; i < cell.size();) {
+        const auto letter = std::ranges::find_if(
+            kLetters, [&](const auto& pair) { return cell.substr(i).starts_with(pair.first); });
+        if (letter != kLetters.end()) {
+            form += letter->second;
+            i += letter->first.size();
+            continue;
+        }
+        const char c = cell[i++];
+        if (c == '(' || c == ':' || c == '\n' || cell.substr(i - 1).starts_with(" - ") ||
+            cell.substr(i - 1).starts_with(" \xE2\x80\x93 ")) {
+            break;
+        }
+        const bool space = c == ' ' || c == '\t' || c == '_' || c == '\r';
+        if (space) {
+            if (!form.empty() && form.back() != ' ') {
+                form += ' ';
+            }
+        } else {
+            form += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+    }
+    while (!form.empty() && form.back() == ' ') {
+        form.pop_back();
+    }
+    return form;
+}
+
+// What the header says of each column.
+struct TColumns {
+    std::optional<std::size_t> question;
+    std::vector<std::pair<std::size_t, std::size_t>> answers;  // (answer's number, column)
+    std::optional<std::size_t> right;
+    std::optional<std::size_t> author;
+    std::optional<std::size_t> type;
+};
+
+// The answer's number a header names ("odpověď 3", "Option 5", "answer3"), or 0.
+std::size_t AnswerNumberOf(const std::string& name) {
+    for (const std::string_view word : {"odpoved", "answer", "option", "moznost"}) {
+        if (name.starts_with(word)) {
+            std::string_view rest = std::string_view(name).substr(word.size());
+            rest = Trimmed(rest);
+            if (rest.size() == 1 && rest[0] >= '1' && rest[0] <= '9') {
+                return static_cast<std::size_t>(rest[0] - '0');
+            }
+        }
+    }
+    return 0;
+}
+
+// The columns a row names, where it is a header: one that names the question and an answer.
+std::optional<TColumns> ColumnsOfHeader(const TTableRow& row) {
+    TColumns columns;
+    for (std::size_t column = 0; column < row.cells.size(); ++column) {
+        const std::string name = NameForm(row.cells[column]);
+        if (name == "otazka" || name == "question" || name == "question text" ||
+            name == "zneni otazky") {
+            columns.question = columns.question.value_or(column);
+        } else if (const std::size_t number = AnswerNumberOf(name)) {
+            columns.answers.emplace_back(number, column);
+        } else if (name == "spravna odpoved" || name == "spravne" || name == "spravna" ||
+                   name == "correct" || name == "correct answer" || name == "correct answers") {
+            columns.right = columns.right.value_or(column);
+        } else if (name == "autor" || name == "author") {
+            columns.author = columns.author.value_or(column);
+        } else if (name == "question type" || name == "typ otazky" || name == "type") {
+            columns.type = columns.type.value_or(column);
+        }
+    }
+    if (!columns.question || columns.answers.empty()) {
+        return std::nullopt;
+    }
+    std::ranges::sort(columns.answers);
+    return columns;
+}
+
+std::string CellOf(const TTableRow& row, std::optional<std::size_t> column) {
+    return column && *column < row.cells.size() ? row.cells[*column] : std::string();
+}
+
+// The kinds a question-type column may give a question this program takes.
+bool IsMultipleChoice(const std::string& type) {
+    const std::string form = NameForm(type);
+    return form.empty() || form == "multiple choice" || form == "multiple-choice" ||
+           form == "multichoice" || form == "mcq" || form == "quiz" || form == "vyber z moznosti" ||
+           form == "vyber odpovedi";
+}
+
+// Reads a right-answer cell that may name several answers ("1,3"): how many, and the last.
+std::optional<std::pair<std::size_t, std::size_t>> RightAnswersOf(std::string_view cell) {
+    std::size_t count = 0;
+    std::size_t last = 0;
+    std::size_t start = 0;
+    cell = Trimmed(cell);
+    while (start <= cell.size()) {
+        std::size_t end = cell.find_first_of(",;/", start);
+        end = end == std::string_view::npos ? cell.size() : end;
+        const std::size_t right = RightAnswerOf(cell.substr(start, end - start));
+        if (right == 0) {
+            return std::nullopt;
+        }
+        ++count;
+        last = right;
+        start = end + 1;
+    }
+    return std::pair(count, last);
+}
+
+void ReadByHeader(const TColumns& columns, const std::vector<TTableRow>& rows, std::size_t first,
+                  TIncomingQuestions& incoming) {
+    for (std::size_t i = first; i < rows.size(); ++i) {
+        const TTableRow& row = rows[i];
+        TFoundQuestion found{.line = row.line, .text = CellOf(row, columns.question)};
+        for (const auto& [number, column] : columns.answers) {
+            found.answers.push_back(CellOf(row, column));
+        }
+        // Answer columns beyond the fourth count only where they hold something.
+        while (found.answers.size() > 4 && Trimmed(found.answers.back()).empty()) {
+            found.answers.pop_back();
+        }
+        const bool empty = Trimmed(found.text).empty() &&
+                           std::ranges::all_of(found.answers, [](const std::string& answer) {
+                               return Trimmed(answer).empty();
+                           });
+        if (empty) {
+            continue;
+        }
+        const std::string type = CellOf(row, columns.type);
+        if (!IsMultipleChoice(type)) {
+            incoming.Refuse(row.line, "jiný typ otázky („" + std::string(Trimmed(type)) + "“)",
+                            found.text);
+            continue;
+        }
+        const std::string right = CellOf(row, columns.right);
+        const auto rights = RightAnswersOf(right);
+        if (!rights) {
+            incoming.Refuse(row.line,
+                            "správná odpověď musí být 1 až 4 nebo A až D, ne „" + right + "“",
+                            found.text);
+            continue;
+        }
+        found.rightAnswers = rights->first;
+        found.right = rights->second;
+        const std::string author = CellOf(row, columns.author);
+        if (!author.empty()) {
+            found.author = author;
+        }
+        incoming.Add(found);
+    }
+}
+
+void ReadInFixedOrder(const std::vector<TTableRow>& rows, TIncomingQuestions& incoming) {
+    bool first = true;
+    for (const TTableRow& row : rows) {
+        if (IsBlank(row)) {
+            continue;
+        }
+        const std::size_t right =
+            row.cells.size() > kRightColumn ? RightAnswerOf(row.cells[kRightColumn]) : 0;
+        if (std::exchange(first, false) && right == 0) {
+            continue;  // a header
+        }
+        std::size_t used = row.cells.size();
+        while (used > kColumnsWithAuthor && row.cells[used - 1].empty()) {
+            --used;  // empty columns a spreadsheet adds at the right
+        }
+        if (used != kColumnsWithoutAuthor && used != kColumnsWithAuthor) {
+            incoming.Refuse(row.line,
+                            "řádek má " + std::to_string(used) +
+                                " sloupců, čeká se 6 nebo 7 (otázka, odpovědi 1 až 4, "
+                                "správná odpověď, případně autor)",
+                            row.cells.empty() ? std::string() : row.cells[0]);
+            continue;
+        }
+        if (right == 0) {
+            incoming.Refuse(
+                row.line,
+                "správná odpověď musí být 1 až 4 nebo A až D, ne „" + row.cells[kRightColumn] + "“",
+                row.cells[0]);
+            continue;
+        }
+        incoming.Add({.line = row.line,
+                      .text = row.cells[0],
+                      .answers = {row.cells[1], row.cells[2], row.cells[3], row.cells[4]},
+                      .rightAnswers = 1,
+                      .right = right,
+                      .author = used == kColumnsWithAuthor && !row.cells[6].empty()
+                                    ? std::optional(row.cells[6])
+                                    : std::nullopt});
+    }
+}
+
+}  // namespace
+
+std::size_t RightAnswerOf(std::string_view cell) {
+    cell = Trimmed(cell);
+    if (cell.size() != 1) {
+        return 0;
+    }
+    const char c = cell[0];
+    if (c >= '1' && c <= '4') {
+        return static_cast<std::size_t>(c - '0');
+    }
+    if (c >= 'A' && c <= 'D') {
+        return static_cast<std::size_t>(c - 'A' + 1);
+    }
+    if (c >= 'a' && c <= 'd') {
+        return static_cast<std::size_t>(c - 'a' + 1);
+    }
+    return 0;
+}
+
+void ReadTableQuestions(const std::vector<TTableRow>& rows, TIncomingQuestions& incoming) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < rows.size() && seen < kRowsBeforeHeader; ++i) {
+        if (IsBlank(rows[i])) {
+            continue;
+        }
+        ++seen;
+        if (const std::optional<TColumns> columns = ColumnsOfHeader(rows[i])) {
+            ReadByHeader(*columns, rows, i + 1, incoming);
+            return;
+        }
+    }
+    ReadInFixedOrder(rows, incoming);
+}
+
+}  // namespace tarnel

@@ -1,0 +1,28 @@
+// Questions in the rows of a table, as a CSV file or a spreadsheet's sheet holds them. A header
+// row names the columns wherever they stand, in Czech or English; without one, the columns
+// come in the fixed order: the question, answers 1 to 4, the right answer, the author.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "IncomingQuestions.h"
+
+namespace tarnel {
+
+// A row of the table: its line (a CSV file's) or number (a sheet's), and its cells (UTF-8).
+struct TTableRow {
+    std::size_t line = 0;
+    std::vector<std::string> cells{};
+};
+
+// Takes every question of the rows, or refuses it with its reasons. Blank rows, and rows above
+// the header, are passed over; so are rows that have neither a question nor an answer (a
+// template's numbered rows left empty).
+void ReadTableQuestions(const std::vector<TTableRow>& rows, TIncomingQuestions& incoming);
+
+// The number of the right answer a cell gives (1-4, A-D, a-d), or 0.
+std::size_t RightAnswerOf(std::string_view cell);
+
+}  // namespace tarnel
