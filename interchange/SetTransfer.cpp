@@ -2,6 +2,7 @@
 #include "SetTransfer.h"
 
 #include <algorithm>
+#include <map>
 
 #include "Cp1250.h"
 #include "Formats.h"
@@ -84,6 +85,42 @@ std::vector<std::string> RemoveImported(const std::vector<std::string>& names) {
         }
     }
     return left;
+}
+
+TTextsOfSet TextsOfSet(const TSetCheck& check) {
+    TTextsOfSet texts;
+    const auto add = [&texts](const TEntryCheck& entry) {
+        if (entry.file && entry.file->lineCount >= 3 && !entry.file->question.Text.empty()) {
+            texts.emplace(entry.file->question.Text, entry.name);
+        }
+    };
+    std::ranges::for_each(check.entries, add);
+    if (check.fallback) {
+        add(*check.fallback);
+    }
+    return texts;
+}
+
+std::vector<TDuplicate> FindDuplicates(const std::vector<TIncomingQuestion>& questions,
+                                       const TTextsOfSet& textsOfSet) {
+    std::vector<TDuplicate> duplicates;
+    std::map<std::string, std::size_t> earlier;
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        const std::string& text = questions[i].question.Text;
+        if (const auto inSet = textsOfSet.find(text); inSet != textsOfSet.end()) {
+            duplicates.push_back({.index = i, .sameAsName = inSet->second});
+        } else if (const auto inFile = earlier.find(text); inFile != earlier.end()) {
+            duplicates.push_back({.index = i, .sameAsLine = inFile->second});
+        }
+        earlier.emplace(text, questions[i].line);
+    }
+    return duplicates;
+}
+
+std::string DescribeDuplicate(const TDuplicate& duplicate) {
+    return "stejné znění otázky jako " + (duplicate.sameAsName.empty()
+                                              ? "řádek " + std::to_string(duplicate.sameAsLine)
+                                              : Cp1250ToUtf8(duplicate.sameAsName));
 }
 
 TOutgoingSet GatherQuestions(TFormat format, const TEntriesRead& entriesRead) {

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,23 @@ std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& q
 // Removes the question files of the register names `names`; returns the ones that could not be
 // removed, which stay as they are.
 std::vector<std::string> RemoveImported(const std::vector<std::string>& names);
+
+// The question texts of a set's files (Windows-1250), each with the first file (its register
+// name) that holds it, as a check read them.
+using TTextsOfSet = std::map<std::string, std::string>;
+TTextsOfSet TextsOfSet(const TSetCheck& check);
+
+// An incoming question whose text a file of the set, or an earlier question of the file, has
+// already, compared as the set's check compares texts.
+struct TDuplicate {
+    std::size_t index = 0;       // of the question among the incoming ones
+    std::string sameAsName{};    // the set's file (Windows-1250), or empty
+    std::size_t sameAsLine = 0;  // else the earlier question's line
+};
+std::vector<TDuplicate> FindDuplicates(const std::vector<TIncomingQuestion>& questions,
+                                       const TTextsOfSet& textsOfSet);
+// "stejné znění otázky jako q0003.txt", or "… jako řádek 12" (UTF-8).
+std::string DescribeDuplicate(const TDuplicate& duplicate);
 
 // A question file the export leaves out, and why (UTF-8).
 struct TSkippedFile {

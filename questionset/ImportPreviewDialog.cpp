@@ -54,18 +54,11 @@ TImportPreviewDialog::TImportPreviewDialog(const QString& file, const TIncoming&
     m_summary->setAccessibleName(QStringLiteral("Co se naimportuje"));
     layout->addWidget(m_summary);
 
-    // Alike as the set's check finds them: the same question text, byte for byte.
-    std::map<std::string, std::size_t> earlier;
-    for (const TIncomingQuestion& question : m_incoming) {
-        const std::string& text = question.question.Text;
-        QString sameAs;
-        if (const auto inSet = textsOfSet.find(text); inSet != textsOfSet.end()) {
-            sameAs = FromCp1250(inSet->second);
-        } else if (const auto inFile = earlier.find(text); inFile != earlier.end()) {
-            sameAs = QStringLiteral("řádek %1").arg(inFile->second);
-        }
-        earlier.emplace(text, question.line);
-        m_sameAs.push_back(sameAs);
+    m_sameAs.resize(m_incoming.size());
+    for (const TDuplicate& duplicate : FindDuplicates(m_incoming, textsOfSet)) {
+        m_sameAs[duplicate.index] = duplicate.sameAsName.empty()
+                                        ? QStringLiteral("řádek %1").arg(duplicate.sameAsLine)
+                                        : FromCp1250(duplicate.sameAsName);
     }
 
     auto* questionsLabel = new QLabel(QStringLiteral("&Otázky k importu:"), this);

@@ -12,15 +12,13 @@
 #include <vector>
 
 #include "Interchange.h"
+#include "SetTransfer.h"
 
 class QCheckBox;
 class QLabel;
 class QTableWidget;
 
 namespace tarnel {
-
-// The question texts of the set's files (Windows-1250), each with its file's name.
-using TTextsOfSet = std::map<std::string, std::string>;
 
 class TImportPreviewDialog : public QDialog {
     Q_OBJECT

@@ -72,14 +72,8 @@ void TQuestionSetWindow::ImportFrom(const QString& path) {
             auto preview = std::make_shared<TImportPreview>();
             preview->incoming = ReadQuestions(format, ReadFileBytes(path.toStdString()), "unknown");
             preview->freeNames = CountFreeNames();
-            for (const TEntryCheck& entry :
-                 CheckQuestionSet(ReportReading(control, QStringLiteral("Hledám otázky, které "
-                                                                        "sada už má…")))
-                     .entries) {
-                if (entry.file && !entry.file->question.Text.empty()) {
-                    preview->textsOfSet.emplace(entry.file->question.Text, entry.name);
-                }
-            }
+            preview->textsOfSet = TextsOfSet(CheckQuestionSet(
+                ReportReading(control, QStringLiteral("Hledám otázky, které sada už má…"))));
             return [this, path, preview] {
                 TImportPreviewDialog dialog(QFileInfo(path).fileName(), preview->incoming,
                                             preview->freeNames, preview->textsOfSet, this);

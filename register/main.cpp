@@ -37,7 +37,8 @@ const char* const kUsage =
     "Použití: tarnel-register [SLOŽKA]\n"
     "        tarnel-register --add POČET [SLOŽKA]\n"
     "        tarnel-register --check [SLOŽKA]\n"
-    "        tarnel-register --import SOUBOR [--format F] [--author JMÉNO] [SLOŽKA]\n"
+    "        tarnel-register --import SOUBOR [--format F] [--author JMÉNO] [--skip-refused]\n"
+    "                        [--skip-duplicates] [SLOŽKA]\n"
     "        tarnel-register --export SOUBOR [--format F] [SLOŽKA]\n"
     "\n"
     "Ukáže rejstřík FileList.Qdx sady otázek ve SLOŽCE (bez ní v aktuální složce) tak, jak ho\n"
@@ -60,8 +61,17 @@ const char* const kUsage =
     "                volná jména rejstříku, jako je ukládá editor, a zapíše SO.Qdx a Po.Qdx.\n"
     "                Buď všechny, nebo žádnou: když některou otázku nejde převzít nebo je\n"
     "                v rejstříku málo volných jmen, nezapíše nic a vypíše proč (s řádkem).\n"
+    "                Otázku se stejným zněním, jaké už má soubor sady nebo dřívější otázka\n"
+    "                souboru, vypíše (SOUBOR:ŘÁDEK: stejné znění otázky jako q0003.txt).\n"
     "                CSV: otázka, odpovědi 1 až 4, správná odpověď (1-4 nebo A-D), autor\n"
-    "                (nepovinný); oddělovač ; , nebo tabulátor; první řádek může být záhlaví.\n"
+    "                (nepovinný); oddělovač ; , nebo tabulátor. Řádek záhlaví (otázka,\n"
+    "                odpověď 1 až 4, správná odpověď, autor, česky i anglicky) určí sloupce\n"
+    "                v libovolném pořadí; řádky nad ním a jiné sloupce přeskočí.\n"
+    "  --skip-refused\n"
+    "                naimportuje otázky, které převzít jde, a odmítnuté vypíše\n"
+    "                (SOUBOR:ŘÁDEK: důvod); stav 0, když přišla aspoň jedna.\n"
+    "  --skip-duplicates\n"
+    "                otázky se stejným zněním jako v sadě nebo dříve v souboru vynechá.\n"
     "  --export SOUBOR\n"
     "                zapíše všechny otázky sady v pořadí rejstříku do SOUBORU (UTF-8);\n"
     "                poškozené soubory vynechá a vypíše.\n"
@@ -116,6 +126,8 @@ struct TArguments {
     std::optional<std::string> exportTo;
     std::optional<tarnel::TFormat> format;
     std::string author = "unknown";
+    bool skipRefused = false;
+    bool skipDuplicates = false;
     std::string folder = ".";
     bool help = false;
 };
@@ -131,7 +143,17 @@ std::size_t ParseCount(std::string_view text) {
     return count;
 }
 
-enum TOption : int { kAdd = 256, kCheck, kImport, kExport, kFormat, kAuthor, kHelp };
+enum TOption : int {
+    kAdd = 256,
+    kCheck,
+    kImport,
+    kExport,
+    kFormat,
+    kAuthor,
+    kSkipRefused,
+    kSkipDuplicates,
+    kHelp
+};
 
 constexpr option kOptions[] = {
     {"add", required_argument, nullptr, kAdd},
@@ -140,6 +162,8 @@ constexpr option kOptions[] = {
     {"export", required_argument, nullptr, kExport},
     {"format", required_argument, nullptr, kFormat},
     {"author", required_argument, nullptr, kAuthor},
+    {"skip-refused", no_argument, nullptr, kSkipRefused},
+    {"skip-duplicates", no_argument, nullptr, kSkipDuplicates},
     {"help", no_argument, nullptr, kHelp},
 };
 
@@ -216,6 +240,12 @@ TArguments ParseArguments(const std::vector<std::string>& given) {
                 break;
             case kAuthor:
                 arguments.author = value;
+                break;
+            case kSkipRefused:
+                arguments.skipRefused = true;
+                break;
+            case kSkipDuplicates:
+                arguments.skipDuplicates = true;
                 break;
             case kFormat:
                 arguments.format = tarnel::FormatOfName(value);
@@ -369,22 +399,54 @@ std::string WhyNotImported(const std::exception_ptr& failure) {
     }
 }
 
-int ImportFile(const std::string& path, tarnel::TFormat format, const std::string& author) {
+// What an import leaves out, and why.
+struct TImportChoice {
+    bool skipRefused = false;
+    bool skipDuplicates = false;
+};
+
+std::string FileLine(const std::string& path, std::size_t line) {
+    return path + (line > 0 ? ":" + std::to_string(line) : "");
+}
+
+// `path` is read; `shown`, the path as the author gave it, names the file's lines.
+int ImportFile(const std::string& path, const std::string& shown, tarnel::TFormat format,
+               const std::string& author, TImportChoice choice) {
     const tarnel::TIncoming incoming = tarnel::ReadQuestions(format, ReadWholeFile(path), author);
     for (const tarnel::TRefusal& refusal : incoming.refusals) {
-        std::cerr << path << (refusal.line > 0 ? ":" + std::to_string(refusal.line) : "") << ": "
-                  << refusal.reason << '\n';
+        std::cerr << FileLine(shown, refusal.line) << ": " << refusal.reason << '\n';
     }
-    if (!incoming.refusals.empty()) {
+    if (!incoming.refusals.empty() && (!choice.skipRefused || incoming.questions.empty())) {
         return Fail("nic jsem nenaimportoval: " + std::to_string(incoming.refusals.size()) +
-                    " z otázek souboru nejde převzít (viz výše)");
+                    " z otázek souboru nejde převzít (viz výše)" +
+                    (incoming.questions.empty() ? std::string()
+                                                : "; ostatní naimportuje volba --skip-refused"));
     }
     if (!tarnel::NameExists(tarnel::kRegisterName)) {
         return Fail("ve složce není rejstřík FileList.Qdx (vytvoří ho tarnel-register --add 100)");
     }
+    // Questions the set or the file holds already are named; imported unless asked otherwise.
+    std::vector<tarnel::TIncomingQuestion> questions;
+    std::vector<bool> duplicate(incoming.questions.size(), false);
+    for (const tarnel::TDuplicate& found : tarnel::FindDuplicates(
+             incoming.questions, tarnel::TextsOfSet(tarnel::CheckQuestionSet()))) {
+        duplicate[found.index] = true;
+        std::cerr << FileLine(shown, incoming.questions[found.index].line) << ": "
+                  << tarnel::DescribeDuplicate(found)
+                  << (choice.skipDuplicates ? " (vynechávám)" : "") << '\n';
+    }
+    for (std::size_t i = 0; i < incoming.questions.size(); ++i) {
+        if (!choice.skipDuplicates || !duplicate[i]) {
+            questions.push_back(incoming.questions[i]);
+        }
+    }
+    if (questions.empty()) {
+        std::cout << "Importováno otázek: 0 (sada už má všechny)\n";
+        return 0;
+    }
     std::vector<std::string> names;
     try {
-        names = tarnel::ImportQuestions(incoming.questions);
+        names = tarnel::ImportQuestions(questions);
     } catch (const tarnel::TImportNotUndone& notUndone) {
         std::string left;
         for (const std::string& name : notUndone.left) {
@@ -455,8 +517,10 @@ int main(int argc, char* argv[]) {
             return CheckSet(arguments.folder);
         }
         if (arguments.import) {
-            return ImportFile(FromStartingFolder(*arguments.import, start), *arguments.format,
-                              arguments.author);
+            return ImportFile(
+                FromStartingFolder(*arguments.import, start), *arguments.import, *arguments.format,
+                arguments.author,
+                {.skipRefused = arguments.skipRefused, .skipDuplicates = arguments.skipDuplicates});
         }
         if (arguments.exportTo) {
             return ExportFile(FromStartingFolder(*arguments.exportTo, start), *arguments.format);

@@ -78,9 +78,63 @@ TEST_F(ImportExportToolTest, AnyRefusalOrTooFewNamesWritesNothing) {
         << tooFew.err;
     EXPECT_EQ(FolderEntries(), before);
 
-    const test::TProgramRun unknown = RunTool({"--import", "good.ods"});
+    const test::TProgramRun unknown = RunTool({"--import", "good.docx"});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.err.find("--format"), std::string::npos) << unknown.err;
+}
+
+// A learning platform's export mixes question types: with --skip-refused the good ones come in
+// and each one left out is named with its line.
+TEST_F(ImportExportToolTest, SkipRefusedImportsWhatCanBeTakenAndNamesTheRest) {
+    MakeSet(3);
+    WriteFile("mixed.gift",
+              "::1:: Q1 {=a ~b ~c ~d}\n\n::2:: Země je kulatá {T}\n\n::3:: Q3 {~a =b ~c ~d}\n");
+    const std::set<std::string> before = FolderEntries();
+    const test::TProgramRun allOrNothing = RunTool({"--import", "mixed.gift"});
+    EXPECT_EQ(allOrNothing.status, 1);
+    EXPECT_NE(allOrNothing.err.find("ostatní naimportuje volba --skip-refused"), std::string::npos)
+        << allOrNothing.err;
+    EXPECT_EQ(FolderEntries(), before);
+
+    const test::TProgramRun skipped = RunTool({"--import", "mixed.gift", "--skip-refused"});
+    EXPECT_EQ(skipped.status, 0) << skipped.err;
+    EXPECT_EQ(skipped.out, "Importováno otázek: 2\nq1.txt\nq2.txt\n");
+    EXPECT_EQ(skipped.err,
+              "mixed.gift:3: jiný typ otázky (pravda/nepravda, číselná, krátká odpověď nebo "
+              "přiřazování)\n");
+    EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\n");
+
+    WriteFile("none.gift", "Země je kulatá {T}\n");
+    const test::TProgramRun nothing = RunTool({"--import", "none.gift", "--skip-refused"});
+    EXPECT_EQ(nothing.status, 1);
+}
+
+// A question the set holds, and one the file has twice, are named; imported unless asked
+// otherwise.
+TEST_F(ImportExportToolTest, DuplicatesAreNamedAndLeftOutWhenAsked) {
+    MakeSet(6);
+    WriteFile("q1.txt", QuestionFileContents({.Text = "Q1",
+                                              .Answer1 = "a",
+                                              .Answer2 = "b",
+                                              .Answer3 = "c",
+                                              .Answer4 = "d",
+                                              .Correct = 1,
+                                              .Author = "unknown"}));
+    WriteFile("dup.csv", "Q1;x;y;z;w;1\nQ2;a;b;c;d;2\nQ2;a;b;c;d;3\n");
+    const test::TProgramRun skipped = RunTool({"--import", "dup.csv", "--skip-duplicates"});
+    EXPECT_EQ(skipped.status, 0) << skipped.err;
+    EXPECT_EQ(skipped.err,
+              "dup.csv:1: stejné znění otázky jako q1.txt (vynechávám)\n"
+              "dup.csv:3: stejné znění otázky jako řádek 2 (vynechávám)\n");
+    EXPECT_EQ(skipped.out, "Importováno otázek: 1\nq2.txt\n");
+
+    const test::TProgramRun named = RunTool({"--import", "dup.csv"});
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(named.err,
+              "dup.csv:1: stejné znění otázky jako q1.txt\n"
+              "dup.csv:2: stejné znění otázky jako q2.txt\n"
+              "dup.csv:3: stejné znění otázky jako q2.txt\n");
+    EXPECT_EQ(named.out, "Importováno otázek: 3\nq3.txt\nq4.txt\nq5.txt\n");
 }
 
 TEST_F(ImportExportToolTest, ExportWritesEveryWholeQuestionAndNamesTheDamagedOnes) {
