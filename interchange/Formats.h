@@ -21,6 +21,12 @@ bool ReadsAsAikenMarkup(std::string_view line);
 TIncoming ReadGift(std::string_view bytes, const std::string& defaultAuthor);
 std::string WriteGift(const std::vector<TOutgoingQuestion>& questions);
 
+TIncoming ReadXlsx(std::string_view bytes, const std::string& defaultAuthor);
+std::string WriteXlsx(const std::vector<TOutgoingQuestion>& questions);
+
+TIncoming ReadOds(std::string_view bytes, const std::string& defaultAuthor);
+std::string WriteOds(const std::vector<TOutgoingQuestion>& questions);
+
 TIncoming ReadMoodleXml(std::string_view bytes, const std::string& defaultAuthor);
 std::string WriteMoodleXml(const std::vector<TOutgoingQuestion>& questions);
 

@@ -22,6 +22,8 @@ constexpr TFormatNames kFormats[] = {
     {TFormat::Aiken, "txt", "aiken", "Aiken"},
     {TFormat::Gift, "gift", "gift", "GIFT"},
     {TFormat::MoodleXml, "xml", "moodle", "Moodle XML"},
+    {TFormat::Xlsx, "xlsx", "xlsx", "Excel (.xlsx)"},
+    {TFormat::Ods, "ods", "ods", "OpenDocument (.ods)"},
 };
 
 }  // namespace
@@ -71,6 +73,10 @@ TIncoming ReadQuestions(TFormat format, std::string_view bytes, const std::strin
             return ReadGift(bytes, defaultAuthor);
         case TFormat::MoodleXml:
             return ReadMoodleXml(bytes, defaultAuthor);
+        case TFormat::Xlsx:
+            return ReadXlsx(bytes, defaultAuthor);
+        case TFormat::Ods:
+            return ReadOds(bytes, defaultAuthor);
     }
     return {};
 }
@@ -85,6 +91,10 @@ std::string WriteQuestions(TFormat format, const std::vector<TOutgoingQuestion>&
             return WriteGift(questions);
         case TFormat::MoodleXml:
             return WriteMoodleXml(questions);
+        case TFormat::Xlsx:
+            return WriteXlsx(questions);
+        case TFormat::Ods:
+            return WriteOds(questions);
     }
     return {};
 }

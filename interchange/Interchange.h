@@ -12,12 +12,12 @@
 
 namespace tarnel {
 
-enum class TFormat { Csv, Aiken, Gift, MoodleXml };
+enum class TFormat { Csv, Aiken, Gift, MoodleXml, Xlsx, Ods };
 
-// The format a file's extension names: .csv, .txt (Aiken), .gift, .xml (Moodle XML), in any
-// case; nullopt for any other.
+// The format a file's extension names: .csv, .txt (Aiken), .gift, .xml (Moodle XML), .xlsx,
+// .ods, in any case; nullopt for any other.
 std::optional<TFormat> FormatOfPath(std::string_view path);
-// The format of a --format value: csv, aiken, gift or moodle; nullopt for any other.
+// The format of a --format value: csv, aiken, gift, moodle, xlsx or ods; nullopt for any other.
 std::optional<TFormat> FormatOfName(std::string_view name);
 
 // A question read from a file, as the editor would have saved it: Windows-1250, one line per

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "Cp1250.h"
 #include "IncomingText.h"
 
 namespace tarnel {
@@ -229,6 +230,18 @@ void ReadInFixedOrder(const std::vector<TTableRow>& rows, TIncomingQuestions& in
 }
 
 }  // namespace
+
+std::vector<std::string> TableHeader() {
+    return {"Otázka",    "Odpověď 1",       "Odpověď 2", "Odpověď 3",
+            "Odpověď 4", "Správná odpověď", "Autor"};
+}
+
+std::vector<std::string> TableRow(const TQuestion& question) {
+    return {Cp1250ToUtf8(question.Text),    Cp1250ToUtf8(question.Answer1),
+            Cp1250ToUtf8(question.Answer2), Cp1250ToUtf8(question.Answer3),
+            Cp1250ToUtf8(question.Answer4), std::to_string(question.Correct),
+            Cp1250ToUtf8(question.Author)};
+}
 
 std::size_t RightAnswerOf(std::string_view cell) {
     cell = Trimmed(cell);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "IncomingQuestions.h"
+#include "Question.h"
 
 namespace tarnel {
 
@@ -21,6 +22,12 @@ struct TTableRow {
 // the header, are passed over; so are rows that have neither a question nor an answer (a
 // template's numbered rows left empty).
 void ReadTableQuestions(const std::vector<TTableRow>& rows, TIncomingQuestions& incoming);
+
+// The columns a table is written with, which the import's header names: the question, answers
+// 1 to 4, the right answer (a number), the author (UTF-8).
+std::vector<std::string> TableHeader();
+std::vector<std::string> TableRow(const TQuestion& question);
+inline constexpr std::size_t kTableRightColumn = 5;
 
 // The number of the right answer a cell gives (1-4, A-D, a-d), or 0.
 std::size_t RightAnswerOf(std::string_view cell);

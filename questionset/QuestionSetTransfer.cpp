@@ -20,8 +20,8 @@ namespace tarnel {
 namespace {
 
 const QString kInterchangeFilters = QStringLiteral(
-    "Otázky (*.csv *.txt *.gift *.xml);;CSV z tabulky (*.csv);;Aiken (*.txt);;GIFT (*.gift);;"
-    "Moodle XML (*.xml)");
+    "Otázky (*.csv *.txt *.gift *.xml *.xlsx *.ods);;CSV z tabulky (*.csv);;Aiken (*.txt);;"
+    "GIFT (*.gift);;Moodle XML (*.xml);;Excel (*.xlsx);;OpenDocument (*.ods)");
 
 // What the import's preview shows: the file's questions, the register's free names and the
 // texts the set holds.
@@ -46,7 +46,7 @@ std::optional<TFormat> TQuestionSetWindow::FormatOfFile(const QString& path) {
     const std::optional<TFormat> format = FormatOfPath(path.toStdString());
     if (!format) {
         ShowFailure(QStringLiteral("Formát souboru %1 nepoznám podle přípony (.csv, .txt pro "
-                                   "Aiken, .gift, .xml pro Moodle XML).")
+                                   "Aiken, .gift, .xml pro Moodle XML, .xlsx, .ods).")
                         .arg(path));
     }
     return format;
@@ -121,10 +121,12 @@ void TQuestionSetWindow::ExportQuestions() {
     }
     if (!FormatOfPath(path.toStdString())) {
         // The chosen filter's format, where the author typed no extension.
-        path += filter.startsWith(QLatin1String("Aiken"))    ? QStringLiteral(".txt")
-                : filter.startsWith(QLatin1String("GIFT"))   ? QStringLiteral(".gift")
-                : filter.startsWith(QLatin1String("Moodle")) ? QStringLiteral(".xml")
-                                                             : QStringLiteral(".csv");
+        path += filter.startsWith(QLatin1String("Aiken"))          ? QStringLiteral(".txt")
+                : filter.startsWith(QLatin1String("GIFT"))         ? QStringLiteral(".gift")
+                : filter.startsWith(QLatin1String("Moodle"))       ? QStringLiteral(".xml")
+                : filter.startsWith(QLatin1String("Excel"))        ? QStringLiteral(".xlsx")
+                : filter.startsWith(QLatin1String("OpenDocument")) ? QStringLiteral(".ods")
+                                                                   : QStringLiteral(".csv");
     }
     ExportTo(path);
 }

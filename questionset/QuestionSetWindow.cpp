@@ -214,7 +214,8 @@ void TQuestionSetWindow::ShowHelp() {
             "Synchronizovat zapíše seznam SO.Qdx a souhrn Po.Qdx pro hru, jako tlačítko Konec "
             "programu v editoru. Přesunout na volné jméno dá otázce čekající v ~CREATOR.QDX "
             "jméno z rejstříku, Rozšířit rejstřík… přidá nová jména.\n\n"
-            "Importovat… přečte otázky z CSV, Aiken, GIFT nebo Moodle XML, Exportovat… je do "
+            "Importovat… přečte otázky z CSV, Aiken, GIFT, Moodle XML nebo z prvního listu "
+            "sešitu .xlsx či .ods, Exportovat… je do "
             "nich zapíše.\n\n"
             "Delší práce běží na pozadí, její průběh ukazuje stavový řádek a Zrušit ji zastaví."));
 }

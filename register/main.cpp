@@ -57,7 +57,8 @@ const char* const kUsage =
     "                vedoucí mimo složku sady a seznam SO.Qdx a souhrn Po.Qdx, které\n"
     "                neodpovídají souborům.\n"
     "  --import SOUBOR\n"
-    "                naimportuje otázky ze SOUBORU (CSV, Aiken, GIFT nebo Moodle XML) pod první\n"
+    "                naimportuje otázky ze SOUBORU (CSV, Aiken, GIFT, Moodle XML, .xlsx nebo\n"
+    "                .ods, z prvního listu) pod první\n"
     "                volná jména rejstříku, jako je ukládá editor, a zapíše SO.Qdx a Po.Qdx.\n"
     "                Buď všechny, nebo žádnou: když některou otázku nejde převzít nebo je\n"
     "                v rejstříku málo volných jmen, nezapíše nic a vypíše proč (s řádkem).\n"
@@ -75,8 +76,8 @@ const char* const kUsage =
     "  --export SOUBOR\n"
     "                zapíše všechny otázky sady v pořadí rejstříku do SOUBORU (UTF-8);\n"
     "                poškozené soubory vynechá a vypíše.\n"
-    "  --format F    formát souboru: csv, aiken, gift nebo moodle; bez volby podle přípony\n"
-    "                (.csv, .txt = Aiken, .gift, .xml = Moodle XML).\n"
+    "  --format F    formát souboru: csv, aiken, gift, moodle, xlsx nebo ods; bez volby podle\n"
+    "                přípony (.csv, .txt = Aiken, .gift, .xml = Moodle XML, .xlsx, .ods).\n"
     "  --author JMÉNO\n"
     "                autor importovaných otázek, u kterých ho soubor neuvádí (jinak unknown).\n"
     "  --help        vypíše tuto nápovědu.\n"
@@ -251,7 +252,7 @@ TArguments ParseArguments(const std::vector<std::string>& given) {
                 arguments.format = tarnel::FormatOfName(value);
                 if (!arguments.format) {
                     throw TUsageError{"neznámý formát " + Quoted(value) +
-                                      ", čeká se csv, aiken, gift nebo moodle"};
+                                      ", čeká se csv, aiken, gift, moodle, xlsx nebo ods"};
                 }
                 break;
             case ':': {
@@ -476,6 +477,9 @@ int ExportFile(const std::string& path, tarnel::TFormat format) {
         tarnel::WriteWholeFile(path, tarnel::WriteQuestions(format, set.questions));
     } catch (const tarnel::TIoFailure& failure) {
         throw TUsageError{"soubor " + Quoted(path) + " nelze zapsat: " + failure.Message()};
+    } catch (const std::exception& failure) {
+        // A writer's own failure (a zip archive that cannot be made), in its words.
+        throw TUsageError{"soubor " + Quoted(path) + " nelze zapsat: " + failure.what()};
     }
     std::cout << "Exportováno otázek: " << set.questions.size() << " ("
               << tarnel::FormatName(format) << ", " << path << ")\n";

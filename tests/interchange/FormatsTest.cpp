@@ -118,6 +118,37 @@ INSTANTIATE_TEST_SUITE_P(
             {2, 3},
             {Q("Který prvek má značku O?", {"Zlato", "Kyslík", "Osmium", "Olovo"}, 2, "Zkoušející"),
              Q("Kolik je 3 × 3?", {"6", "9", "12", "3"}, 2, "Zkoušející")}},
+        // The same templates as the quiz sites hand them out, as workbooks.
+        TFixtureCase{
+            "template-numbered.xlsx",
+            TFormat::Xlsx,
+            {5, 6},
+            {Q("Kolik nohou má pavouk?", {"6", "8", "10", "4"}, 2, "Zkoušející"),
+             Q("Hlavní město Francie?", {"Paříž", "Lyon", "Nice", "Lille"}, 1, "Zkoušející")}},
+        TFixtureCase{
+            "template-options.xlsx",
+            TFormat::Xlsx,
+            {2, 3},
+            {Q("Který prvek má značku O?", {"Zlato", "Kyslík", "Osmium", "Olovo"}, 2, "Zkoušející"),
+             Q("Kolik je 3 × 3?", {"6", "9", "12", "3"}, 2, "Zkoušející")}},
+        // A teacher's workbook: shared and inline strings, numbers as the sheet shows them, an
+        // empty row, a column the header does not name; the first of two sheets.
+        TFixtureCase{
+            "workbook.xlsx",
+            TFormat::Xlsx,
+            {2, 4},
+            {Q("Kolik je 3 + 3?", {"5", "6", "6.5", "0.5"}, 2, "Jana Nováková"),
+             Q(" Mezery zůstanou ", {"Žlutá", "Modrá", "Zelená", "Červená"}, 3, "Zkoušející")}},
+        // LibreOffice's sheet: repeated cells, spaces kept as elements, a number as the sheet
+        // shows it, and a million repeated empty rows at its end, counted, never spread out
+        // (spread out, its 1,024 columns a row would not fit in memory).
+        TFixtureCase{
+            "sheet.ods",
+            TFormat::Ods,
+            {2, 3},
+            {Q("Kolik  je 1/2?", {"0,5", "1", "2", "3"}, 1, "Eva  Malá"),
+             Q("Které slovo se opakuje?", {"stejná", "stejná", "jiná", "jiná "}, 4,
+               "Zkoušející")}},
         TFixtureCase{
             "quiz.txt",
             TFormat::Aiken,
@@ -311,10 +342,12 @@ TEST_P(RoundTripTest, ExportThenImportGivesTheSameQuestionFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest,
                          ::testing::Values(TFormat::Csv, TFormat::Aiken, TFormat::Gift,
-                                           TFormat::MoodleXml),
+                                           TFormat::MoodleXml, TFormat::Xlsx, TFormat::Ods),
                          [](const ::testing::TestParamInfo<TFormat>& info) {
                              std::string name = FormatName(info.param);
-                             name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                             name.erase(std::remove_if(name.begin(), name.end(),
+                                                       [](char c) { return !std::isalnum(c); }),
+                                        name.end());
                              return name;
                          });
 

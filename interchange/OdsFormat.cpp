@@ -1,0 +1,329 @@
+// OpenDocument spreadsheets (.ods): the first table of content.xml, its repeated rows and cells
+// counted rather than spread out, so that a sheet ending in a million repeated empty rows reads
+// in a moment; written with libzip and pugixml with the import's columns.
+#include <zip.h>
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <utility>
+
+#include "Formats.h"
+#include "IncomingQuestions.h"
+#include "SheetText.h"
+#include "TableQuestions.h"
+#include "ZipArchive.h"
+
+namespace tarnel {
+
+namespace {
+
+// libzip's error, freed with its owner.
+struct TZipError {
+    zip_error_t error;
+    TZipError() { zip_error_init(&error); }
+    ~TZipError() { zip_error_fini(&error); }
+    TZipError(const TZipError&) = delete;
+    TZipError& operator=(const TZipError&) = delete;
+};
+
+constexpr std::string_view kMimeType = "application/vnd.oasis.opendocument.spreadsheet";
+// Rows and columns with something in them, repeats counted: far more than any question sheet,
+// few enough to hold in memory.
+constexpr std::uint64_t kMostRows = 200'000;
+constexpr std::uint64_t kMostColumns = 1024;
+
+// The text of a paragraph as the sheet shows it: spaces, tabs and line breaks given as
+// elements, spans and links read through.
+void AppendText(const pugi::xml_node node, std::string& text) {
+    for (const pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            text += child.value();
+            continue;
+        }
+        const std::string_view name = child.name();
+        if (name == "text:s") {
+            text.append(std::min<std::uint64_t>(child.attribute("text:c").as_ullong(1), 1024), ' ');
+        } else if (name == "text:tab") {
+            text += '\t';
+        } else if (name == "text:line-break") {
+            text += '\n';
+        } else if (name != "office:annotation") {
+            AppendText(child, text);
+        }
+    }
+}
+
+std::string CellText(const pugi::xml_node cell) {
+    std::string text;
+    bool first = true;
+    for (const pugi::xml_node paragraph : cell.children("text:p")) {
+        if (!std::exchange(first, false)) {
+            text += '\n';
+        }
+        AppendText(paragraph, text);
+    }
+    if (first && cell.attribute("office:value")) {
+        // A number kept without the text the sheet shows for it.
+        return ShownNumber(cell.attribute("office:value").value());
+    }
+    return text;
+}
+
+bool IsCell(std::string_view name) {
+    return name == "table:table-cell" || name == "table:covered-table-cell";
+}
+
+// The rows of a table, of its row groups and of its header rows, in order.
+class TRowReader {
+public:
+    explicit TRowReader(std::vector<TTableRow>& rows) : m_rows(rows) {}
+
+    void Read(const pugi::xml_node container) {
+        for (const pugi::xml_node child : container.children()) {
+            const std::string_view name = child.name();
+            if (name == "table:table-row") {
+                ReadRow(child);
+            } else if (name == "table:table-row-group" || name == "table:table-header-rows" ||
+                       name == "table:table-rows") {
+                Read(child);
+            }
+        }
+    }
+
+private:
+    void ReadRow(const pugi::xml_node row) {
+        const std::uint64_t repeated =
+            std::max<std::uint64_t>(row.attribute("table:number-rows-repeated").as_ullong(1), 1);
+        std::vector<std::string> cells;
+        std::uint64_t emptyBefore = 0;  // empty cells not yet put in, as they may end the row
+        for (const pugi::xml_node cell : row.children()) {
+            if (!IsCell(cell.name())) {
+                continue;
+            }
+            const std::uint64_t times = std::max<std::uint64_t>(
+                cell.attribute("table:number-columns-repeated").as_ullong(1), 1);
+            std::string text = CellText(cell);
+            if (text.empty()) {
+                emptyBefore += times;
+                continue;
+            }
+            if (cells.size() + emptyBefore + times > kMostColumns) {
+                throw TZipFailure("list má buňky za sloupcem " + std::to_string(kMostColumns));
+            }
+            cells.resize(cells.size() + emptyBefore);
+            emptyBefore = 0;
+            cells.insert(cells.end(), times, text);
+        }
+        if (cells.empty()) {
+            m_line += repeated;  // blank rows, however many, only count
+            return;
+        }
+        if (m_rows.size() + repeated > kMostRows) {
+            throw TZipFailure("list má víc než " + std::to_string(kMostRows) + " řádků s textem");
+        }
+        for (std::uint64_t i = 0; i < repeated; ++i) {
+            m_rows.push_back({.line = static_cast<std::size_t>(++m_line), .cells = cells});
+        }
+    }
+
+    std::vector<TTableRow>& m_rows;
+    std::uint64_t m_line = 0;
+};
+
+std::vector<TTableRow> SheetRows(const TZipArchive& archive) {
+    const std::optional<std::string> content = archive.Part("content.xml");
+    if (!content) {
+        throw TZipFailure("soubor nemá obsah tabulky OpenDocument (content.xml)");
+    }
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(content->data(), content->size(),
+                             pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
+    if (!parsed) {
+        throw TZipFailure(std::string("část content.xml nelze přečíst: ") + parsed.description());
+    }
+    const pugi::xml_node table = document.child("office:document-content")
+                                     .child("office:body")
+                                     .child("office:spreadsheet")
+                                     .child("table:table");
+    if (!table) {
+        throw TZipFailure("soubor nemá žádný list");
+    }
+    std::vector<TTableRow> rows;
+    TRowReader(rows).Read(table);
+    return rows;
+}
+
+}  // namespace
+
+TIncoming ReadOds(std::string_view bytes, const std::string& defaultAuthor) {
+    TIncomingQuestions incoming(defaultAuthor);
+    try {
+        const TZipArchive archive(bytes);
+        ReadTableQuestions(SheetRows(archive), incoming);
+    } catch (const TZipFailure& failure) {
+        incoming.Refuse(0, std::string("tabulku .ods nelze přečíst: ") + failure.what());
+    }
+    return incoming.Finish();
+}
+
+namespace {
+
+// A paragraph whose spaces stay as they are: OpenDocument folds runs of spaces, so a space at
+// either end, or after another, is written as <text:s/>, and a tab as <text:tab/>.
+void WriteParagraph(pugi::xml_node cell, const std::string& text) {
+    pugi::xml_node paragraph = cell.append_child("text:p");
+    std::string run;
+    const auto flush = [&] {
+        if (!run.empty()) {
+            paragraph.append_child(pugi::node_pcdata).set_value(run.c_str());
+            run.clear();
+        }
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool keptSpace = c == ' ' && (i == 0 || i + 1 == text.size() || text[i - 1] == ' ');
+        if (keptSpace) {
+            flush();
+            paragraph.append_child("text:s");
+        } else if (c == '\t') {
+            flush();
+            paragraph.append_child("text:tab");
+        } else {
+            run += c;
+        }
+    }
+    flush();
+}
+
+void WriteRow(pugi::xml_node table, const std::vector<std::string>& cells, bool header) {
+    pugi::xml_node row = table.append_child("table:table-row");
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+        pugi::xml_node cell = row.append_child("table:table-cell");
+        if (header) {
+            cell.append_attribute("table:style-name") = "Zahlavi";
+        }
+        if (!header && column == kTableRightColumn) {
+            cell.append_attribute("office:value-type") = "float";
+            cell.append_attribute("office:value") = cells[column].c_str();
+        } else {
+            cell.append_attribute("office:value-type") = "string";
+        }
+        WriteParagraph(cell, cells[column]);
+    }
+}
+
+std::string ContentXml(const std::vector<TOutgoingQuestion>& questions) {
+    pugi::xml_document document;
+    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node root = document.append_child("office:document-content");
+    for (const auto& [prefix, uri] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"xmlns:office", "urn:oasis:names:tc:opendocument:xmlns:office:1.0"},
+             {"xmlns:style", "urn:oasis:names:tc:opendocument:xmlns:style:1.0"},
+             {"xmlns:text", "urn:oasis:names:tc:opendocument:xmlns:text:1.0"},
+             {"xmlns:table", "urn:oasis:names:tc:opendocument:xmlns:table:1.0"},
+             {"xmlns:fo", "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"}}) {
+        root.append_attribute(prefix) = uri;
+    }
+    root.append_attribute("office:version") = "1.2";
+    pugi::xml_node style = root.append_child("office:automatic-styles").append_child("style:style");
+    style.append_attribute("style:name") = "Zahlavi";
+    style.append_attribute("style:family") = "table-cell";
+    style.append_child("style:text-properties").append_attribute("fo:font-weight") = "bold";
+    pugi::xml_node table = root.append_child("office:body")
+                               .append_child("office:spreadsheet")
+                               .append_child("table:table");
+    table.append_attribute("table:name") = "Otázky";
+    WriteRow(table, TableHeader(), true);
+    for (const TOutgoingQuestion& outgoing : questions) {
+        WriteRow(table, TableRow(outgoing.question), false);
+    }
+    std::ostringstream text;
+    document.save(text, "", pugi::format_raw, pugi::encoding_utf8);
+    return text.str();
+}
+
+constexpr std::string_view kManifest =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+    "manifest:version=\"1.2\">"
+    "<manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" "
+    "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>"
+    "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+    "</manifest:manifest>";
+
+struct TSourceFreer {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+
+void ThrowZipError(zip_error_t* error) {
+    const std::string why = zip_error_strerror(error);
+    throw TZipFailure("archiv ZIP nelze vytvořit (" + why + ")");
+}
+
+// Adds a part whose bytes the archive copies at once.
+void AddPart(zip_t* zip, const char* name, std::string_view bytes, bool stored) {
+    zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+    if (source == nullptr) {
+        ThrowZipError(zip_get_error(zip));
+    }
+    const zip_int64_t index = zip_file_add(zip, name, source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        ThrowZipError(zip_get_error(zip));
+    }
+    if (stored) {
+        zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+}
+
+}  // namespace
+
+std::string WriteOds(const std::vector<TOutgoingQuestion>& questions) {
+    const std::string content = ContentXml(questions);
+    TZipError error;
+    std::unique_ptr<zip_source_t, TSourceFreer> buffer(
+        zip_source_buffer_create(nullptr, 0, 0, &error.error));
+    if (!buffer) {
+        ThrowZipError(&error.error);
+    }
+    // The archive takes the buffer over and frees it at its close; kept to read it back.
+    zip_source_keep(buffer.get());
+    zip_t* zip = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error.error);
+    if (zip == nullptr) {
+        ThrowZipError(&error.error);
+    }
+    try {
+        // The media type first and stored, where readers look for it.
+        AddPart(zip, "mimetype", kMimeType, true);
+        AddPart(zip, "META-INF/manifest.xml", kManifest, false);
+        AddPart(zip, "content.xml", content, false);
+    } catch (...) {
+        zip_discard(zip);
+        throw;
+    }
+    if (zip_close(zip) != 0) {
+        const std::string why = zip_strerror(zip);
+        zip_discard(zip);
+        throw TZipFailure("archiv ZIP nelze vytvořit (" + why + ")");
+    }
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(buffer.get(), &stat) != 0 || zip_source_open(buffer.get()) != 0) {
+        ThrowZipError(zip_source_error(buffer.get()));
+    }
+    std::string bytes(static_cast<std::size_t>(stat.size), '\0');
+    const zip_int64_t read = zip_source_read(buffer.get(), bytes.data(), stat.size);
+    zip_source_close(buffer.get());
+    if (read != static_cast<zip_int64_t>(stat.size)) {
+        ThrowZipError(zip_source_error(buffer.get()));
+    }
+    return bytes;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,20 @@
+// The shortest text that reads back as the same number.
+#include "SheetText.h"
+
+#include <array>
+#include <charconv>
+
+namespace tarnel {
+
+std::string ShownNumber(std::string_view value) {
+    double number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size()) {
+        return std::string(value);
+    }
+    std::array<char, 32> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), number);
+    return std::string(text.data(), written.ptr);
+}
+
+}  // namespace tarnel

@@ -1,0 +1,301 @@
+// Excel's workbooks (.xlsx): the first sheet's cells, its strings shared or inline, its numbers
+// as the sheet shows them; written through libxlsxwriter with the import's columns.
+#include <xlsxwriter.h>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include "Formats.h"
+#include "IncomingQuestions.h"
+#include "IoFailure.h"
+#include "SheetText.h"
+#include "TableQuestions.h"
+#include "ZipArchive.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr unsigned kParsing = pugi::parse_default | pugi::parse_ws_pcdata;
+
+pugi::xml_document Parsed(const std::string& bytes, const std::string& part) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(bytes.data(), bytes.size(), kParsing, pugi::encoding_utf8);
+    if (!parsed) {
+        throw TZipFailure("část " + part + " nelze přečíst: " + parsed.description());
+    }
+    return document;
+}
+
+// Text with OOXML's escapes of control characters ("_x000D_") turned back into them.
+std::string Unescaped(std::string text) {
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "_x") == 0 && i + 6 < text.size() && text[i + 6] == '_' &&
+            std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i) + 2,
+                        text.begin() + static_cast<std::ptrdiff_t>(i) + 6,
+                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+            const unsigned long code = std::stoul(text.substr(i + 2, 4), nullptr, 16);
+            if (code < 0x80) {
+                plain += static_cast<char>(code);
+                i += 6;
+                continue;
+            }
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
+// The text of a string item: its own <t>, or its runs' (<r><t>), without phonetic hints.
+std::string StringItemText(const pugi::xml_node item) {
+    std::string text;
+    for (const pugi::xml_node child : item.children()) {
+        if (std::string_view(child.name()) == "t") {
+            text += child.text().get();
+        } else if (std::string_view(child.name()) == "r") {
+            text += child.child("t").text().get();
+        }
+    }
+    return Unescaped(std::move(text));
+}
+
+std::vector<std::string> SharedStrings(const TZipArchive& archive) {
+    std::vector<std::string> strings;
+    const std::optional<std::string> part = archive.Part("xl/sharedStrings.xml");
+    if (!part) {
+        return strings;
+    }
+    const pugi::xml_document document = Parsed(*part, "xl/sharedStrings.xml");
+    for (const pugi::xml_node item : document.child("sst").children("si")) {
+        strings.push_back(StringItemText(item));
+    }
+    return strings;
+}
+
+// The part of the workbook's first sheet, as its relationships name it.
+std::string FirstSheetPart(const TZipArchive& archive) {
+    const std::optional<std::string> workbook = archive.Part("xl/workbook.xml");
+    const std::optional<std::string> relations = archive.Part("xl/_rels/workbook.xml.rels");
+    if (!workbook || !relations) {
+        throw TZipFailure("soubor nemá sešit aplikace Excel (xl/workbook.xml)");
+    }
+    const pugi::xml_document book = Parsed(*workbook, "xl/workbook.xml");
+    const pugi::xml_node sheet = book.child("workbook").child("sheets").child("sheet");
+    std::string id;
+    for (const pugi::xml_attribute attribute : sheet.attributes()) {
+        const std::string_view name = attribute.name();
+        if (name == "id" || name.ends_with(":id")) {
+            id = attribute.value();
+        }
+    }
+    const pugi::xml_document links = Parsed(*relations, "xl/_rels/workbook.xml.rels");
+    for (const pugi::xml_node link : links.child("Relationships").children("Relationship")) {
+        if (link.attribute("Id").value() == id) {
+            const std::string target = link.attribute("Target").value();
+            return target.starts_with('/') ? target.substr(1) : "xl/" + target;
+        }
+    }
+    throw TZipFailure("sešit nemá žádný list");
+}
+
+// The 0-based column of a cell reference ("C7" is 2), or nullopt.
+std::optional<std::size_t> ColumnOf(std::string_view reference) {
+    std::size_t column = 0;
+    std::size_t letters = 0;
+    for (const char c : reference) {
+        if (c < 'A' || c > 'Z') {
+            break;
+        }
+        column = column * 26 + static_cast<std::size_t>(c - 'A' + 1);
+        if (++letters > 3) {
+            return std::nullopt;
+        }
+    }
+    return letters == 0 ? std::nullopt : std::optional(column - 1);
+}
+
+// The most columns a question's row may spread over; a cell further right is refused.
+constexpr std::size_t kMostColumns = 1024;
+
+std::string CellText(const pugi::xml_node cell, const std::vector<std::string>& shared) {
+    const std::string_view type = cell.attribute("t").value();
+    const std::string value = cell.child("v").text().get();
+    if (type == "s") {
+        const unsigned long index = std::strtoul(value.c_str(), nullptr, 10);
+        if (index >= shared.size()) {
+            throw TZipFailure("buňka odkazuje na neexistující text");
+        }
+        return shared[index];
+    }
+    if (type == "inlineStr") {
+        return StringItemText(cell.child("is"));
+    }
+    if (type.empty() || type == "n") {
+        return ShownNumber(value);
+    }
+    return Unescaped(value);
+}
+
+std::vector<TTableRow> SheetRows(const TZipArchive& archive) {
+    const std::vector<std::string> shared = SharedStrings(archive);
+    const std::string part = FirstSheetPart(archive);
+    const std::optional<std::string> sheetBytes = archive.Part(part);
+    if (!sheetBytes) {
+        throw TZipFailure("sešit nemá list " + part);
+    }
+    const pugi::xml_document sheet = Parsed(*sheetBytes, part);
+    std::vector<TTableRow> rows;
+    std::size_t number = 0;
+    for (const pugi::xml_node row : sheet.child("worksheet").child("sheetData").children("row")) {
+        const unsigned long given = row.attribute("r").as_ullong(0);
+        number = given > number ? given : number + 1;
+        TTableRow tableRow{.line = number};
+        std::size_t next = 0;
+        for (const pugi::xml_node cell : row.children("c")) {
+            const std::size_t column = ColumnOf(cell.attribute("r").value()).value_or(next);
+            if (column >= kMostColumns) {
+                throw TZipFailure("list má buňky za sloupcem " + std::to_string(kMostColumns));
+            }
+            if (tableRow.cells.size() <= column) {
+                tableRow.cells.resize(column + 1);
+            }
+            tableRow.cells[column] = CellText(cell, shared);
+            next = column + 1;
+        }
+        rows.push_back(std::move(tableRow));
+    }
+    return rows;
+}
+
+}  // namespace
+
+TIncoming ReadXlsx(std::string_view bytes, const std::string& defaultAuthor) {
+    TIncomingQuestions incoming(defaultAuthor);
+    try {
+        const TZipArchive archive(bytes);
+        ReadTableQuestions(SheetRows(archive), incoming);
+    } catch (const TZipFailure& failure) {
+        incoming.Refuse(0, std::string("sešit .xlsx nelze přečíst: ") + failure.what());
+    }
+    return incoming.Finish();
+}
+
+namespace {
+
+// A file of the system's temporary folder, private to this process and removed with the
+// object: libxlsxwriter writes only to a named file.
+class TTemporaryFile {
+public:
+    TTemporaryFile() {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+            const std::filesystem::path path =
+                std::filesystem::temp_directory_path() /
+                ("tarnel-export-" + std::to_string(random()) + ".xlsx");
+            // Claimed exclusively, so that nothing another user put there is written through.
+            std::FILE* claimed = std::fopen(path.string().c_str(), "wx");
+            if (claimed != nullptr) {
+                std::fclose(claimed);
+                m_path = path;
+            }
+        }
+        if (m_path.empty()) {
+            throw TIoFailure(IoCode::AccessDenied);
+        }
+    }
+    ~TTemporaryFile() {
+        std::error_code ignored;
+        std::filesystem::remove(m_path, ignored);
+    }
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+struct TWorkbookCloser {
+    void operator()(lxw_workbook* workbook) const { workbook_close(workbook); }
+};
+
+// Roughly the characters a column needs: its widest cell, within reason.
+double FittedWidth(const std::vector<std::string>& cells) {
+    std::size_t widest = 8;
+    for (const std::string& cell : cells) {
+        // UTF-8 continuation bytes take no room of their own.
+        const auto characters = static_cast<std::size_t>(
+            std::count_if(cell.begin(), cell.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+        widest = std::max(widest, characters);
+    }
+    return static_cast<double>(std::min<std::size_t>(widest, 60) + 2);
+}
+
+}  // namespace
+
+std::string WriteXlsx(const std::vector<TOutgoingQuestion>& questions) {
+    const std::vector<std::string> header = TableHeader();
+    std::vector<std::vector<std::string>> columns(header.size());
+    for (std::size_t column = 0; column < header.size(); ++column) {
+        columns[column].push_back(header[column]);
+    }
+    for (const TOutgoingQuestion& outgoing : questions) {
+        const std::vector<std::string> row = TableRow(outgoing.question);
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            columns[column].push_back(row[column]);
+        }
+    }
+
+    const TTemporaryFile file;
+    {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_FALSE;
+        std::unique_ptr<lxw_workbook, TWorkbookCloser> workbook(
+            workbook_new_opt(file.Path().string().c_str(), &options));
+        if (!workbook) {
+            throw std::bad_alloc();
+        }
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), "Otázky");
+        lxw_format* bold = workbook_add_format(workbook.get());
+        format_set_bold(bold);
+        for (std::size_t column = 0; column < header.size(); ++column) {
+            const auto col = static_cast<lxw_col_t>(column);
+            worksheet_write_string(sheet, 0, col, header[column].c_str(), bold);
+            worksheet_set_column(sheet, col, col, FittedWidth(columns[column]), nullptr);
+            for (std::size_t row = 1; row < columns[column].size(); ++row) {
+                const auto at = static_cast<lxw_row_t>(row);
+                if (column == kTableRightColumn) {
+                    worksheet_write_number(sheet, at, col, std::stod(columns[column][row]),
+                                           nullptr);
+                } else if (!columns[column][row].empty()) {
+                    worksheet_write_string(sheet, at, col, columns[column][row].c_str(), nullptr);
+                }
+            }
+        }
+        worksheet_freeze_panes(sheet, 1, 0);
+        // Closing writes the file; its failure is the export's.
+        if (workbook_close(workbook.release()) != LXW_NO_ERROR) {
+            throw TIoFailure(IoCode::DeviceError);
+        }
+    }
+    std::ifstream written(file.Path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << written.rdbuf();
+    if (!written) {
+        throw TIoFailure(IoCode::DeviceError);
+    }
+    return bytes.str();
+}
+
+}  // namespace tarnel

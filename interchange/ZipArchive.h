@@ -1,0 +1,38 @@
+// The parts of a zip archive held in memory (an .xlsx or .ods file), read through libzip.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarnel {
+
+// Why a zip archive, or a part of it, cannot be read (Czech, UTF-8).
+class TZipFailure : public std::exception {
+public:
+    explicit TZipFailure(std::string message) : m_message(std::move(message)) {}
+    const char* what() const noexcept override { return m_message.c_str(); }
+
+private:
+    std::string m_message;
+};
+
+class TZipArchive {
+public:
+    // Opens the archive in `bytes`, which must outlive it. Throws TZipFailure when it is no zip.
+    explicit TZipArchive(std::string_view bytes);
+    ~TZipArchive();
+    TZipArchive(const TZipArchive&) = delete;
+    TZipArchive& operator=(const TZipArchive&) = delete;
+
+    // The part `name` unpacked; nullopt where the archive has none. Throws TZipFailure when it
+    // cannot be unpacked, or would unpack to more than a sheet ever needs.
+    std::optional<std::string> Part(const std::string& name) const;
+
+private:
+    struct TArchive;
+    std::unique_ptr<TArchive> m_archive;
+};
+
+}  // namespace tarnel
