@@ -1,6 +1,7 @@
 // The reader and the writer of each format, which Interchange.cpp chooses between.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,14 @@ std::string WriteXlsx(const std::vector<TOutgoingQuestion>& questions);
 
 TIncoming ReadOds(std::string_view bytes, const std::string& defaultAuthor);
 std::string WriteOds(const std::vector<TOutgoingQuestion>& questions);
+
+// A printable test could not be made: its font is missing, or libharu failed (Czech, UTF-8).
+class TPdfFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+std::string WritePdf(const std::vector<TOutgoingQuestion>& questions,
+                     const TExportDetails& details);
 
 TIncoming ReadMoodleXml(std::string_view bytes, const std::string& defaultAuthor);
 std::string WriteMoodleXml(const std::vector<TOutgoingQuestion>& questions);

@@ -24,6 +24,7 @@ constexpr TFormatNames kFormats[] = {
     {TFormat::MoodleXml, "xml", "moodle", "Moodle XML"},
     {TFormat::Xlsx, "xlsx", "xlsx", "Excel (.xlsx)"},
     {TFormat::Ods, "ods", "ods", "OpenDocument (.ods)"},
+    {TFormat::Pdf, "pdf", "pdf", "PDF"},
 };
 
 }  // namespace
@@ -77,11 +78,26 @@ TIncoming ReadQuestions(TFormat format, std::string_view bytes, const std::strin
             return ReadXlsx(bytes, defaultAuthor);
         case TFormat::Ods:
             return ReadOds(bytes, defaultAuthor);
+        case TFormat::Pdf: {
+            TIncoming refused;
+            refused.refusals.push_back(
+                {.line = 0, .reason = "z PDF se otázky importovat nedají, jen se do něj tisknou"});
+            return refused;
+        }
     }
     return {};
 }
 
-std::string WriteQuestions(TFormat format, const std::vector<TOutgoingQuestion>& questions) {
+std::string TExportDetails::DefaultFontFolder() {
+    return TARNEL_FONT_FOLDER;
+}
+
+bool CanImport(TFormat format) {
+    return format != TFormat::Pdf;
+}
+
+std::string WriteQuestions(TFormat format, const std::vector<TOutgoingQuestion>& questions,
+                           const TExportDetails& details) {
     switch (format) {
         case TFormat::Csv:
             return WriteCsv(questions);
@@ -95,6 +111,8 @@ std::string WriteQuestions(TFormat format, const std::vector<TOutgoingQuestion>&
             return WriteXlsx(questions);
         case TFormat::Ods:
             return WriteOds(questions);
+        case TFormat::Pdf:
+            return WritePdf(questions, details);
     }
     return {};
 }

@@ -12,12 +12,13 @@
 
 namespace tarnel {
 
-enum class TFormat { Csv, Aiken, Gift, MoodleXml, Xlsx, Ods };
+enum class TFormat { Csv, Aiken, Gift, MoodleXml, Xlsx, Ods, Pdf };
 
 // The format a file's extension names: .csv, .txt (Aiken), .gift, .xml (Moodle XML), .xlsx,
-// .ods, in any case; nullopt for any other.
+// .ods, .pdf (a printable test, written only), in any case; nullopt for any other.
 std::optional<TFormat> FormatOfPath(std::string_view path);
-// The format of a --format value: csv, aiken, gift, moodle, xlsx or ods; nullopt for any other.
+// The format of a --format value: csv, aiken, gift, moodle, xlsx, ods or pdf; nullopt for any
+// other.
 std::optional<TFormat> FormatOfName(std::string_view name);
 
 // A question read from a file, as the editor would have saved it: Windows-1250, one line per
@@ -50,8 +51,22 @@ struct TOutgoingQuestion {
     TQuestion question;
 };
 
-// The file's bytes (UTF-8) holding these questions in this order.
-std::string WriteQuestions(TFormat format, const std::vector<TOutgoingQuestion>& questions);
+// What a printable test shows beyond the questions.
+struct TExportDetails {
+    std::string title{};  // the set's name (UTF-8)
+    // The folder holding LiberationSans-Regular.ttf and LiberationSans-Bold.ttf (UTF-8).
+    std::string fontFolder = DefaultFontFolder();
+
+    // Debian's Liberation fonts, or, on Windows, the "fonts" folder beside the programs.
+    static std::string DefaultFontFolder();
+};
+
+// The file's bytes holding these questions in this order (the text formats in UTF-8).
+std::string WriteQuestions(TFormat format, const std::vector<TOutgoingQuestion>& questions,
+                           const TExportDetails& details = {});
+
+// True for the formats questions can be read from: all but the printable test.
+bool CanImport(TFormat format);
 
 // "CSV", "Aiken", "GIFT", "Moodle XML".
 const char* FormatName(TFormat format);

@@ -22,6 +22,8 @@ namespace {
 const QString kInterchangeFilters = QStringLiteral(
     "Otázky (*.csv *.txt *.gift *.xml *.xlsx *.ods);;CSV z tabulky (*.csv);;Aiken (*.txt);;"
     "GIFT (*.gift);;Moodle XML (*.xml);;Excel (*.xlsx);;OpenDocument (*.ods)");
+// An export may also print the set as a test.
+const QString kExportFilters = kInterchangeFilters + QStringLiteral(";;Test k vytištění (*.pdf)");
 
 // What the import's preview shows: the file's questions, the register's free names and the
 // texts the set holds.
@@ -63,6 +65,10 @@ void TQuestionSetWindow::ImportQuestions() {
 void TQuestionSetWindow::ImportFrom(const QString& path) {
     const std::optional<TFormat> format = FormatOfFile(path);
     if (!format || m_work.Running()) {
+        return;
+    }
+    if (!CanImport(*format)) {
+        ShowFailure(QStringLiteral("Z PDF se otázky importovat nedají, jen se do něj tisknou."));
         return;
     }
     StartWork(
@@ -115,7 +121,7 @@ void TQuestionSetWindow::ExportQuestions() {
     QString filter;
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportovat otázky"),
                                                 QDir::homePath() + QStringLiteral("/otazky.csv"),
-                                                kInterchangeFilters, &filter);
+                                                kExportFilters, &filter);
     if (path.isEmpty()) {
         return;
     }
@@ -126,6 +132,7 @@ void TQuestionSetWindow::ExportQuestions() {
                 : filter.startsWith(QLatin1String("Moodle"))       ? QStringLiteral(".xml")
                 : filter.startsWith(QLatin1String("Excel"))        ? QStringLiteral(".xlsx")
                 : filter.startsWith(QLatin1String("OpenDocument")) ? QStringLiteral(".ods")
+                : filter.startsWith(QLatin1String("Test"))         ? QStringLiteral(".pdf")
                                                                    : QStringLiteral(".csv");
     }
     ExportTo(path);
@@ -136,14 +143,18 @@ void TQuestionSetWindow::ExportTo(const QString& path) {
     if (!format || m_work.Running()) {
         return;
     }
+    // A printable test is titled with the set's name: its folder's.
+    TExportDetails details;
+    details.title = QDir::current().dirName().toStdString();
     StartWork(
         QStringLiteral("Exportuji otázky…"), true,
-        [this, path,
-         format = *format](const TWorkControl& control) -> TBackgroundWork::TShowResult {
+        [this, path, format = *format,
+         details](const TWorkControl& control) -> TBackgroundWork::TShowResult {
             const TOutgoingSet set = GatherQuestions(
                 format, ReportReading(control, QStringLiteral("Exportuji otázky…")));
             control.StopHere();
-            WriteWholeFile(path.toStdString(), tarnel::WriteQuestions(format, set.questions));
+            WriteWholeFile(path.toStdString(),
+                           tarnel::WriteQuestions(format, set.questions, details));
             return [this, path, format, set] {
                 statusBar()->showMessage(QStringLiteral("Exportováno otázek: %1 (%2) do %3")
                                              .arg(set.questions.size())

@@ -76,8 +76,9 @@ const char* const kUsage =
     "  --export SOUBOR\n"
     "                zapíše všechny otázky sady v pořadí rejstříku do SOUBORU (UTF-8);\n"
     "                poškozené soubory vynechá a vypíše.\n"
-    "  --format F    formát souboru: csv, aiken, gift, moodle, xlsx nebo ods; bez volby podle\n"
-    "                přípony (.csv, .txt = Aiken, .gift, .xml = Moodle XML, .xlsx, .ods).\n"
+    "  --format F    formát souboru: csv, aiken, gift, moodle, xlsx, ods nebo pdf; bez volby\n"
+    "                podle přípony (.csv, .txt = Aiken, .gift, .xml = Moodle XML, .xlsx, .ods,\n"
+    "                .pdf = test k vytištění s klíčem odpovědí, jen pro --export).\n"
     "  --author JMÉNO\n"
     "                autor importovaných otázek, u kterých ho soubor neuvádí (jinak unknown).\n"
     "  --help        vypíše tuto nápovědu.\n"
@@ -252,7 +253,7 @@ TArguments ParseArguments(const std::vector<std::string>& given) {
                 arguments.format = tarnel::FormatOfName(value);
                 if (!arguments.format) {
                     throw TUsageError{"neznámý formát " + Quoted(value) +
-                                      ", čeká se csv, aiken, gift, moodle, xlsx nebo ods"};
+                                      ", čeká se csv, aiken, gift, moodle, xlsx, ods nebo pdf"};
                 }
                 break;
             case ':': {
@@ -474,7 +475,10 @@ int ExportFile(const std::string& path, tarnel::TFormat format) {
         std::cerr << kProgram << ": vynechávám " << skipped.name << ": " << skipped.reason << '\n';
     }
     try {
-        tarnel::WriteWholeFile(path, tarnel::WriteQuestions(format, set.questions));
+        // A printable test is titled with the set's name: its folder's.
+        tarnel::TExportDetails details;
+        details.title = Utf8OfPath(std::filesystem::current_path().filename());
+        tarnel::WriteWholeFile(path, tarnel::WriteQuestions(format, set.questions, details));
     } catch (const tarnel::TIoFailure& failure) {
         throw TUsageError{"soubor " + Quoted(path) + " nelze zapsat: " + failure.Message()};
     } catch (const std::exception& failure) {

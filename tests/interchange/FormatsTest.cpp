@@ -147,8 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
             TFormat::Ods,
             {2, 3},
             {Q("Kolik  je 1/2?", {"0,5", "1", "2", "3"}, 1, "Eva  Malá"),
-             Q("Které slovo se opakuje?", {"stejná", "stejná", "jiná", "jiná "}, 4,
-               "Zkoušející")}},
+             Q("Které slovo se opakuje?", {"stejná", "stejná", "jiná", "jiná "}, 4, "Zkoušející")}},
         TFixtureCase{
             "quiz.txt",
             TFormat::Aiken,
