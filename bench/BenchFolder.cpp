@@ -173,6 +173,20 @@ std::string ColdShareQuestionSet(int count) {
                        });
 }
 
+std::string EmptySetFolder(int count, bool onShare) {
+    const std::string name = "empty-" + std::to_string(count);
+    if (onShare) {
+        return OnColdShare(name, [count](const std::filesystem::path& folder) {
+            MakeRegisterFolder(folder, 0, count);
+        });
+    }
+    const auto folder = Root() / name;
+    if (!std::filesystem::exists(folder / "FileList.Qdx")) {
+        MakeRegisterFolder(folder, 0, count);
+    }
+    return folder.string();
+}
+
 std::string QuestionSetFolder(int count) {
     const auto folder = Root() / ("questions-" + std::to_string(count));
     const auto done = folder / ".complete";

@@ -35,6 +35,10 @@ std::string QuestionSetFolder(int count);
 // The same on the sshfs mount of ColdShareFolder; "" when it cannot be mounted here.
 std::string ColdShareQuestionSet(int count);
 
+// A folder holding "FileList.Qdx" with `count` names and no question file yet, for imports, on
+// the local disk or on the sshfs mount of ColdShareFolder; "" when that cannot be mounted here.
+std::string EmptySetFolder(int count, bool onShare);
+
 // The register's names, read the plain way, for the floors.
 std::vector<std::string> RegisterNames(int count);
 

@@ -13,7 +13,7 @@
 namespace tarnel::bench {
 
 void RegisterBenchmarks(const std::vector<long>& sizes, long longName, int shareNames,
-                        const std::vector<long>& setSizes);
+                        const std::vector<long>& setSizes, const std::vector<long>& importSizes);
 
 namespace {
 
@@ -147,10 +147,10 @@ int main(int argc, char* argv[]) {
     int count = static_cast<int>(arguments.size());
 
     if (quick) {
-        tarnel::bench::RegisterBenchmarks({1000}, 1L << 20, 100, {100});
+        tarnel::bench::RegisterBenchmarks({1000}, 1L << 20, 100, {100}, {100});
     } else {
         tarnel::bench::RegisterBenchmarks({1000, 100'000, 1'000'000}, 100L << 20, 5000,
-                                          {1000, 10'000});
+                                          {1000, 10'000}, {1000, 10'000});
     }
     benchmark::Initialize(&count, arguments.data());
     tarnel::bench::TTableReporter reporter;

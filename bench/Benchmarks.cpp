@@ -18,9 +18,11 @@
 #include "FileNames.h"
 #include "FileRegister.h"
 #include "Floors.h"
+#include "Interchange.h"
 #include "Question.h"
 #include "SaveFile.h"
 #include "SetCheck.h"
+#include "SetTransfer.h"
 #include "Synchronize.h"
 #include "TemporaryFiles.h"
 
@@ -399,13 +401,69 @@ void WalkPeakMemory(benchmark::State& state) {
     SetNames(state, static_cast<double>(state.range(0)));
 }
 
+// 6. Importing N questions into a register of N free names, against writing N files the same
+// safe way: a temporary file written and synced, linked to its name, the folder synced.
+std::vector<TIncomingQuestion> IncomingQuestions(int count) {
+    std::vector<TIncomingQuestion> questions;
+    for (int i = 0; i < count; ++i) {
+        TQuestion question = kQuestion;
+        question.Text = "Otazka " + std::to_string(i) + "?";
+        questions.push_back({.line = static_cast<std::size_t>(i + 1), .question = question});
+    }
+    return questions;
+}
+
+void WriteSafely(int folder, const std::string& name, const std::string& bytes) {
+    WriteAndSync(".floor.tmp", bytes);
+    benchmark::DoNotOptimize(::link(".floor.tmp", name.c_str()));
+    ::unlink(".floor.tmp");
+    ::fsync(folder);
+}
+
+template <bool kFloor>
+void ImportInto(benchmark::State& state, bool onShare) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string folder = EmptySetFolder(count, onShare);
+    if (folder.empty()) {
+        state.SkipWithError("no sshfs share here (needs root, sshd and sshfs)");
+        return;
+    }
+    TInFolder in(folder);
+    const std::vector<std::string> names = RegisterNames(count);
+    const std::vector<TIncomingQuestion> questions = IncomingQuestions(count);
+    std::vector<std::string> contents;
+    for (const TIncomingQuestion& question : questions) {
+        contents.push_back(QuestionFileContents(question.question));
+    }
+    const int folderHandle = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (auto _ : state) {
+        if (kFloor) {
+            for (int i = 0; i < count; ++i) {
+                WriteSafely(folderHandle, names[static_cast<std::size_t>(i)],
+                            contents[static_cast<std::size_t>(i)]);
+            }
+        } else {
+            benchmark::DoNotOptimize(ImportQuestions(questions));
+        }
+        state.PauseTiming();
+        for (const std::string& name : names) {
+            ::unlink(name.c_str());
+        }
+        ::unlink(kListName);
+        ::unlink(kSummaryName);
+        state.ResumeTiming();
+    }
+    ::close(folderHandle);
+    SetNames(state, count);
+}
+
 }  // namespace
 }  // namespace tarnel::bench
 
 namespace tarnel::bench {
 
 void RegisterBenchmarks(const std::vector<long>& sizes, long longName, int shareNames,
-                        const std::vector<long>& setSizes) {
+                        const std::vector<long>& setSizes, const std::vector<long>& importSizes) {
     gLongName = longName;
     gLargestFolder = static_cast<int>(sizes.back());
     for (const long n : sizes) {
@@ -461,6 +519,17 @@ void RegisterBenchmarks(const std::vector<long>& sizes, long longName, int share
             benchmark::RegisterBenchmark((prefix + ".firstscreen").c_str(),
                                          OpenQuestionSet<TOpening::FirstScreen>, onShare)
                 ->Arg(n);
+        }
+    }
+    for (const long n : importSizes) {
+        for (const bool onShare : {false, true}) {
+            const std::string prefix = onShare ? "sshfs.Import" : "Import";
+            benchmark::RegisterBenchmark(prefix.c_str(), ImportInto<false>, onShare)
+                ->Arg(n)
+                ->Iterations(1);
+            benchmark::RegisterBenchmark((prefix + ".floor").c_str(), ImportInto<true>, onShare)
+                ->Arg(n)
+                ->Iterations(1);
         }
     }
     benchmark::RegisterBenchmark("ReadName", ReadOneLongName)->Arg(gLongName)->Iterations(3);

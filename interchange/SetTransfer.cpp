@@ -8,7 +8,9 @@
 #include "Formats.h"
 #include "IncomingText.h"
 #include "IoFailure.h"
+#include "FileNames.h"
 #include "QuestionCorrection.h"
+#include "RegisterWalk.h"
 #include "SaveFile.h"
 #include "SetCheck.h"
 #include "Synchronize.h"
@@ -53,17 +55,26 @@ std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& q
     }
     std::vector<std::string> saved;
     try {
+        // One walk through the register for the whole import: each question takes the next
+        // usable name with no file, and a name another author took meanwhile is passed by as
+        // the save finds it taken.
+        TRegisterWalk walk(TExistenceTest::TAbsentNames::Confirm);
         for (const TIncomingQuestion& incoming : questions) {
-            std::optional<std::string> name =
-                SaveUnderFreeName(QuestionFileContents(incoming.question), TFreeName::FirstUsable);
-            if (!name) {
+            const std::string contents = QuestionFileContents(incoming.question);
+            bool placed = false;
+            while (!placed && walk.Next()) {
+                placed = !walk.Exists() && CanHoldAQuestion(walk.Name()) &&
+                         SaveUnderNameIfFree(walk.Name(), contents);
+            }
+            if (!placed) {
                 throw TTooFewNames{.free = saved.size(), .needed = questions.size()};
             }
-            saved.push_back(std::move(*name));
+            saved.push_back(walk.Name());
             if (progress) {
                 progress(saved.size(), questions.size());
             }
         }
+        walk.Close();
     } catch (...) {
         std::vector<std::string> left = RemoveImported(saved);
         if (left.empty()) {

@@ -39,6 +39,20 @@ std::string QuestionFileContents(const TQuestion& question) {
     return contents;
 }
 
+bool SaveUnderNameIfFree(const std::string& name, const std::string& contents) {
+    TSaveFile file(PathOfName(name), TSaveFile::TPlacement::NewName);
+    file.Write(contents);
+    if (file.Commit()) {
+        return true;
+    }
+    // The name holds something by now. A file means another editor was quicker; anything else
+    // (a folder) cannot be replaced by a file.
+    if (!NameExists(name)) {
+        throw TIoFailure(IoCode::AccessDenied);
+    }
+    return false;
+}
+
 std::optional<std::string> SaveUnderFreeName(const std::string& contents, TFreeName which) {
     for (int attempt = 0; attempt < kSearchAttempts; ++attempt) {
         std::optional<std::string> name =
@@ -46,15 +60,8 @@ std::optional<std::string> SaveUnderFreeName(const std::string& contents, TFreeN
         if (!name) {
             return std::nullopt;
         }
-        TSaveFile file(PathOfName(*name), TSaveFile::TPlacement::NewName);
-        file.Write(contents);
-        if (file.Commit()) {
+        if (SaveUnderNameIfFree(*name, contents)) {
             return name;
-        }
-        // The name holds something by now. A file means another editor was quicker; anything
-        // else (a folder) cannot be replaced by a file.
-        if (!NameExists(*name)) {
-            throw TIoFailure(IoCode::AccessDenied);
         }
     }
     ThrowNameTaken();

@@ -42,6 +42,11 @@ std::string QuestionFileContents(const TQuestion& question);
 // import and the move of the waiting question take them.
 enum class TFreeName { First, FirstUsable };
 
+// Saves `contents` as the file of the register name `name`, provided it holds nothing: the file
+// appears complete or not at all. False when another editor took the name meanwhile; throws
+// TIoFailure ("Access denied") where something other than a file (a folder) holds it.
+bool SaveUnderNameIfFree(const std::string& name, const std::string& contents);
+
 // Saves `contents` under the first free register name, and returns that name; nullopt when the
 // register is exhausted, and nothing is written then. The file appears complete or not at all,
 // and only under a name that is still free: when another editor takes the chosen name
