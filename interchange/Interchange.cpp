@@ -88,10 +88,6 @@ TIncoming ReadQuestions(TFormat format, std::string_view bytes, const std::strin
     return {};
 }
 
-std::string TExportDetails::DefaultFontFolder() {
-    return TARNEL_FONT_FOLDER;
-}
-
 bool CanImport(TFormat format) {
     return format != TFormat::Pdf;
 }

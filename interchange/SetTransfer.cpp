@@ -5,10 +5,11 @@
 #include <map>
 
 #include "Cp1250.h"
+#include "FileNames.h"
 #include "Formats.h"
 #include "IncomingText.h"
 #include "IoFailure.h"
-#include "FileNames.h"
+#include "NativeHandle.h"
 #include "QuestionCorrection.h"
 #include "RegisterWalk.h"
 #include "SaveFile.h"
@@ -57,8 +58,9 @@ std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& q
     try {
         // One walk through the register for the whole import: each question takes the next
         // usable name with no file, and a name another author took meanwhile is passed by as
-        // the save finds it taken.
-        TRegisterWalk walk(TExistenceTest::TAbsentNames::Confirm);
+        // the save finds it taken. So the listing's word that a name is free is enough, but
+        // where the folder may ignore case.
+        TRegisterWalk walk(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
         for (const TIncomingQuestion& incoming : questions) {
             const std::string contents = QuestionFileContents(incoming.question);
             bool placed = false;
@@ -156,9 +158,12 @@ TOutgoingSet GatherQuestions(TFormat format, const TEntriesRead& entriesRead) {
 }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::size_t slash = path.find_last_of(kFolderSeparators);
+    // A root keeps its slash: "/", and on Windows "C:\", which "C:" is not.
+    const bool root = slash == 0 || (slash != std::string::npos && path[slash - 1] == ':');
+    const std::string folder = slash == std::string::npos ? "."
+                               : root                     ? path.substr(0, slash + 1)
+                                                          : path.substr(0, slash);
     TSaveFile file(folder, slash == std::string::npos ? path : path.substr(slash + 1),
                    TSaveFile::TPlacement::Replace);
     file.Write(bytes);

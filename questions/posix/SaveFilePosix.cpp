@@ -172,22 +172,24 @@ bool TSaveFile::Commit() {
 
 // Each way fails with EEXIST on a taken name, so another editor's file is never replaced. Any
 // other failure moves on to the next way: file systems answer a way they lack with many errors
-// (EINVAL, EPERM, ENOSYS, EOPNOTSUPP, and EIO for a hard link on rclone's mounts). The claim is
-// the most basic way and fails for the same reason as the others when the cause is real (a
-// full disk, no right to write, a share that is gone), so its error is the one shown. The file
-// system decides the way afresh on every save.
+// (EINVAL, EPERM, ENOSYS, EOPNOTSUPP, and EIO for a hard link on rclone's mounts). The hard link
+// comes first: the local disk and ssh shares take it, and a share answers a rename it lacks
+// (sshfs has no RENAME_NOREPLACE) only after a round trip to its server, once for every file of
+// an import. The claim is the most basic way and fails for the same reason as the others when
+// the cause is real (a full disk, no right to write, a share that is gone), so its error is the
+// one shown. The file system decides the way afresh on every save.
 bool TSaveFile::TPlatform::PlaceUnderNewName() {
     const int folderFd = folder.Get();
-    if (::renameat2(folderFd, temporary.name.c_str(), folderFd, name.c_str(), RENAME_NOREPLACE) ==
-        0) {
-        temporary.placed = true;
+    // The temporary name goes with the object; the link holds the file.
+    if (::linkat(folderFd, temporary.name.c_str(), folderFd, name.c_str(), 0) == 0) {
         return true;
     }
     if (errno == EEXIST) {
         return false;
     }
-    // The temporary name goes with the object; the link holds the file.
-    if (::linkat(folderFd, temporary.name.c_str(), folderFd, name.c_str(), 0) == 0) {
+    if (::renameat2(folderFd, temporary.name.c_str(), folderFd, name.c_str(), RENAME_NOREPLACE) ==
+        0) {
+        temporary.placed = true;
         return true;
     }
     if (errno == EEXIST) {

@@ -13,4 +13,7 @@ inline const TNativeHandle kNoHandle = reinterpret_cast<void*>(static_cast<std::
 // Names that differ only in case are the same name.
 inline constexpr bool kNamesIgnoreCase = true;
 
+// What ends a folder in a path: either slash.
+inline constexpr const char* kFolderSeparators = "\\/";
+
 }  // namespace tarnel
