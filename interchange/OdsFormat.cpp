@@ -20,15 +20,6 @@ namespace tarnel {
 
 namespace {
 
-// libzip's error, freed with its owner.
-struct TZipError {
-    zip_error_t error;
-    TZipError() { zip_error_init(&error); }
-    ~TZipError() { zip_error_fini(&error); }
-    TZipError(const TZipError&) = delete;
-    TZipError& operator=(const TZipError&) = delete;
-};
-
 constexpr std::string_view kMimeType = "application/vnd.oasis.opendocument.spreadsheet";
 // Rows and columns with something in them, repeats counted: far more than any question sheet,
 // few enough to hold in memory.

@@ -7,15 +7,6 @@ namespace tarnel {
 
 namespace {
 
-// libzip's error, freed with its owner.
-struct TZipError {
-    zip_error_t error;
-    TZipError() { zip_error_init(&error); }
-    ~TZipError() { zip_error_fini(&error); }
-    TZipError(const TZipError&) = delete;
-    TZipError& operator=(const TZipError&) = delete;
-};
-
 // No sheet of questions comes near this; an archive that claims more is refused before it is
 // unpacked.
 constexpr zip_uint64_t kLargestPart = 256 * 1024 * 1024;

@@ -1,6 +1,8 @@
 // The parts of a zip archive held in memory (an .xlsx or .ods file), read through libzip.
 #pragma once
 
+#include <zip.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +18,15 @@ public:
 
 private:
     std::string m_message;
+};
+
+// libzip's error, freed with its owner.
+struct TZipError {
+    zip_error_t error;
+    TZipError() { zip_error_init(&error); }
+    ~TZipError() { zip_error_fini(&error); }
+    TZipError(const TZipError&) = delete;
+    TZipError& operator=(const TZipError&) = delete;
 };
 
 class TZipArchive {

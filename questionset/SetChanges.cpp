@@ -26,6 +26,26 @@ void OnUnchanged(const std::string& name, TStep step) {
     }
 }
 
+// Puts each file back under its name, all or none of them where a name holds another file by
+// now; `afterEach` follows each file put back.
+template <typename TFiles, typename TAfterEach>
+void PutBack(const TFiles& files, TAfterEach afterEach) {
+    const auto refuse = [](const std::string& name) {
+        throw TChangeRefused(QStringLiteral("jméno %1 má mezitím jiný soubor").arg(Shown(name)));
+    };
+    for (const auto& file : files) {
+        if (NameExists(file.name)) {
+            refuse(file.name);
+        }
+    }
+    for (const auto& file : files) {
+        if (!PutQuestionBytes(file.name, file.bytes)) {
+            refuse(file.name);
+        }
+        afterEach(file);
+    }
+}
+
 }  // namespace
 
 TChangeRefused::TChangeRefused(const QString& why) : std::runtime_error(why.toStdString()) {}
@@ -63,20 +83,8 @@ TRemoval::TRemoval(std::vector<TTrashed> removed)
       m_removed(std::move(removed)) {}
 
 void TRemoval::Revert() {
-    for (const TTrashed& removed : m_removed) {
-        if (NameExists(removed.name)) {
-            throw TChangeRefused(
-                QStringLiteral("jméno %1 má mezitím jiný soubor").arg(Shown(removed.name)));
-        }
-    }
-    for (const TTrashed& removed : m_removed) {
-        if (!PutQuestionBytes(removed.name, removed.bytes)) {
-            throw TChangeRefused(
-                QStringLiteral("jméno %1 má mezitím jiný soubor").arg(Shown(removed.name)));
-        }
-        // Back in the set: the copy in the trash would only be found there twice.
-        RemoveFromTrash(removed.trashed);
-    }
+    // Back in the set: the copy in the trash would only be found there twice.
+    PutBack(m_removed, [](const TTrashed& removed) { RemoveFromTrash(removed.trashed); });
 }
 
 void TRemoval::Apply() {
@@ -142,18 +150,7 @@ void TImport::Revert() {
 }
 
 void TImport::Apply() {
-    for (const TSaved& saved : m_saved) {
-        if (NameExists(saved.name)) {
-            throw TChangeRefused(
-                QStringLiteral("jméno %1 má mezitím jiný soubor").arg(Shown(saved.name)));
-        }
-    }
-    for (const TSaved& saved : m_saved) {
-        if (!PutQuestionBytes(saved.name, saved.bytes)) {
-            throw TChangeRefused(
-                QStringLiteral("jméno %1 má mezitím jiný soubor").arg(Shown(saved.name)));
-        }
-    }
+    PutBack(m_saved, [](const TSaved&) {});
 }
 
 }  // namespace tarnel
