@@ -84,8 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();  // a file must give a question or say why not
     }
     for (const tarnel::TIncomingQuestion& question : incoming.questions) {
-        if (question.question.Correct < 1 || question.question.Correct > 4 ||
-            question.line == 0) {
+        if (question.question.Correct < 1 || question.question.Correct > 4 || question.line == 0) {
             __builtin_trap();
         }
     }
