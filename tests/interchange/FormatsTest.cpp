@@ -13,6 +13,7 @@
 #include "Interchange.h"
 #include "IoFailure.h"
 #include "Question.h"
+#include "SampleQuestions.h"
 #include "SetCheck.h"
 #include "SetTransfer.h"
 #include "TempFolder.h"
@@ -26,15 +27,7 @@ using test::TTempFolderTest;
 using test::WriteFile;
 
 // A question from UTF-8 texts.
-TQuestion Q(const char* text, std::vector<const char*> answers, int correct, const char* author) {
-    return {.Text = Utf8ToCp1250(text),
-            .Answer1 = Utf8ToCp1250(answers.at(0)),
-            .Answer2 = Utf8ToCp1250(answers.at(1)),
-            .Answer3 = Utf8ToCp1250(answers.at(2)),
-            .Answer4 = Utf8ToCp1250(answers.at(3)),
-            .Correct = correct,
-            .Author = Utf8ToCp1250(author)};
-}
+const auto& Q = test::CzechQuestion;
 
 std::string Fixture(const char* name) {
     return *ReadFile(std::string(TARNEL_TEST_DATA) + "/interchange/" + name);

@@ -12,6 +12,7 @@
 #include "Interchange.h"
 #include "ProgramRun.h"
 #include "Question.h"
+#include "SampleQuestions.h"
 #include "TempFolder.h"
 
 namespace tarnel {
@@ -21,16 +22,6 @@ using test::ReadFile;
 using test::RunProgram;
 using test::TTempFolderTest;
 using test::WriteFile;
-
-TQuestion Czech(const std::string& text, std::vector<std::string> answers, int correct) {
-    return {.Text = Utf8ToCp1250(text),
-            .Answer1 = Utf8ToCp1250(answers.at(0)),
-            .Answer2 = Utf8ToCp1250(answers.at(1)),
-            .Answer3 = Utf8ToCp1250(answers.at(2)),
-            .Answer4 = Utf8ToCp1250(answers.at(3)),
-            .Correct = correct,
-            .Author = "unknown"};
-}
 
 class PrintableTestTest : public TTempFolderTest {
 protected:
@@ -58,17 +49,19 @@ protected:
 
 TEST_F(PrintableTestTest, HoldsEveryQuestionItsLetteredAnswersPageNumbersAndTheKey) {
     std::vector<TOutgoingQuestion> questions;
-    questions.push_back({"q1.txt", Czech("Jakou barvu má zralý citron?",
-                                         {"Žlutou", "Modrou", "Červenou", "Zelenou"}, 1)});
+    questions.push_back(
+        {"q1.txt", test::CzechQuestion("Jakou barvu má zralý citron?",
+                                       {"Žlutou", "Modrou", "Červenou", "Zelenou"}, 1)});
     // A long text wraps inside the page; many questions fill more than one page.
     questions.push_back(
-        {"q2.txt", Czech("Která z těchto řek protéká Prahou, hlavním městem České republiky, a "
-                         "vlévá se u Mělníka do Labe, které pak teče přes Německo do moře?",
-                         {"Morava", "Vltava", "Odra", "Dyje"}, 2)});
+        {"q2.txt",
+         test::CzechQuestion("Která z těchto řek protéká Prahou, hlavním městem České republiky, a "
+                             "vlévá se u Mělníka do Labe, které pak teče přes Německo do moře?",
+                             {"Morava", "Vltava", "Odra", "Dyje"}, 2)});
     for (int i = 3; i <= 40; ++i) {
         questions.push_back({"q" + std::to_string(i) + ".txt",
-                             Czech("Kolik je " + std::to_string(i) + " + 1?",
-                                   {"0", std::to_string(i + 1), "1", "ďábel"}, 2)});
+                             test::CzechQuestion("Kolik je " + std::to_string(i) + " + 1?",
+                                                 {"0", std::to_string(i + 1), "1", "ďábel"}, 2)});
     }
     TExportDetails details;
     details.title = "Přírodověda 5.B";

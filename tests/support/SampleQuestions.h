@@ -2,7 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "Cp1250.h"
 #include "Question.h"
 
 namespace tarnel::test {
@@ -13,6 +15,18 @@ inline TQuestion PlainQuestion(const std::string& text) {
     question.Text = text;
     question.Author = "unknown";
     return question;
+}
+
+// A question from UTF-8 texts, in the Windows-1250 a question file holds.
+inline TQuestion CzechQuestion(const std::string& text, const std::vector<std::string>& answers,
+                               int correct, const std::string& author = "unknown") {
+    return {.Text = Utf8ToCp1250(text),
+            .Answer1 = Utf8ToCp1250(answers.at(0)),
+            .Answer2 = Utf8ToCp1250(answers.at(1)),
+            .Answer3 = Utf8ToCp1250(answers.at(2)),
+            .Answer4 = Utf8ToCp1250(answers.at(3)),
+            .Correct = correct,
+            .Author = Utf8ToCp1250(author)};
 }
 
 inline const TWarn kIgnoreWarning = [](const std::string&) {};
