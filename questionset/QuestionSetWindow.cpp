@@ -146,7 +146,13 @@ void TQuestionSetWindow::CreateActions() {
     m_undo = CreateAction(QStringLiteral("&Zpět"), &TQuestionSetWindow::Undo);
     m_undo->setShortcut(QKeySequence::Undo);
     m_redo = CreateAction(QStringLiteral("Zno&vu"), &TQuestionSetWindow::Redo);
-    m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+    // Ctrl+Shift+Z everywhere, beside the desktop's own key for it (Ctrl+Y on Windows).
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    const QKeySequence ctrlShiftZ(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    if (!redoKeys.contains(ctrlShiftZ)) {
+        redoKeys.prepend(ctrlShiftZ);
+    }
+    m_redo->setShortcuts(redoKeys);
     // The menu says what Zpět and Znovu would take back or make again.
     connect(m_changes, &QUndoStack::undoTextChanged, this, [this](const QString& text) {
         m_undo->setText(text.isEmpty() ? QStringLiteral("&Zpět")

@@ -141,6 +141,32 @@ TEST_F(SetChangesTest, TheMoveOfTheWaitingQuestionIsTakenBack) {
     EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\nq3.txt\r\nq4.txt\r\n");
 }
 
+// Ctrl+Z and Ctrl+Shift+Z are the window's keys (in the search field, they are its own).
+TEST_F(SetChangesTest, CtrlZAndCtrlShiftZTakeBackAndMakeAgain) {
+    const std::string waiting = QuestionFileContents(PlainQuestion("waiting"));
+    WriteFile("~CREATOR.QDX", waiting);
+    Open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*window));
+    Select(4);
+    window->MoveWaitingQuestion();
+    WaitForWork();
+    ASSERT_EQ(ReadFile("q4.txt"), waiting);
+
+    window->Table()->setFocus();
+    QTest::keyClick(window->Table(), Qt::Key_Z, Qt::ControlModifier);
+    WaitForWork();
+    EXPECT_EQ(ReadFile("~CREATOR.QDX"), waiting);
+    EXPECT_FALSE(std::filesystem::exists("q4.txt"));
+
+    QTest::keyClick(window->Table(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    // Qt keeps the modifiers of the last key event as held; later tests select rows unheld.
+    QTest::keyClick(window->Table(), Qt::Key_Escape);
+    WaitForWork();
+    EXPECT_EQ(ReadFile("q4.txt"), waiting);
+    EXPECT_FALSE(std::filesystem::exists("~CREATOR.QDX"));
+}
+
 // An import's undo removes each of its questions that is as the import saved it; one the
 // author changed since stays, and the box names it.
 TEST_F(SetChangesTest, AnImportIsTakenBackButAQuestionChangedSinceStays) {
