@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::size_t kColumnsWithoutAuthor = 6;
 constexpr std::size_t kColumnsWithAuthor = 7;
-constexpr std::size_t kRightColumn = 5;
 // A header is looked for this far down: templates put a title block above it.
 constexpr std::size_t kRowsBeforeHeader = 20;
 
@@ -195,7 +194,7 @@ void ReadInFixedOrder(const std::vector<TTableRow>& rows, TIncomingQuestions& in
             continue;
         }
         const std::size_t right =
-            row.cells.size() > kRightColumn ? RightAnswerOf(row.cells[kRightColumn]) : 0;
+            row.cells.size() > kTableRightColumn ? RightAnswerOf(row.cells[kTableRightColumn]) : 0;
         if (std::exchange(first, false) && right == 0) {
             continue;  // a header
         }
@@ -212,10 +211,10 @@ void ReadInFixedOrder(const std::vector<TTableRow>& rows, TIncomingQuestions& in
             continue;
         }
         if (right == 0) {
-            incoming.Refuse(
-                row.line,
-                "správná odpověď musí být 1 až 4 nebo A až D, ne „" + row.cells[kRightColumn] + "“",
-                row.cells[0]);
+            incoming.Refuse(row.line,
+                            "správná odpověď musí být 1 až 4 nebo A až D, ne „" +
+                                row.cells[kTableRightColumn] + "“",
+                            row.cells[0]);
             continue;
         }
         incoming.Add({.line = row.line,

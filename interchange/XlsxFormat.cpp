@@ -181,14 +181,7 @@ std::vector<TTableRow> SheetRows(const TZipArchive& archive) {
 }  // namespace
 
 TIncoming ReadXlsx(std::string_view bytes, const std::string& defaultAuthor) {
-    TIncomingQuestions incoming(defaultAuthor);
-    try {
-        const TZipArchive archive(bytes);
-        ReadTableQuestions(SheetRows(archive), incoming);
-    } catch (const TZipFailure& failure) {
-        incoming.Refuse(0, std::string("sešit .xlsx nelze přečíst: ") + failure.what());
-    }
-    return incoming.Finish();
+    return ReadWorkbook(bytes, defaultAuthor, "sešit .xlsx", SheetRows);
 }
 
 namespace {

@@ -77,9 +77,11 @@ void TQuestionSetWindow::ImportFrom(const QString& path) {
          format = *format](const TWorkControl& control) -> TBackgroundWork::TShowResult {
             auto preview = std::make_shared<TImportPreview>();
             preview->incoming = ReadQuestions(format, ReadFileBytes(path.toStdString()), "unknown");
-            preview->freeNames = CountFreeNames();
-            preview->textsOfSet = TextsOfSet(CheckQuestionSet(
-                ReportReading(control, QStringLiteral("Hledám otázky, které sada už má…"))));
+            // One reading of the set gives both its free names and its questions' texts.
+            const TSetCheck check = CheckQuestionSet(
+                ReportReading(control, QStringLiteral("Hledám otázky, které sada už má…")));
+            preview->freeNames = CountsOf(check).free;
+            preview->textsOfSet = TextsOfSet(check);
             return [this, path, preview] {
                 TImportPreviewDialog dialog(QFileInfo(path).fileName(), preview->incoming,
                                             preview->freeNames, preview->textsOfSet, this);

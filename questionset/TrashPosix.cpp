@@ -11,9 +11,7 @@
 
 namespace tarnel {
 
-namespace {
-
-bool MakeUsersTrash() {
+bool PrepareTrash() {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (data.isEmpty() || !QDir().mkpath(data)) {
         return false;
@@ -29,19 +27,6 @@ bool MakeUsersTrash() {
     const QDir trashFolder(trash);
     return trashFolder.mkpath(QStringLiteral("files")) &&
            trashFolder.mkpath(QStringLiteral("info"));
-}
-
-}  // namespace
-
-std::optional<QString> MoveToTrash(const QString& path) {
-    if (!MakeUsersTrash()) {
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.moveToTrash()) {
-        return std::nullopt;
-    }
-    return file.fileName();
 }
 
 bool RemoveFromTrash(const QString& trashed) {

@@ -1,4 +1,4 @@
-// The Recycle Bin, through Qt, which asks the Windows shell.
+// The Recycle Bin, which Qt asks the Windows shell to use.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,12 +7,8 @@
 
 namespace tarnel {
 
-std::optional<QString> MoveToTrash(const QString& path) {
-    QFile file(path);
-    if (!file.moveToTrash()) {
-        return std::nullopt;
-    }
-    return file.fileName();
+bool PrepareTrash() {
+    return true;  // the shell keeps a Recycle Bin on every drive that has one
 }
 
 bool RemoveFromTrash(const QString& trashed) {

@@ -50,6 +50,21 @@ inline void AnswerNextBox(std::function<void(QWidget* box)> answer) {
     timer->start(20);
 }
 
+// Keeps the next message box's text in `text`, then presses `button` in it, or accepts it.
+inline void KeepTextOfNextBox(QString& text,
+                              QMessageBox::StandardButton button = QMessageBox::NoButton) {
+    AnswerNextBox([&text, button](QWidget* box) {
+        auto* messageBox = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(messageBox, nullptr) << box->metaObject()->className();
+        text = messageBox->text();
+        if (button == QMessageBox::NoButton) {
+            messageBox->accept();
+        } else {
+            messageBox->button(button)->click();
+        }
+    });
+}
+
 inline void Press(QMessageBox::StandardButton button) {
     AnswerNextBox([button](QWidget* box) {
         auto* messageBox = qobject_cast<QMessageBox*>(box);

@@ -50,6 +50,7 @@ namespace {
 using test::AnswerNextBox;
 using test::Czech;
 using test::FolderEntries;
+using test::KeepTextOfNextBox;
 using test::PlainQuestion;
 using test::Press;
 using test::QuestionSetWindowTest;
@@ -102,12 +103,7 @@ TEST_F(QuestionSetWindowTest, AFailedReadingEmptiesTheTableAndSaysWhy) {
     Select(0);
     std::filesystem::remove("FileList.Qdx");
     QString shown;
-    AnswerNextBox([&shown](QWidget* box) {
-        auto* messageBox = qobject_cast<QMessageBox*>(box);
-        ASSERT_NE(messageBox, nullptr);
-        shown = messageBox->text();
-        messageBox->accept();
-    });
+    KeepTextOfNextBox(shown);
     window->Reload();
     WaitForReading();
     EXPECT_EQ(Rows(), 0);
@@ -323,12 +319,7 @@ TEST_F(QuestionSetWindowTest, EnterAndDeleteInTheTableActOnTheSelectedQuestion) 
     ASSERT_TRUE(QTest::qWaitForWindowActive(&*window));
     window->Table()->setFocus();
     QString asked;
-    AnswerNextBox([&asked](QWidget* box) {
-        auto* messageBox = qobject_cast<QMessageBox*>(box);
-        ASSERT_NE(messageBox, nullptr);
-        asked = messageBox->text();
-        messageBox->button(QMessageBox::No)->click();
-    });
+    KeepTextOfNextBox(asked, QMessageBox::No);
     QTest::keyClick(window->Table(), Qt::Key_Delete);
     EXPECT_EQ(asked, "Odstranit otázku q2.txt „Kolik je 2 + 2?“? Soubor se přesune do koše.");
     EXPECT_TRUE(std::filesystem::exists("q2.txt"));
@@ -468,12 +459,7 @@ TEST_F(QuestionSetWindowTest, AnImportOffersWhatCanBeTakenAndMarksWhatTheSetHold
 TEST_F(QuestionSetWindowTest, ExportWritesTheWholeQuestionsAndNamesTheSkippedFiles) {
     Open();
     QString shown;
-    AnswerNextBox([&shown](QWidget* box) {
-        auto* messageBox = qobject_cast<QMessageBox*>(box);
-        ASSERT_NE(messageBox, nullptr);
-        shown = messageBox->text();
-        messageBox->accept();
-    });
+    KeepTextOfNextBox(shown);
     window->ExportTo(QString::fromStdString((Folder() / "set.txt").string()));
     WaitForWork();
     EXPECT_EQ(ReadFile("../set.txt"),

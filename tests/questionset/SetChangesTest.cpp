@@ -31,15 +31,6 @@ protected:
         back ? window->Undo() : window->Redo();
         WaitForWork();
     }
-    // Answers the next box, keeping its text.
-    void KeepNextBoxText(QString& text) {
-        AnswerNextBox([&text](QWidget* box) {
-            auto* messageBox = qobject_cast<QMessageBox*>(box);
-            ASSERT_NE(messageBox, nullptr);
-            text = messageBox->text();
-            messageBox->accept();
-        });
-    }
     const std::string m_q1 = QuestionFileContents(Czech("Jakou barvu má citron?", "Žlutá"));
     const std::string m_q2 = QuestionFileContents(Czech("Kolik je 2 + 2?", "4"));
 };
@@ -67,7 +58,7 @@ TEST_F(SetChangesTest, ACorrectionIsTakenBackAndMadeAgainUnlessTheFileChanged) {
     // leaves the stack.
     WriteFile("q2.txt", QuestionFileContents(Czech("Kolik je 5 + 5?", "10")));
     QString shown;
-    KeepNextBoxText(shown);
+    KeepTextOfNextBox(shown);
     Step(true);
     EXPECT_EQ(ReadFile("q2.txt"), QuestionFileContents(Czech("Kolik je 5 + 5?", "10")));
     EXPECT_EQ(shown, "Nelze vrátit úprava otázky q2.txt: soubor q2.txt se od té doby změnil");
@@ -85,12 +76,7 @@ TEST_F(SetChangesTest, RemovingSeveralRowsIsOneChangeThatUndoBringsBack) {
         window->Table()->model()->index(1, 0),
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QString asked;
-    AnswerNextBox([&asked](QWidget* box) {
-        auto* messageBox = qobject_cast<QMessageBox*>(box);
-        ASSERT_NE(messageBox, nullptr);
-        asked = messageBox->text();
-        messageBox->button(QMessageBox::Yes)->click();
-    });
+    KeepTextOfNextBox(asked, QMessageBox::Yes);
     window->RemoveSelected();
     WaitForWork();
     EXPECT_EQ(asked,
@@ -114,7 +100,7 @@ TEST_F(SetChangesTest, RemovingSeveralRowsIsOneChangeThatUndoBringsBack) {
     // A name taken meanwhile: the removal is not undone over it.
     WriteFile("q1.txt", "someone else's");
     QString shown;
-    KeepNextBoxText(shown);
+    KeepTextOfNextBox(shown);
     Step(true);
     EXPECT_EQ(ReadFile("q1.txt"), "someone else's");
     EXPECT_FALSE(std::filesystem::exists("q2.txt"));
@@ -189,7 +175,7 @@ TEST_F(SetChangesTest, AnImportIsTakenBackButAQuestionChangedSinceStays) {
 
     WriteFile("q5.txt", "changed");
     QString shown;
-    KeepNextBoxText(shown);
+    KeepTextOfNextBox(shown);
     Step(true);
     EXPECT_FALSE(std::filesystem::exists("q4.txt"));
     EXPECT_EQ(ReadFile("q5.txt"), "changed");
@@ -217,7 +203,7 @@ TEST_F(SetChangesTest, AnImportStoppedHalfWayLeavesNothing) {
         QTimer::singleShot(0, [this] { window->StopWork(); });
     });
     QString shown;
-    QTimer::singleShot(0, [this, &shown] { KeepNextBoxText(shown); });
+    QTimer::singleShot(0, [&shown] { KeepTextOfNextBox(shown); });
     window->ImportFrom(QString::fromStdString((Folder() / "many.csv").string()));
     WaitForWork();
     EXPECT_EQ(FolderEntries(), before);
@@ -266,12 +252,7 @@ TEST(QuestionDialogWarningTest, WarnsOfProblemsAndSavesOnlyWhenTheAuthorInsists)
               "prázdná odpověď 2; odpovědi 3 a 4 jsou stejné; stejné znění otázky jako q9.txt");
 
     QString shown;
-    AnswerNextBox([&shown](QWidget* box) {
-        auto* messageBox = qobject_cast<QMessageBox*>(box);
-        ASSERT_NE(messageBox, nullptr);
-        shown = messageBox->text();
-        messageBox->button(QMessageBox::Cancel)->click();
-    });
+    KeepTextOfNextBox(shown, QMessageBox::Cancel);
     dialog.open();
     dialog.accept();
     EXPECT_TRUE(shown.startsWith("Kontrola sady by u otázky hlásila:")) << shown.toStdString();
