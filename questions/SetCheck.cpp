@@ -190,8 +190,9 @@ void CheckListAndSummary(const std::vector<std::string>& existing, TSetCheck& ch
 }
 
 // Hands the entries read so far to the caller: the first screenful as soon as it is read, then
-// a batch every few dozen milliseconds, so that a slow share shows rows early and a fast disk
-// is not slowed by a call per name.
+// a batch four times a second, so that a slow share shows rows early, a fast disk is not slowed
+// by a call per name, and a window showing the rows redraws its table seldom enough to stay
+// quick on a slow computer.
 class TBatchesOfEntries {
 public:
     explicit TBatchesOfEntries(const TEntriesRead& entriesRead) : m_entriesRead(entriesRead) {}
@@ -215,7 +216,7 @@ public:
 
 private:
     static constexpr std::size_t kFirstScreen = 40;
-    static constexpr std::chrono::milliseconds kInterval{50};
+    static constexpr std::chrono::milliseconds kInterval{250};
 
     void Send(std::chrono::steady_clock::time_point now) {
         m_entriesRead(std::exchange(m_batch, {}));

@@ -39,6 +39,8 @@ struct TProblem {
     std::size_t number = 0;
     std::size_t other = 0;
     std::string detail{};  // Windows-1250, as the files hold it
+
+    friend bool operator==(const TProblem&, const TProblem&) = default;
 };
 
 // True for the kinds that leave a file the game cannot read as a question (an export leaves
@@ -60,6 +62,9 @@ struct TEntryCheck {
     // What could be read; shared, since the rows of a window copy it and nothing changes it.
     std::shared_ptr<const TQuestionFile> file{};
     std::vector<TProblem> problems{};
+
+    // The same row where it holds the same file read once: a file read again is a new one.
+    friend bool operator==(const TEntryCheck&, const TEntryCheck&) = default;
 };
 
 struct TSetCheck {

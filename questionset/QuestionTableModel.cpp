@@ -53,11 +53,20 @@ void TQuestionTableModel::ShowRows(std::size_t first, std::vector<TEntryCheck> r
     }
     const std::size_t replaced = std::min(rows.size(), m_rows.size() - first);
     const auto shown = [](std::size_t row) { return static_cast<int>(row); };
-    std::move(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(replaced),
-              m_rows.begin() + static_cast<std::ptrdiff_t>(first));
-    if (replaced > 0) {
-        emit dataChanged(index(shown(first), 0),
-                         index(shown(first + replaced - 1), ColumnCount - 1));
+    // Only the rows that differ are announced: the whole check replacing the rows read in
+    // batches changes few of them, and every announced row is filtered and drawn again.
+    std::size_t row = 0;
+    while (row < replaced) {
+        if (m_rows[first + row] == rows[row]) {
+            ++row;
+            continue;
+        }
+        const std::size_t changedFrom = row;
+        for (; row < replaced && !(m_rows[first + row] == rows[row]); ++row) {
+            m_rows[first + row] = std::move(rows[row]);
+        }
+        emit dataChanged(index(shown(first + changedFrom), 0),
+                         index(shown(first + row - 1), ColumnCount - 1));
     }
     if (replaced < rows.size()) {
         beginInsertRows({}, shown(m_rows.size()), shown(first + rows.size() - 1));

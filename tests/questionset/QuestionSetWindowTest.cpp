@@ -246,10 +246,27 @@ TEST(QuestionTableModelTest, RowsReadReplaceTheShownOnesInPlaceAndTheCheckRemove
     model.ShowRows(0, rows({"a", "b", "c"}));
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     model.ShowRows(0, rows({"x", "y"}));
     ASSERT_EQ(model.rowCount(), 3);
     EXPECT_EQ(model.index(1, TQuestionTableModel::FileName).data().toString(), "y");
     EXPECT_EQ(model.index(2, TQuestionTableModel::FileName).data().toString(), "c");
+    // Only rows that differ are announced, each run of them once.
+    const auto changedRows = [&changed] {
+        QStringList runs;
+        for (const QList<QVariant>& signal : changed) {
+            runs << QStringLiteral("%1-%2")
+                        .arg(signal[0].toModelIndex().row())
+                        .arg(signal[1].toModelIndex().row());
+        }
+        changed.clear();
+        return runs.join(' ');
+    };
+    EXPECT_EQ(changedRows(), "0-1");
+    model.ShowRows(0, rows({"x", "y", "c"}));
+    EXPECT_EQ(changedRows(), "");
+    model.ShowRows(0, rows({"p", "y", "q"}));
+    EXPECT_EQ(changedRows(), "0-0 2-2");
     model.ShowRows(5, rows({"lost"}));  // a batch that does not follow the shown rows
     EXPECT_EQ(model.rowCount(), 3);
 

@@ -1,6 +1,6 @@
 // The set window on an sshfs share, as a teacher opens a set kept on a school server: with a
-// cold cache and 10,000 questions it answers its events within 100 ms while it reads the set
-// and exports it, and on a share that stopped answering it closes without waiting.
+// cold cache and 10,000 questions it answers its events within 100 ms (in a plain build) while it
+// reads the set and exports it, and on a share that stopped answering it closes without waiting.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -26,6 +26,20 @@ namespace tarnel::test {
 namespace {
 
 constexpr int kQuestions = 10'000;
+
+// Under the sanitizers the window's own drawing is some three times slower: its longest waits
+// were 24 to 36 ms in a plain build and 60 to 119 ms there, most of it redrawing the table. A
+// wait for the share, which is what this test is after, takes seconds in either.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARNEL_SANITIZED
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TARNEL_SANITIZED)
+constexpr qint64 kLongestWaitMs = 300;
+#else
+constexpr qint64 kLongestWaitMs = 100;
+#endif
 
 // Writes a register of `count` names and a whole question under each, on the share's far side.
 void MakeSet(const std::filesystem::path& folder, int count) {
@@ -112,7 +126,7 @@ TEST_F(SlowShareTest, TheWindowAnswersWithin100msWhileItReadsAndExportsAColdShar
     const qint64 longest =
         LongestWait([this] { return !window->Loading() && !window->Working(); }, 120'000);
     RecordProperty("LongestWaitMs", static_cast<int>(longest));
-    EXPECT_LT(longest, 100) << "the window's events waited " << longest << " ms";
+    EXPECT_LT(longest, kLongestWaitMs) << "the window's events waited " << longest << " ms";
     EXPECT_EQ(window->Model()->rowCount(), kQuestions);
     const std::string text = ReadFile(exported.string()).value_or("");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kQuestions * 7);
