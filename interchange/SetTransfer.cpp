@@ -130,10 +130,13 @@ std::vector<TDuplicate> FindDuplicates(const std::vector<TIncomingQuestion>& que
     return duplicates;
 }
 
+std::string SameAs(const TDuplicate& duplicate) {
+    return duplicate.sameAsName.empty() ? "řádek " + std::to_string(duplicate.sameAsLine)
+                                        : Cp1250ToUtf8(duplicate.sameAsName);
+}
+
 std::string DescribeDuplicate(const TDuplicate& duplicate) {
-    return "stejné znění otázky jako " + (duplicate.sameAsName.empty()
-                                              ? "řádek " + std::to_string(duplicate.sameAsLine)
-                                              : Cp1250ToUtf8(duplicate.sameAsName));
+    return "stejné znění otázky jako " + SameAs(duplicate);
 }
 
 TOutgoingSet GatherQuestions(TFormat format, const TEntriesRead& entriesRead) {

@@ -60,6 +60,8 @@ struct TDuplicate {
 };
 std::vector<TDuplicate> FindDuplicates(const std::vector<TIncomingQuestion>& questions,
                                        const TTextsOfSet& textsOfSet);
+// What the question is the same as: "q0003.txt", or "řádek 12" (UTF-8).
+std::string SameAs(const TDuplicate& duplicate);
 // "stejné znění otázky jako q0003.txt", or "… jako řádek 12" (UTF-8).
 std::string DescribeDuplicate(const TDuplicate& duplicate);
 

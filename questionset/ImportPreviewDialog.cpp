@@ -56,9 +56,7 @@ TImportPreviewDialog::TImportPreviewDialog(const QString& file, const TIncoming&
 
     m_sameAs.resize(m_incoming.size());
     for (const TDuplicate& duplicate : FindDuplicates(m_incoming, textsOfSet)) {
-        m_sameAs[duplicate.index] = duplicate.sameAsName.empty()
-                                        ? QStringLiteral("řádek %1").arg(duplicate.sameAsLine)
-                                        : FromCp1250(duplicate.sameAsName);
+        m_sameAs[duplicate.index] = QString::fromStdString(SameAs(duplicate));
     }
 
     auto* questionsLabel = new QLabel(QStringLiteral("&Otázky k importu:"), this);

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QStatusBar>
 
 #include "Cp1250Text.h"
@@ -128,14 +129,11 @@ void TQuestionSetWindow::ExportQuestions() {
         return;
     }
     if (!FormatOfPath(path.toStdString())) {
-        // The chosen filter's format, where the author typed no extension.
-        path += filter.startsWith(QLatin1String("Aiken"))          ? QStringLiteral(".txt")
-                : filter.startsWith(QLatin1String("GIFT"))         ? QStringLiteral(".gift")
-                : filter.startsWith(QLatin1String("Moodle"))       ? QStringLiteral(".xml")
-                : filter.startsWith(QLatin1String("Excel"))        ? QStringLiteral(".xlsx")
-                : filter.startsWith(QLatin1String("OpenDocument")) ? QStringLiteral(".ods")
-                : filter.startsWith(QLatin1String("Test"))         ? QStringLiteral(".pdf")
-                                                                   : QStringLiteral(".csv");
+        // The chosen filter's first extension, where the author typed none: "Otázky (*.csv …)"
+        // gives ".csv".
+        const QRegularExpressionMatch extension =
+            QRegularExpression(QStringLiteral("\\*(\\.\\w+)")).match(filter);
+        path += extension.hasMatch() ? extension.captured(1) : QStringLiteral(".csv");
     }
     ExportTo(path);
 }

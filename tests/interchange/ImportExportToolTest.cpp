@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "Cp1250.h"
 #include "ProgramRun.h"
 #include "Question.h"
+#include "SampleQuestions.h"
 #include "SetTransfer.h"
 #include "Share.h"
 #include "TempFolder.h"
@@ -20,6 +20,7 @@
 namespace tarnel {
 namespace {
 
+using test::CzechQuestion;
 using test::FolderEntries;
 using test::ReadFile;
 using test::RunProgram;
@@ -113,13 +114,7 @@ TEST_F(ImportExportToolTest, SkipRefusedImportsWhatCanBeTakenAndNamesTheRest) {
 // otherwise.
 TEST_F(ImportExportToolTest, DuplicatesAreNamedAndLeftOutWhenAsked) {
     MakeSet(6);
-    WriteFile("q1.txt", QuestionFileContents({.Text = "Q1",
-                                              .Answer1 = "a",
-                                              .Answer2 = "b",
-                                              .Answer3 = "c",
-                                              .Answer4 = "d",
-                                              .Correct = 1,
-                                              .Author = "unknown"}));
+    WriteFile("q1.txt", QuestionFileContents(CzechQuestion("Q1", {"a", "b", "c", "d"}, 1)));
     WriteFile("dup.csv", "Q1;x;y;z;w;1\nQ2;a;b;c;d;2\nQ2;a;b;c;d;3\n");
     const test::TProgramRun skipped = RunTool({"--import", "dup.csv", "--skip-duplicates"});
     EXPECT_EQ(skipped.status, 0) << skipped.err;
@@ -139,13 +134,7 @@ TEST_F(ImportExportToolTest, DuplicatesAreNamedAndLeftOutWhenAsked) {
 
 TEST_F(ImportExportToolTest, ExportWritesEveryWholeQuestionAndNamesTheDamagedOnes) {
     MakeSet(3);
-    WriteFile("q1.txt", QuestionFileContents({.Text = Utf8ToCp1250("Žlutá?"),
-                                              .Answer1 = "a",
-                                              .Answer2 = "b",
-                                              .Answer3 = "c",
-                                              .Answer4 = "d",
-                                              .Correct = 3,
-                                              .Author = "unknown"}));
+    WriteFile("q1.txt", QuestionFileContents(CzechQuestion("Žlutá?", {"a", "b", "c", "d"}, 3)));
     WriteFile("q2.txt", "Vytvoreno programem Editor otazek v1.1\r\n");
     std::filesystem::create_directory("out");
     const test::TProgramRun run = RunTool({"--export", "out/set.csv"});

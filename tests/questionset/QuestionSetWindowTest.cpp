@@ -49,6 +49,7 @@ namespace {
 
 using test::AnswerNextBox;
 using test::Czech;
+using test::CzechQuestion;
 using test::FolderEntries;
 using test::KeepTextOfNextBox;
 using test::PlainQuestion;
@@ -463,13 +464,8 @@ TEST_F(QuestionSetWindowTest, AnImportOffersWhatCanBeTakenAndMarksWhatTheSetHold
     });
     window->ImportFrom(QString::fromStdString((Folder() / "mixed.gift").string()));
     WaitForWork();
-    EXPECT_EQ(ReadFile("q4.txt"), QuestionFileContents({.Text = Utf8ToCp1250("Nová?"),
-                                                        .Answer1 = "a",
-                                                        .Answer2 = "b",
-                                                        .Answer3 = "c",
-                                                        .Answer4 = "d",
-                                                        .Correct = 1,
-                                                        .Author = "unknown"}));
+    EXPECT_EQ(ReadFile("q4.txt"),
+              QuestionFileContents(CzechQuestion("Nová?", {"a", "b", "c", "d"}, 1)));
     EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\nq3.txt\r\nq4.txt\r\n");
 }
 
