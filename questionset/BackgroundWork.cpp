@@ -1,6 +1,7 @@
 // The work's thread, and the hand-over of its progress and result to the window's thread.
 #include "BackgroundWork.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -8,13 +9,26 @@
 
 namespace tarnel {
 
+namespace {
+
+// Run as the application object ends. A program whose reading is blocked on a share that stopped
+// answering ends before that (tarnel-questions' main), so this waits only for threads that end
+// of themselves: idle ones would otherwise run on until the process is torn down around them.
+void EndFileThreads() {
+    constexpr int kPatienceMs = 30000;
+    FileThreads().waitForDone(kPatienceMs);
+}
+
+}  // namespace
+
 QThreadPool& FileThreads() {
     // Readings replaced while a share hangs keep their threads until it answers: room for a
     // few of them beside the work and the newest reading. The pool lives as long as the
-    // program, so that nothing at its end waits for a share.
+    // program, so that closing a window waits for no share.
     static QThreadPool* threads = [] {
         auto* pool = new QThreadPool;
         pool->setMaxThreadCount(8);
+        qAddPostRoutine(&EndFileThreads);
         return pool;
     }();
     return *threads;

@@ -1,0 +1,62 @@
+// The threads as /proc/self/task lists them, each under the name it gave itself.
+#include "ThreadsLeft.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace tarnel::test {
+
+namespace {
+
+std::vector<std::string> OtherThreads() {
+    const std::string self = std::to_string(::syscall(SYS_gettid));
+    std::vector<std::string> others;
+    std::error_code ignored;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ignored)) {
+        if (task.path().filename() == self) {
+            continue;
+        }
+        std::string name;
+        std::ifstream comm(task.path() / "comm");
+        std::getline(comm, name);
+        // A thread gone between the listing and the read has no name to give.
+        if (!name.empty()) {
+            others.push_back(name + " (" + task.path().filename().string() + ")");
+        }
+    }
+    return others;
+}
+
+}  // namespace
+
+std::vector<std::string> ThreadsLeft(std::chrono::milliseconds patience) {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    std::vector<std::string> others = OtherThreads();
+    while (!others.empty() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        others = OtherThreads();
+    }
+    return others;
+}
+
+int ResultWithNoThreadLeft(int testsResult) {
+    // Ample for a thread that was joined to be gone from the list even on a loaded machine.
+    const std::vector<std::string> left = ThreadsLeft(std::chrono::seconds(10));
+    if (left.empty()) {
+        return testsResult;
+    }
+    std::cerr << "Threads still running after the tests:";
+    for (const std::string& thread : left) {
+        std::cerr << ' ' << thread;
+    }
+    std::cerr << '\n';
+    return 1;
+}
+
+}  // namespace tarnel::test
