@@ -39,4 +39,7 @@ std::optional<TNumberedName> SplitNumberedName(std::string_view name);
 // Empty and invalid names never exist.
 bool NameExists(std::string_view name);
 
+// Whether the file system holds a folder, or a symbolic link to one, under the name now.
+bool NameHoldsFolder(std::string_view name);
+
 }  // namespace tarnel

@@ -45,9 +45,11 @@ bool SaveUnderNameIfFree(const std::string& name, const std::string& contents) {
     if (file.Commit()) {
         return true;
     }
-    // The name holds something by now. A file means another editor was quicker; anything else
-    // (a folder) cannot be replaced by a file.
-    if (!NameExists(name)) {
+    // The name was taken when the file was put in place. A folder cannot be replaced by a file;
+    // anything else means another editor was quicker, and the search goes on. Whatever took the
+    // name may look gone by now: a FUSE file system (exFAT) answers a look at a name that
+    // another editor's file is just replacing its claim under as if there were none.
+    if (NameHoldsFolder(name)) {
         throw TIoFailure(IoCode::AccessDenied);
     }
     return false;

@@ -35,4 +35,12 @@ bool NameExists(std::string_view name) {
     return !S_ISDIR(entry.st_mode);
 }
 
+bool NameHoldsFolder(std::string_view name) {
+    if (!IsValidFileName(name)) {
+        return false;
+    }
+    struct stat entry {};
+    return ::stat(PathOfName(name).c_str(), &entry) == 0 && S_ISDIR(entry.st_mode);
+}
+
 }  // namespace tarnel

@@ -56,4 +56,12 @@ bool NameExists(std::string_view name) {
     return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+bool NameHoldsFolder(std::string_view name) {
+    if (!IsValidFileName(name) || name.find_first_of("*?") != std::string_view::npos) {
+        return false;
+    }
+    const DWORD attributes = ::GetFileAttributesW(WidePathOf(PathOfName(name)).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 }  // namespace tarnel
