@@ -55,7 +55,12 @@ inline void KeepTextOfNextBox(QString& text,
                               QMessageBox::StandardButton button = QMessageBox::NoButton) {
     AnswerNextBox([&text, button](QWidget* box) {
         auto* messageBox = qobject_cast<QMessageBox*>(box);
-        ASSERT_NE(messageBox, nullptr) << box->metaObject()->className();
+        if (messageBox == nullptr) {
+            // Closed, so that the test goes on to fail rather than wait for it forever.
+            ADD_FAILURE() << "expected a message box, not " << box->metaObject()->className();
+            qobject_cast<QDialog*>(box)->reject();
+            return;
+        }
         text = messageBox->text();
         if (button == QMessageBox::NoButton) {
             messageBox->accept();
@@ -68,7 +73,11 @@ inline void KeepTextOfNextBox(QString& text,
 inline void Press(QMessageBox::StandardButton button) {
     AnswerNextBox([button](QWidget* box) {
         auto* messageBox = qobject_cast<QMessageBox*>(box);
-        ASSERT_NE(messageBox, nullptr) << box->metaObject()->className();
+        if (messageBox == nullptr) {
+            ADD_FAILURE() << "expected a message box, not " << box->metaObject()->className();
+            qobject_cast<QDialog*>(box)->reject();
+            return;
+        }
         messageBox->button(button)->click();
     });
 }

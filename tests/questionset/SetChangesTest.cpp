@@ -197,13 +197,15 @@ TEST_F(SetChangesTest, AnImportStoppedHalfWayLeavesNothing) {
     Open();
     const auto before = FolderEntries();
     WriteFile("../many.csv", rows);
-    AnswerNextBox([this](QWidget* box) {
+    // Each box is waited for only once the one before is answered: two helpers waiting at once
+    // would race for the preview.
+    QString shown;
+    AnswerNextBox([this, &shown](QWidget* box) {
         qobject_cast<QDialog*>(box)->accept();
         // The dialog's end starts the writing; Zrušit asks it to stop at its next question.
         QTimer::singleShot(0, [this] { window->StopWork(); });
+        KeepTextOfNextBox(shown);
     });
-    QString shown;
-    QTimer::singleShot(0, [&shown] { KeepTextOfNextBox(shown); });
     window->ImportFrom(QString::fromStdString((Folder() / "many.csv").string()));
     WaitForWork();
     EXPECT_EQ(FolderEntries(), before);
