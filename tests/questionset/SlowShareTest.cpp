@@ -10,11 +10,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "Question.h"
 #include "QuestionSetWindow.h"
@@ -184,6 +186,22 @@ TEST_F(SlowShareTest, ClosingWaitsForNoShare) {
     window.reset();
     EXPECT_LT(clock.ElapsedMs(), 500);
     EXPECT_EQ(TSetReader::ReadingsUnderWay(), 1);
+}
+
+// The tests work inside the share, and the share is let go on from there: a frozen share stops
+// answering for its folders once the kernel's cached attributes have aged (a second), which on
+// a busy machine happens between the freeze and the thaw. The thaw must not wait for them.
+TEST_F(SlowShareTest, AShareFrozenForLongThawsFromInsideIt) {
+    if (!Mount(false)) {
+        GTEST_SKIP() << m_share->SkipReason();
+    }
+    MakeSet(m_share->FarSide() / "set", 1);
+    EnterSet();
+    m_share->Freeze();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    m_share->Thaw();
+    EXPECT_EQ(m_share->Failure(), "");
+    EXPECT_TRUE(std::filesystem::exists("FileList.Qdx"));
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // Mounting, breaking and unmounting the file systems of the file-system tests.
 #include "Share.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "TempFolder.h"
 
@@ -64,23 +69,72 @@ std::string TShare::MountAgain() {
     return Run("second");
 }
 
+// The script starts in "/", told so by PWD, and with no shell before it: a test may work inside
+// the share, and a shell starting there looks at its working folder (and at PWD) before anything
+// else. On a share frozen for longer than the kernel keeps the folder's attributes, that look
+// would wait for the daemon that only this script can let go on.
 std::string TShare::Run(const std::string& arguments) {
-    // The state folder comes from mkdtemp and the arguments from the tests: no quotes in either.
     const std::string errors = m_state + "/share.err";
-    const std::string command = "'" TARNEL_SHARE_SCRIPT "' " + arguments + " '" + m_state +
-                                "' </dev/null 2>'" + errors + "'";
-    FILE* output = ::popen(command.c_str(), "r");
-    if (output == nullptr) {
+    std::vector<std::string> words = {TARNEL_SHARE_SCRIPT};
+    for (std::size_t start = 0; start < arguments.size();) {
+        const std::size_t end = std::min(arguments.find(' ', start), arguments.size());
+        words.push_back(arguments.substr(start, end - start));
+        start = end + 1;
+    }
+    words.push_back(m_state);
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = {"PWD=/"};
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (std::string_view(*variable).substr(0, 4) != "PWD=") {
+            environment.emplace_back(*variable);
+        }
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : environment) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        m_failure = "cannot run the share script";
+        return "";
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, "/");
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    pid_t script = 0;
+    const int spawnError =
+        ::posix_spawn(&script, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    if (spawnError != 0) {
+        ::close(pipeEnds[0]);
         m_failure = "cannot run the share script";
         return "";
     }
     std::string text;
     char chunk[4096];
-    std::size_t count;
-    while ((count = std::fread(chunk, 1, sizeof chunk, output)) > 0) {
-        text.append(chunk, count);
+    for (;;) {
+        const ssize_t count = ::read(pipeEnds[0], chunk, sizeof chunk);
+        if (count > 0) {
+            text.append(chunk, static_cast<std::size_t>(count));
+        } else if (count == 0 || errno != EINTR) {
+            break;
+        }
     }
-    const int status = ::pclose(output);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    while (::waitpid(script, &status, 0) < 0 && errno == EINTR) {
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         const std::string why = TrimLastNewline(ReadFile(errors).value_or(""));
         if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotHere) {
