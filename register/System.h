@@ -11,7 +11,9 @@ namespace register_tool {
 // UTF-8 the program prints.
 std::vector<std::string> Utf8Arguments(int argc, char* argv[]);
 
-enum class TFolderEntry { Entered, Missing, NotEnterable, NotWritable };
+// TooLong: Windows refused a working folder whose path is longer than it allows one without the
+// LongPathsEnabled policy.
+enum class TFolderEntry { Entered, Missing, NotEnterable, TooLong, NotWritable };
 
 // Makes `folder` (UTF-8) the working folder; with `forWriting`, also tells whether files can be
 // made in it.

@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <iostream>
 
+#include "LongPaths.h"
 #include "System.h"
 #include "WideText.h"
 
 namespace register_tool {
 
 namespace {
+
+constexpr DWORD kLongestWorkingFolder = MAX_PATH - 2;
 
 // The console's code page as it was, given back when the program ends: the console outlives it.
 struct TConsoleCodePage {
@@ -49,12 +52,15 @@ std::vector<std::string> Utf8Arguments(int argc, char* argv[]) {
 // out when the register is written, with nothing written either.
 TFolderEntry EnterFolder(const std::string& folder, bool /*forWriting*/) {
     const std::wstring path = tarnel::WidePathOf(folder);
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(tarnel::LongPathOf(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         return TFolderEntry::Missing;
     }
     if (!::SetCurrentDirectoryW(path.c_str())) {
-        return TFolderEntry::NotEnterable;
+        // The working folder takes MAX_PATH with the backslash and NUL Windows adds.
+        return ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr) > kLongestWorkingFolder + 1
+                   ? TFolderEntry::TooLong
+                   : TFolderEntry::NotEnterable;
     }
     return TFolderEntry::Entered;
 }

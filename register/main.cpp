@@ -302,6 +302,11 @@ void EnterFolder(const std::string& folder, bool forWriting) {
             throw TUsageError{"složka " + Quoted(folder) + " neexistuje"};
         case register_tool::TFolderEntry::NotEnterable:
             throw TUsageError{"do složky " + Quoted(folder) + " nelze vstoupit"};
+        case register_tool::TFolderEntry::TooLong:
+            throw TUsageError{"do složky " + Quoted(folder) +
+                              " nelze vstoupit: Windows pracuje jen ve složkách s cestou nejvýš "
+                              "258 znaků, dokud správce nezapne dlouhé cesty (zásada "
+                              "LongPathsEnabled)"};
         case register_tool::TFolderEntry::NotWritable:
             throw TUsageError{"do složky " + Quoted(folder) + " nelze zapisovat"};
     }

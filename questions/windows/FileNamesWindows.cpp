@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "FileNames.h"
+#include "LongPaths.h"
 #include "WideText.h"
 
 namespace tarnel {
@@ -48,7 +49,7 @@ bool NameExists(std::string_view name) {
         return false;
     }
     WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW(path.c_str(), &found);
+    const HANDLE search = ::FindFirstFileW(LongPathOf(path).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
         return false;
     }
@@ -60,7 +61,7 @@ bool NameHoldsFolder(std::string_view name) {
     if (!IsValidFileName(name) || name.find_first_of("*?") != std::string_view::npos) {
         return false;
     }
-    const DWORD attributes = ::GetFileAttributesW(WidePathOf(PathOfName(name)).c_str());
+    const DWORD attributes = ::GetFileAttributesW(LongPathOf(WidePathOf(PathOfName(name))).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 

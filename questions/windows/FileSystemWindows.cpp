@@ -7,7 +7,9 @@
 #include "ExistenceTest.h"
 #include "FileSystem.h"
 #include "FileTimes.h"
+#include "HeldFiles.h"
 #include "IoFailure.h"
+#include "LongPaths.h"
 #include "SystemErrors.h"
 #include "WideText.h"
 
@@ -21,8 +23,8 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 TFileHandle OpenForReading(const std::string& path) {
     // A folder cannot be opened without FILE_FLAG_BACKUP_SEMANTICS: "File access denied".
-    TFileHandle file(::CreateFileW(WidePathOf(path).c_str(), GENERIC_READ, kShareAll, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    TFileHandle file(::CreateFileW(LongPathOf(WidePathOf(path)).c_str(), GENERIC_READ, kShareAll,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen()) {
         ThrowLastIoFailure();
     }
@@ -39,8 +41,9 @@ std::size_t ReadSome(TNativeHandle file, char* buffer, std::size_t size) {
 }
 
 TFileHandle OpenFolder(const std::string& folder) {
-    TFileHandle handle(::CreateFileW(WidePathOf(folder).c_str(), FILE_LIST_DIRECTORY, kShareAll,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    TFileHandle handle(::CreateFileW(LongPathOf(WidePathOf(folder)).c_str(), FILE_LIST_DIRECTORY,
+                                     kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                     nullptr));
     if (!handle.IsOpen()) {
         ThrowLastIoFailure();
     }
@@ -48,12 +51,17 @@ TFileHandle OpenFolder(const std::string& folder) {
 }
 
 bool EntryExists(const std::string& path) {
-    return ::GetFileAttributesW(WidePathOf(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return ::GetFileAttributesW(LongPathOf(WidePathOf(path)).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool ClaimName(const std::string& path) {
-    const TFileHandle claim(::CreateFileW(WidePathOf(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const std::wstring wide = LongPathOf(WidePathOf(path));
+    TFileHandle claim;
+    TryWhileHeld([&] {
+        claim = TFileHandle(::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        return claim.IsOpen();
+    });
     if (claim.IsOpen()) {
         return true;
     }
@@ -66,14 +74,16 @@ bool ClaimName(const std::string& path) {
 
 std::optional<std::time_t> LastChange(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(WidePathOf(path).c_str(), GetFileExInfoStandard, &data)) {
+    if (!::GetFileAttributesExW(LongPathOf(WidePathOf(path)).c_str(), GetFileExInfoStandard,
+                                &data)) {
         return std::nullopt;
     }
     return TimeOf(data.ftLastWriteTime);
 }
 
 bool RemoveFile(const std::string& path) {
-    if (::DeleteFileW(WidePathOf(path).c_str())) {
+    const std::wstring wide = LongPathOf(WidePathOf(path));
+    if (TryWhileHeld([&] { return ::DeleteFileW(wide.c_str()) != FALSE; })) {
         return true;
     }
     const DWORD error = ::GetLastError();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FolderReader.h"
+#include "ReparsePoints.h"
 #include "SystemErrors.h"
 #include "WideText.h"
 
@@ -15,11 +16,12 @@ namespace {
 
 constexpr std::size_t kBatchEntries = 4096;
 
-TFolderListing::TKind KindOf(DWORD attributes) {
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+// A file in a cloud folder carries the reparse bit with a cloud tag, and is a file.
+TFolderListing::TKind KindOf(const WIN32_FIND_DATAW& entry) {
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return TFolderListing::TKind::Folder;
     }
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    if (IsLinkEntry(entry.dwFileAttributes, entry.dwReserved0)) {
         return TFolderListing::TKind::Other;
     }
     return TFolderListing::TKind::File;
@@ -88,7 +90,7 @@ const std::vector<TFolderEntry>& TFolderReader::Next() {
             TFolderListing::FoldCase(utf8);
             state.names += utf8;
             state.ends.push_back(state.names.size());
-            state.kinds.push_back(KindOf(state.found.dwFileAttributes));
+            state.kinds.push_back(KindOf(state.found));
         }
         if (!::FindNextFileW(state.search, &state.found)) {
             const DWORD error = ::GetLastError();

@@ -5,7 +5,10 @@
 
 #include "FileHandle.h"
 #include "FileNames.h"
+#include "HeldFiles.h"
 #include "IoFailure.h"
+#include "LongPaths.h"
+#include "ReparsePoints.h"
 #include "SaveFile.h"
 #include "SystemErrors.h"
 #include "TemporaryFiles.h"
@@ -24,16 +27,11 @@ bool IsSeparator(wchar_t c) {
 }
 
 // A question set may come from anyone: a folder of the path that is a link or a junction
-// would let a name the program writes on its own land anywhere the author may write.
+// would let a name the program writes on its own land anywhere the author may write. A cloud
+// folder's reparse point is no link.
 void RefuseLinksAlong(const std::wstring& folder) {
     for (std::size_t end = 0; end < folder.size(); ++end) {
-        if (!IsSeparator(folder[end])) {
-            continue;
-        }
-        const std::wstring part = folder.substr(0, end);
-        const DWORD attributes = ::GetFileAttributesW(part.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES &&
-            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        if (IsSeparator(folder[end]) && IsLinkAt(LongPathOf(folder.substr(0, end)))) {
             throw TIoFailure(IoCode::InvalidFilename);
         }
     }
@@ -83,18 +81,22 @@ TSaveFile::~TSaveFile() = default;
 
 TSaveFile::TPlatform::TPlatform(std::wstring folderPrefix, std::wstring targetName,
                                 TPlacement placement)
-    : target(folderPrefix + targetName) {
+    : target(LongPathOf(folderPrefix + targetName)) {
     if (placement == TPlacement::Replace) {
+        // A link of that name is replaced itself, whatever it points to.
         const DWORD old = ::GetFileAttributesW(target.c_str());
-        if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
+        if (old != INVALID_FILE_ATTRIBUTES && !IsLinkAt(target) &&
             (old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
             throw TIoFailure(IoCode::AccessDenied);
         }
     }
     for (int attempt = 1; !file.IsOpen(); ++attempt) {
-        const std::wstring candidate = folderPrefix + WideOf(TemporaryName());
-        file = TFileHandle(::CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+        const std::wstring candidate = LongPathOf(folderPrefix + WideOf(TemporaryName()));
+        TryWhileHeld([&] {
+            file = TFileHandle(::CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr,
+                                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+            return file.IsOpen();
+        });
         if (file.IsOpen()) {
             temporary = candidate;
             break;
@@ -109,7 +111,7 @@ TSaveFile::TPlatform::TPlatform(std::wstring folderPrefix, std::wstring targetNa
 TSaveFile::TPlatform::~TPlatform() {
     if (!placed && !temporary.empty()) {
         file = TFileHandle();
-        ::DeleteFileW(temporary.c_str());
+        TryWhileHeld([&] { return ::DeleteFileW(temporary.c_str()) != FALSE; });
     }
 }
 
@@ -136,7 +138,10 @@ bool TSaveFile::Commit() {
         // The entry itself is replaced: a link of that name, never what it points to.
         flags |= MOVEFILE_REPLACE_EXISTING;
     }
-    if (!::MoveFileExW(platform.temporary.c_str(), platform.target.c_str(), flags)) {
+    if (!TryWhileHeld([&] {
+            return ::MoveFileExW(platform.temporary.c_str(), platform.target.c_str(), flags) !=
+                   FALSE;
+        })) {
         const DWORD error = ::GetLastError();
         if (m_placement == TPlacement::NewName &&
             (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {

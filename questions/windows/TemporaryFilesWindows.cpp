@@ -4,6 +4,9 @@
 
 #include "FileTimes.h"
 #include "FolderListing.h"
+#include "HeldFiles.h"
+#include "LongPaths.h"
+#include "ReparsePoints.h"
 #include "SystemErrors.h"
 #include "TemporaryFiles.h"
 #include "WideText.h"
@@ -31,8 +34,8 @@ int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t now,
     }
     WIN32_FIND_DATAW found{};
     TSearch search;
-    search.handle = ::FindFirstFileExW((prefix + L".tarnel-*.tmp").c_str(), FindExInfoBasic, &found,
-                                       FindExSearchNameMatch, nullptr, 0);
+    search.handle = ::FindFirstFileExW(LongPathOf(prefix + L".tarnel-*.tmp").c_str(),
+                                       FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
     if (search.handle == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND) {
@@ -42,13 +45,14 @@ int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t now,
     }
     int removed = 0;
     do {
-        const bool plainFile = (found.dwFileAttributes &
-                                (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+        const bool plainFile = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                               !IsLinkEntry(found.dwFileAttributes, found.dwReserved0);
         if (!plainFile || !IsTemporaryName(Utf8Of(found.cFileName)) ||
             now - TimeOf(found.ftLastWriteTime) <= kStaleTemporaryAge) {
             continue;
         }
-        if (::DeleteFileW((prefix + found.cFileName).c_str())) {
+        const std::wstring stale = LongPathOf(prefix + found.cFileName);
+        if (TryWhileHeld([&] { return ::DeleteFileW(stale.c_str()) != FALSE; })) {
             ++removed;
         } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
             ThrowIoFailureFromWindowsError(::GetLastError());

@@ -1,0 +1,40 @@
+#include "LongPaths.h"
+
+#include <windows.h>
+
+namespace tarnel {
+
+namespace {
+
+const std::wstring kExtendedPrefix = L"\\\\?\\";
+const std::wstring kExtendedShare = L"\\\\?\\UNC\\";
+
+}  // namespace
+
+std::wstring LongPathOf(const std::wstring& path) {
+    if (path.starts_with(kExtendedPrefix)) {
+        return path;
+    }
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD length =
+        ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length >= full.size()) {
+        full.resize(length);
+        length =
+            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    // Whatever Windows cannot make absolute, it refuses in the call itself.
+    if (length == 0 || length >= full.size()) {
+        return path;
+    }
+    full.resize(length);
+    if (full.size() < MAX_PATH) {
+        return path;
+    }
+    if (full.starts_with(L"\\\\")) {
+        return kExtendedShare + full.substr(2);
+    }
+    return kExtendedPrefix + full;
+}
+
+}  // namespace tarnel
