@@ -6,17 +6,18 @@
 #include <QSettings>
 #include <QString>
 
+#include <memory>
+
+#include "ProgramSettings.h"
+
 namespace tarnel {
 
 namespace {
 
 constexpr const char* kLastQuestionSetKey = "LastQuestionSet";
 
-// Kept in ~/.config/tarnel/tarnel-editor-open.conf (or under $XDG_CONFIG_HOME), and in the
-// user's registry on Windows.
-QSettings Settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tarnel"),
-                     QStringLiteral("tarnel-editor-open"));
+std::unique_ptr<QSettings> Settings() {
+    return ProgramSettings(QStringLiteral("tarnel-editor-open"));
 }
 
 }  // namespace
@@ -31,13 +32,13 @@ std::string QuestionSetFolder(const std::string& registerOrFolder) {
 }
 
 std::string LastQuestionSet() {
-    return Settings().value(kLastQuestionSetKey).toString().toStdString();
+    return Settings()->value(kLastQuestionSetKey).toString().toStdString();
 }
 
 void RememberQuestionSet(const std::string& folder) {
-    QSettings settings = Settings();
-    settings.setValue(kLastQuestionSetKey, QString::fromStdString(folder));
-    settings.sync();
+    const std::unique_ptr<QSettings> settings = Settings();
+    settings->setValue(kLastQuestionSetKey, QString::fromStdString(folder));
+    settings->sync();
 }
 
 }  // namespace tarnel

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "Cp1250Text.h"
 #include "CzechCount.h"
@@ -33,6 +34,7 @@
 #include "FileBytes.h"
 #include "FileNames.h"
 #include "IoFailure.h"
+#include "ProgramSettings.h"
 #include "QuestionCorrection.h"
 #include "QuestionDialog.h"
 #include "QuestionFilter.h"
@@ -120,7 +122,8 @@ TQuestionSetWindow::TQuestionSetWindow(QWidget* parent)
       m_model(new TQuestionTableModel(this)),
       m_filter(new TQuestionFilter(this)),
       m_changes(new QUndoStack(this)) {
-    setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") + QDir::currentPath());
+    setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") +
+                   QDir::toNativeSeparators(QDir::currentPath()));
     CreateActions();
     CreateMenus();
     CreateWidgets();
@@ -358,11 +361,8 @@ TQuestionSetWindow::~TQuestionSetWindow() {
 
 namespace {
 
-// Kept in ~/.config/tarnel/tarnel-questions.conf (or under $XDG_CONFIG_HOME), and in the
-// user's registry on Windows.
-QSettings Settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tarnel"),
-                     QStringLiteral("tarnel-questions"));
+std::unique_ptr<QSettings> Settings() {
+    return ProgramSettings(QStringLiteral("tarnel-questions"));
 }
 
 constexpr const char* kColumnsKey = "ColumnWidths";
@@ -371,12 +371,12 @@ constexpr const char* kColumnsKey = "ColumnWidths";
 
 void TQuestionSetWindow::RememberColumnWidths() {
     if (m_widthsSet) {
-        Settings().setValue(QLatin1String(kColumnsKey), m_table->horizontalHeader()->saveState());
+        Settings()->setValue(QLatin1String(kColumnsKey), m_table->horizontalHeader()->saveState());
     }
 }
 
 bool TQuestionSetWindow::RestoreColumnWidths() {
-    const QByteArray state = Settings().value(QLatin1String(kColumnsKey)).toByteArray();
+    const QByteArray state = Settings()->value(QLatin1String(kColumnsKey)).toByteArray();
     return !state.isEmpty() && m_table->horizontalHeader()->restoreState(state);
 }
 
@@ -899,13 +899,17 @@ void TQuestionSetWindow::OpenAnotherSet() {
     // A reading of the old set stops; what it still reads is never shown.
     m_reader.Stop();
     if (!QDir::setCurrent(*folder)) {
-        ShowFailure(QStringLiteral("Do složky %1 nelze vstoupit.").arg(*folder));
+        const QString native = QDir::toNativeSeparators(*folder);
+        ShowFailure(QStringLiteral("Do složky %1 nelze vstoupit: %2.")
+                        .arg(native, QString::fromStdString(
+                                         WhyFolderCannotBeEntered(native.toStdString()))));
         return;
     }
     // Changes of the old set cannot be taken back in the new one.
     m_changes->clear();
     RememberQuestionSet(folder->toStdString());
-    setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") + QDir::currentPath());
+    setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") +
+                   QDir::toNativeSeparators(QDir::currentPath()));
     Reload();
 }
 
