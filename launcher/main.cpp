@@ -4,6 +4,7 @@
 // question set to work on.
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
 
 #include <iostream>
 #include <optional>
@@ -15,8 +16,15 @@
 
 namespace {
 
-int Fail(const std::string& message) {
+// Said on standard error and in a box: started from the file manager, the Start menu or by a
+// double click on a register, the launcher has no terminal to print to.
+int Fail(int argc, char* argv[], const std::string& message) {
     std::cerr << "tarnel-editor-open: " << message << '\n';
+    QApplication application(argc, argv);
+    tarnel::InstallCzechTranslation(application);
+    QMessageBox::critical(
+        nullptr, QStringLiteral("Editor otázek Tarnel"),
+        QStringLiteral("Editor nelze spustit: %1.").arg(QString::fromStdString(message)));
     return 1;
 }
 
@@ -40,7 +48,7 @@ std::optional<std::string> AskForQuestionSet(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     if (argc > 2) {
-        return Fail("čeká nejvýš jeden rejstřík nebo složku");
+        return Fail(argc, argv, "čeká nejvýš jeden rejstřík nebo složku");
     }
     std::string folder;
     if (argc == 2) {
@@ -54,7 +62,7 @@ int main(int argc, char* argv[]) {
         folder = *chosen;
     }
     if (const std::optional<std::string> failure = tarnel::StartEditorIn(folder)) {
-        return Fail(*failure);
+        return Fail(argc, argv, *failure);
     }
     return 0;
 }

@@ -21,6 +21,11 @@ void RememberQuestionSet(const std::string& folder);
 // for the author when that fails; nothing once the editor runs beside this process.
 std::optional<std::string> StartEditorIn(const std::string& folder);
 
+// Why the system would not enter `folder`, in words for the author, right after it refused. On
+// Windows a folder whose path is longer than a working folder's may be (258 characters without
+// the LongPathsEnabled policy) is named as such.
+std::string WhyFolderCannotBeEntered(const std::string& folder);
+
 // The program beside this one (the editor, tarnel-register), as the package or the installer
 // puts them.
 std::string SiblingProgram(const char* name);

@@ -31,9 +31,13 @@ void BringClick() {
 
 }  // namespace
 
+std::string WhyFolderCannotBeEntered(const std::string& /*folder*/) {
+    return std::strerror(errno);
+}
+
 std::optional<std::string> StartEditorIn(const std::string& folder) {
     if (::chdir(folder.c_str()) != 0) {
-        return "složku „" + folder + "“ nelze otevřít: " + std::strerror(errno);
+        return "složku „" + folder + "“ nelze otevřít: " + WhyFolderCannotBeEntered(folder);
     }
     BringClick();
     std::error_code unnamed;

@@ -50,9 +50,26 @@ void BringClick() {
 
 }  // namespace
 
+std::string WhyFolderCannotBeEntered(const std::string& folder) {
+    const std::string systemText = LastErrorText();
+    const std::wstring wide = WidePathOf(folder);
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    // SetCurrentDirectoryW takes MAX_PATH with the closing backslash and NUL it adds.
+    constexpr DWORD kLongestWorkingFolder = MAX_PATH - 2;
+    if (length > kLongestWorkingFolder + 1) {
+        return "cesta ke složce má " + std::to_string(length - 1) +
+               " znaků, a Windows pracuje jen ve složkách s cestou nejvýš " +
+               std::to_string(kLongestWorkingFolder) +
+               " znaků, dokud správce nezapne dlouhé cesty (zásada LongPathsEnabled). Zkraťte "
+               "názvy složek nebo sadu přesuňte blíž ke kořeni disku (" +
+               systemText + ")";
+    }
+    return systemText;
+}
+
 std::optional<std::string> StartEditorIn(const std::string& folder) {
     if (!::SetCurrentDirectoryW(WidePathOf(folder).c_str())) {
-        return "složku „" + folder + "“ nelze otevřít: " + LastErrorText();
+        return "složku „" + folder + "“ nelze otevřít: " + WhyFolderCannotBeEntered(folder);
     }
     BringClick();
     RememberQuestionSet(TWorkingFolder().Path());

@@ -50,7 +50,7 @@ std::optional<TFormat> TQuestionSetWindow::FormatOfFile(const QString& path) {
     if (!format) {
         ShowFailure(QStringLiteral("Formát souboru %1 nepoznám podle přípony (.csv, .txt pro "
                                    "Aiken, .gift, .xml pro Moodle XML, .xlsx, .ods).")
-                        .arg(path));
+                        .arg(QDir::toNativeSeparators(path)));
     }
     return format;
 }
@@ -73,7 +73,7 @@ void TQuestionSetWindow::ImportFrom(const QString& path) {
         return;
     }
     StartWork(
-        QStringLiteral("Čtu %1…").arg(path), true,
+        QStringLiteral("Čtu %1…").arg(QDir::toNativeSeparators(path)), true,
         [this, path,
          format = *format](const TWorkControl& control) -> TBackgroundWork::TShowResult {
             auto preview = std::make_shared<TImportPreview>();
@@ -91,7 +91,7 @@ void TQuestionSetWindow::ImportFrom(const QString& path) {
                 }
             };
         },
-        QStringLiteral("Soubor %1 nelze přečíst").arg(path));
+        QStringLiteral("Soubor %1 nelze přečíst").arg(QDir::toNativeSeparators(path)));
 }
 
 void TQuestionSetWindow::ImportAgreed(std::vector<TIncomingQuestion> questions) {
@@ -172,7 +172,7 @@ void TQuestionSetWindow::ExportTo(const QString& path) {
                 }
             };
         },
-        QStringLiteral("Soubor %1 nelze zapsat").arg(path));
+        QStringLiteral("Soubor %1 nelze zapsat").arg(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace tarnel

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QMessageBox>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +49,12 @@ int main(int argc, char* argv[]) {
         }
     }
     if (!QDir::setCurrent(folder)) {
-        std::cerr << "tarnel-questions: složku „" << folder.toStdString() << "“ nelze otevřít\n";
+        const QString why = QString::fromStdString(
+            tarnel::WhyFolderCannotBeEntered(QDir::toNativeSeparators(folder).toStdString()));
+        const QString message = QStringLiteral("Složku %1 nelze otevřít: %2.")
+                                    .arg(QDir::toNativeSeparators(folder), why);
+        std::cerr << "tarnel-questions: " << message.toStdString() << '\n';
+        QMessageBox::critical(nullptr, QStringLiteral("Sada otázek Tarnel"), message);
         return 1;
     }
     tarnel::RememberQuestionSet(QDir::currentPath().toStdString());
