@@ -5,6 +5,7 @@
 #include <string>
 
 #include "EditorStart.h"
+#include "LongPaths.h"
 #include "WideText.h"
 #include "WorkingFolder.h"
 
@@ -52,12 +53,9 @@ void BringClick() {
 
 std::string WhyFolderCannotBeEntered(const std::string& folder) {
     const std::string systemText = LastErrorText();
-    const std::wstring wide = WidePathOf(folder);
-    const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    // SetCurrentDirectoryW takes MAX_PATH with the closing backslash and NUL it adds.
-    constexpr DWORD kLongestWorkingFolder = MAX_PATH - 2;
-    if (length > kLongestWorkingFolder + 1) {
-        return "cesta ke složce má " + std::to_string(length - 1) +
+    const std::size_t length = FullPathLength(WidePathOf(folder));
+    if (length > kLongestWorkingFolder) {
+        return "cesta ke složce má " + std::to_string(length) +
                " znaků, a Windows pracuje jen ve složkách s cestou nejvýš " +
                std::to_string(kLongestWorkingFolder) +
                " znaků, dokud správce nezapne dlouhé cesty (zásada LongPathsEnabled). Zkraťte "

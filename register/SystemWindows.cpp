@@ -16,8 +16,6 @@ namespace register_tool {
 
 namespace {
 
-constexpr DWORD kLongestWorkingFolder = MAX_PATH - 2;
-
 // The console's code page as it was, given back when the program ends: the console outlives it.
 struct TConsoleCodePage {
     UINT previous = ::GetConsoleOutputCP();
@@ -57,8 +55,7 @@ TFolderEntry EnterFolder(const std::string& folder, bool /*forWriting*/) {
         return TFolderEntry::Missing;
     }
     if (!::SetCurrentDirectoryW(path.c_str())) {
-        // The working folder takes MAX_PATH with the backslash and NUL Windows adds.
-        return ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr) > kLongestWorkingFolder + 1
+        return tarnel::FullPathLength(path) > tarnel::kLongestWorkingFolder
                    ? TFolderEntry::TooLong
                    : TFolderEntry::NotEnterable;
     }

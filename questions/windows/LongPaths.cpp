@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+static_assert(tarnel::kLongestWorkingFolder == MAX_PATH - 2);
+
 namespace tarnel {
 
 namespace {
@@ -35,6 +37,12 @@ std::wstring LongPathOf(const std::wstring& path) {
         return kExtendedShare + full.substr(2);
     }
     return kExtendedPrefix + full;
+}
+
+std::size_t FullPathLength(const std::wstring& path) {
+    // Asked with no room, it counts the closing NUL too.
+    const DWORD length = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    return length > 0 ? length - 1 : 0;
 }
 
 }  // namespace tarnel

@@ -3,6 +3,7 @@
 // policy is set too; Qt's own file calls add the prefix themselves.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tarnel {
@@ -12,5 +13,12 @@ namespace tarnel {
 // share). The prefixed form is made by GetFullPathNameW, which removes "." and ".." and trailing
 // dots and spaces as the calls would without the prefix, so both forms name the same file.
 std::wstring LongPathOf(const std::wstring& path);
+
+// The longest absolute path a working folder may have: SetCurrentDirectoryW adds a backslash and
+// a NUL within MAX_PATH, whatever the manifest and the LongPathsEnabled policy say.
+constexpr std::size_t kLongestWorkingFolder = 260 - 2;
+
+// How many characters `path` has once made absolute, as a working folder would be named.
+std::size_t FullPathLength(const std::wstring& path);
 
 }  // namespace tarnel

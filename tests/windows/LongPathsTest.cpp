@@ -41,6 +41,16 @@ TEST_F(TTempFolderTest, LongPathsGetThePrefixAndLoseWhatWindowsWouldDrop) {
     EXPECT_EQ(LongPathOf(drive), L"\\\\?\\C:\\" + std::wstring(300, L'b') + L"\\q1.txt");
 }
 
+TEST_F(TTempFolderTest, AFullPathIsCountedAsTheWorkingFolderWouldHoldIt) {
+    std::wstring current(MAX_PATH, L'\0');
+    current.resize(::GetCurrentDirectoryW(MAX_PATH, current.data()));
+    EXPECT_EQ(FullPathLength(L"sada"), current.size() + 1 + 4);
+    EXPECT_EQ(FullPathLength(L"sada\\..\\jiná\\."), current.size() + 1 + 4);
+    const std::wstring longest = L"C:\\" + std::wstring(kLongestWorkingFolder - 3, L'a');
+    EXPECT_EQ(FullPathLength(longest), kLongestWorkingFolder);
+    EXPECT_EQ(FullPathLength(longest + L"b"), kLongestWorkingFolder + 1);
+}
+
 TEST_F(TTempFolderTest, AFileIsSavedInAFolderOfOver300Characters) {
     const std::wstring folder = MakeLongFolder();
     TSaveFile file(Utf8Of(folder), "q1.txt", TSaveFile::TPlacement::Replace);
