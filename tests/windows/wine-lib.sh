@@ -1,0 +1,40 @@
+# Sourced by the Windows end-to-end tests, which run inside scripts/in-x-session: the helpers of
+# tests/e2e/lib.sh, and a fresh wine prefix of the test's own under $work, with one wine server
+# started first (a program started while the last one's server is ending would find it gone) and
+# ended with the test. wine takes the user's regional settings from the locale the prefix is
+# made in: a test that wants others sets LC_ALL before it sources this.
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+
+export PATH=$PATH:/usr/lib/wine
+command -v wine64 >/dev/null || { echo "SKIPPED: wine64 is missing (scripts/windows-deps)"; exit 77; }
+
+work=$(mktemp -d)
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$WINEPREFIX"
+wineserver -p
+wine64 wineboot -i >/dev/null 2>&1
+
+registry_value() { # KEY [VALUE]: the value's data, or the default's
+    local which=(/ve)
+    [ -z "${2:-}" ] || which=(/v "$2")
+    wine64 reg query "$1" "${which[@]}" 2>/dev/null | tr -d '\r' |
+        LC_ALL=C sed -n 's/^ *[^ ].*REG_[A-Z_]* *//p' | head -n 1
+}
+
+# Fails unless FOLDER holds each FILE and the Start menu both entries; WHAT names the package.
+expect_installed() { # WHAT FOLDER FILE...
+    local what=$1 folder=$2 file entry
+    shift 2
+    for file in "$@"; do
+        [ -e "$folder/$file" ] || fail "$what did not install $file"
+    done
+    for entry in "Editor otázek Tarnel" "Sada otázek Tarnel"; do
+        find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name "$entry.lnk" | grep -q . ||
+            fail "no Start-menu entry \"$entry\""
+    done
+}
