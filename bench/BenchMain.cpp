@@ -12,8 +12,8 @@
 
 namespace tarnel::bench {
 
-void RegisterBenchmarks(const std::vector<long>& sizes, long longName, int shareNames,
-                        const std::vector<long>& setSizes, const std::vector<long>& importSizes);
+// Registers every case at its sizes: the smallest only when `quick`.
+void RegisterBenchmarks(bool quick);
 
 namespace {
 
@@ -146,12 +146,7 @@ int main(int argc, char* argv[]) {
                      {interleave.data(), repetitions.data(), minTime.data()});
     int count = static_cast<int>(arguments.size());
 
-    if (quick) {
-        tarnel::bench::RegisterBenchmarks({1000}, 1L << 20, 100, {100}, {100});
-    } else {
-        tarnel::bench::RegisterBenchmarks({1000, 100'000, 1'000'000}, 100L << 20, 5000,
-                                          {1000, 10'000}, {1000, 10'000});
-    }
+    tarnel::bench::RegisterBenchmarks(quick);
     benchmark::Initialize(&count, arguments.data());
     tarnel::bench::TTableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -457,11 +457,6 @@ void ImportInto(benchmark::State& state, bool onShare) {
     SetNames(state, count);
 }
 
-}  // namespace
-}  // namespace tarnel::bench
-
-namespace tarnel::bench {
-
 void RegisterBenchmarks(const std::vector<long>& sizes, long longName, int shareNames,
                         const std::vector<long>& setSizes, const std::vector<long>& importSizes) {
     gLongName = longName;
@@ -536,6 +531,17 @@ void RegisterBenchmarks(const std::vector<long>& sizes, long longName, int share
     benchmark::RegisterBenchmark("ReadName.floor", ReadOneLongNameFloor)
         ->Arg(gLongName)
         ->Iterations(3);
+}
+
+}  // namespace
+
+void RegisterBenchmarks(bool quick) {
+    if (quick) {
+        RegisterBenchmarks({1000}, 1L << 20, 100, {100}, {100});
+    } else {
+        RegisterBenchmarks({1000, 100'000, 1'000'000}, 100L << 20, 5000, {1000, 10'000},
+                           {1000, 10'000});
+    }
 }
 
 }  // namespace tarnel::bench
