@@ -9,9 +9,11 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CzechTranslation.h"
 #include "EditorStart.h"
+#include "ProgramArguments.h"
 #include "QuestionSetDialog.h"
 
 namespace {
@@ -47,12 +49,13 @@ std::optional<std::string> AskForQuestionSet(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc > 2) {
+    const std::vector<std::string> arguments = tarnel::ProgramArguments(argc, argv);
+    if (arguments.size() > 2) {
         return Fail(argc, argv, "čeká nejvýš jeden rejstřík nebo složku");
     }
     std::string folder;
-    if (argc == 2) {
-        folder = tarnel::QuestionSetFolder(argv[1]);
+    if (arguments.size() == 2) {
+        folder = tarnel::QuestionSetFolder(arguments[1]);
     } else {
         // The window-system connection ends here, before the editor replaces this process.
         const std::optional<std::string> chosen = AskForQuestionSet(argc, argv);

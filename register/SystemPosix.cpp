@@ -2,12 +2,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ProgramArguments.h"
 #include "System.h"
 
 namespace register_tool {
 
 std::vector<std::string> Utf8Arguments(int argc, char* argv[]) {
-    return std::vector<std::string>(argv, argv + argc);
+    return tarnel::ProgramArguments(argc, argv);
 }
 
 TFolderEntry EnterFolder(const std::string& folder, bool forWriting) {

@@ -3,12 +3,11 @@
 // command prompt in the game's folder does with FILELIST.EXE.
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <cstdio>
 #include <iostream>
 
 #include "LongPaths.h"
+#include "ProgramArguments.h"
 #include "System.h"
 #include "WideText.h"
 
@@ -33,17 +32,7 @@ struct TConsoleCodePage {
 
 std::vector<std::string> Utf8Arguments(int argc, char* argv[]) {
     static const TConsoleCodePage utf8Console;
-    int count = 0;
-    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    if (wide == nullptr) {
-        return std::vector<std::string>(argv, argv + argc);
-    }
-    std::vector<std::string> arguments;
-    for (int i = 0; i < count; ++i) {
-        arguments.push_back(tarnel::Utf8Of(wide[i]));
-    }
-    ::LocalFree(wide);
-    return arguments;
+    return tarnel::ProgramArguments(argc, argv);
 }
 
 // Windows tells what a user may do in a folder only by trying, so a read-only folder is found
