@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchFolder.h"
+#include "BenchQuestion.h"
 #include "FileNames.h"
 #include "FileRegister.h"
 #include "Floors.h"
@@ -87,10 +88,6 @@ void TodaysSynchronize() {
     summary.Commit();
     RemoveStaleTemporaryFiles(".", now);
 }
-
-const TQuestion kQuestion{"Kolik je 2 + 2?", "3", "4", "", "", 2, ""};
-const std::string kQuestionContents =
-    "Vytvoreno programem Editor otazek v1.1\r\n2\r\nKolik je 2 + 2?\r\n3\r\n4\r\n\r\n\r\n0\r\n\r\n";
 
 void SetNames(benchmark::State& state, double names) {
     state.counters["names"] = names;

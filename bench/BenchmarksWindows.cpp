@@ -11,15 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "Question.h"
+#include "BenchQuestion.h"
 
 namespace tarnel::bench {
 namespace {
 
 const wchar_t* const kFreeName = L"free.txt";
-const TQuestion kQuestion{"Kolik je 2 + 2?", "3", "4", "", "", 2, ""};
-const std::string kQuestionContents =
-    "Vytvoreno programem Editor otazek v1.1\r\n2\r\nKolik je 2 + 2?\r\n3\r\n4\r\n\r\n\r\n0\r\n\r\n";
 
 // The folders are made once, in the folder the program starts in, and kept between runs.
 const std::filesystem::path kDataFolder = std::filesystem::current_path() / "bench-data";
