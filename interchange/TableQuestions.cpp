@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Cp1250.h"
+#include "CzechCount.h"
 #include "IncomingText.h"
 
 namespace tarnel {
@@ -67,21 +68,43 @@ std::string NameForm(std::string_view cell) {
 struct TColumns {
     std::optional<std::size_t> question;
     std::vector<std::pair<std::size_t, std::size_t>> answers;  // (answer's number, column)
+    bool lettered = false;  // the answers are named A to D, not 1 to 4
     std::optional<std::size_t> right;
     std::optional<std::size_t> author;
     std::optional<std::size_t> type;
 };
 
-// The answer's number a header names ("odpověď 3", "Option 5", "answer3"), or 0.
-std::size_t AnswerNumberOf(const std::string& name) {
+// The number a header gives an answer after its word: "3", "C", "c)", "1.", or 0.
+std::size_t AnswerMarkOf(std::string_view mark, bool& lettered) {
+    mark = Trimmed(mark);
+    if (!mark.empty() && (mark.back() == '.' || mark.back() == ')')) {
+        mark.remove_suffix(1);
+    }
+    if (mark.size() != 1) {
+        return 0;
+    }
+    if (mark[0] >= '1' && mark[0] <= '9') {
+        return static_cast<std::size_t>(mark[0] - '0');
+    }
+    if (mark[0] >= 'a' && mark[0] <= 'd') {
+        lettered = true;
+        return static_cast<std::size_t>(mark[0] - 'a' + 1);
+    }
+    return 0;
+}
+
+// The answer's number a header names ("odpověď 3", "Odpověď C", "Option 5", "answer3", a bare
+// "B" or "b)"), or 0. A bare letter is read from the cell itself, so that "Č." (a numbering
+// column) is not taken for answer C.
+std::size_t AnswerNumberOf(std::string_view cell, const std::string& name, bool& lettered) {
     for (const std::string_view word : {"odpoved", "answer", "option", "moznost"}) {
         if (name.starts_with(word)) {
-            std::string_view rest = std::string_view(name).substr(word.size());
-            rest = Trimmed(rest);
-            if (rest.size() == 1 && rest[0] >= '1' && rest[0] <= '9') {
-                return static_cast<std::size_t>(rest[0] - '0');
-            }
+            return AnswerMarkOf(std::string_view(name).substr(word.size()), lettered);
         }
+    }
+    const std::string_view bare = Trimmed(cell);
+    if (!bare.empty() && (bare[0] & 0x80) == 0 && !(bare[0] >= '0' && bare[0] <= '9')) {
+        return AnswerMarkOf(name, lettered);
     }
     return 0;
 }
@@ -94,7 +117,8 @@ std::optional<TColumns> ColumnsOfHeader(const TTableRow& row) {
         if (name == "otazka" || name == "question" || name == "question text" ||
             name == "zneni otazky") {
             columns.question = columns.question.value_or(column);
-        } else if (const std::size_t number = AnswerNumberOf(name)) {
+        } else if (const std::size_t number =
+                       AnswerNumberOf(row.cells[column], name, columns.lettered)) {
             columns.answers.emplace_back(number, column);
         } else if (name == "spravna odpoved" || name == "spravne" || name == "spravna" ||
                    name == "correct" || name == "correct answer" || name == "correct answers") {
@@ -144,6 +168,54 @@ std::optional<std::pair<std::size_t, std::size_t>> RightAnswersOf(std::string_vi
     return std::pair(count, last);
 }
 
+// The name a header gives an answer's column, as the row's refusals name it: "C" or "3".
+std::string AnswerLabel(const TColumns& columns, std::size_t number) {
+    return columns.lettered ? std::string(1, static_cast<char>('A' + number - 1))
+                            : std::to_string(number);
+}
+
+// "odpověď C", "odpovědi C a D", "odpovědi B, C a D", "odpovědi A až D".
+std::string AnswersNamed(const std::vector<std::string>& labels, bool allOfFour) {
+    if (labels.size() == 1) {
+        return "odpověď " + labels[0];
+    }
+    if (allOfFour) {
+        return "odpovědi " + labels.front() + " až " + labels.back();
+    }
+    std::string named = "odpovědi " + labels[0];
+    for (std::size_t i = 1; i < labels.size(); ++i) {
+        named += (i + 1 == labels.size() ? " a " : ", ") + labels[i];
+    }
+    return named;
+}
+
+// Why a row without its right answer, or without any answer, is refused: every empty cell the
+// question needs ("chybí odpovědi C a D, správná odpověď").
+std::string MissingCells(const TColumns& columns, const TFoundQuestion& found, bool noRight) {
+    std::vector<std::string> missing;
+    if (Trimmed(found.text).empty()) {
+        missing.emplace_back("otázka");
+    }
+    std::vector<std::string> emptyAnswers;
+    for (std::size_t i = 0; i < found.answers.size(); ++i) {
+        if (Trimmed(found.answers[i]).empty()) {
+            emptyAnswers.push_back(AnswerLabel(columns, columns.answers[i].first));
+        }
+    }
+    if (!emptyAnswers.empty()) {
+        const bool allFour = emptyAnswers.size() == 4 && found.answers.size() == 4;
+        missing.push_back(AnswersNamed(emptyAnswers, allFour));
+    }
+    if (noRight) {
+        missing.emplace_back("správná odpověď");
+    }
+    std::string reason = "chybí " + missing[0];
+    for (std::size_t i = 1; i < missing.size(); ++i) {
+        reason += ", " + missing[i];
+    }
+    return reason;
+}
+
 void ReadByHeader(const TColumns& columns, const std::vector<TTableRow>& rows, std::size_t first,
                   TIncomingQuestions& incoming) {
     for (std::size_t i = first; i < rows.size(); ++i) {
@@ -170,6 +242,13 @@ void ReadByHeader(const TColumns& columns, const std::vector<TTableRow>& rows, s
             continue;
         }
         const std::string right = CellOf(row, columns.right);
+        const bool noAnswer = std::ranges::all_of(
+            found.answers, [](const std::string& answer) { return Trimmed(answer).empty(); });
+        if (Trimmed(right).empty() || noAnswer) {
+            incoming.Refuse(row.line, MissingCells(columns, found, Trimmed(right).empty()),
+                            found.text);
+            continue;
+        }
         const auto rights = RightAnswersOf(right);
         if (!rights) {
             incoming.Refuse(row.line,
@@ -204,8 +283,8 @@ void ReadInFixedOrder(const std::vector<TTableRow>& rows, TIncomingQuestions& in
         }
         if (used != kColumnsWithoutAuthor && used != kColumnsWithAuthor) {
             incoming.Refuse(row.line,
-                            "řádek má " + std::to_string(used) +
-                                " sloupců, čeká se 6 nebo 7 (otázka, odpovědi 1 až 4, "
+                            "řádek má " + CzechCount(used, "sloupec", "sloupce", "sloupců") +
+                                ", čeká se 6 nebo 7 (otázka, odpovědi 1 až 4, "
                                 "správná odpověď, případně autor)",
                             row.cells.empty() ? std::string() : row.cells[0]);
             continue;

@@ -217,6 +217,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "ODPOVĚĎ 1;Odpověď 2;Odpověď 3;Odpověď 4;Otázka;Správná odpověď\n"
                      "a;b;c;d;Q;\"1,3\"\n",
                      2, "2 správné odpovědi"},
+        TRefusalCase{"CsvOneColumn", TFormat::Csv, kGoodCsvRow + "Jen otázka\n", 2,
+                     "řádek má 1 sloupec, čeká se 6 nebo 7"},
+        TRefusalCase{"HeaderEmptyCellsByLetter", TFormat::Csv,
+                     "Otázka;Odpověď A;Odpověď B;Odpověď C;Odpověď D;Správná odpověď\n"
+                     "Q;a;b;;;\n",
+                     2, "chybí odpovědi C a D, správná odpověď"},
+        TRefusalCase{"HeaderEmptyCellsByNumber", TFormat::Csv,
+                     "Otázka;Odpověď 1;Odpověď 2;Odpověď 3;Odpověď 4;Správně\n;a;;c;d;\n", 2,
+                     "chybí otázka, odpověď 2, správná odpověď"},
+        TRefusalCase{"HeaderNoAnswer", TFormat::Csv, "Question;A;B;C;D;Correct\nQ;;;;;B\n", 2,
+                     "chybí odpovědi A až D"},
         TRefusalCase{"HeaderThreeAnswers", TFormat::Csv,
                      "Question;Answer 1;Answer 2;Answer 3;Correct\nQ;a;b;c;1\n", 2,
                      "3 odpovědi, ne 4"},
@@ -252,6 +263,84 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusalCase{"MoodleNotAQuiz", TFormat::MoodleXml, "<html></html>", 1,
                      "chybí prvek <quiz>"}),
     [](const ::testing::TestParamInfo<TRefusalCase>& info) { return info.param.name; });
+
+// A teacher's own test, as a workbook, as LibreOffice Calc's sheet and as Czech Excel's CSV: a
+// title and a blank row above the header, a numbering column, answers lettered A to D, the right
+// answer as a letter or a number, notes at the right, which never become the author.
+class TeacherSheetTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TeacherSheetTest, TakesEveryWholeQuestionAndNamesWhatTheOtherLacks) {
+    const TIncoming incoming =
+        ReadQuestions(*FormatOfPath(GetParam()), Fixture(GetParam()), "Zkoušející");
+    const std::vector<TQuestion> expected = {
+        Q("Kolik nohou má hmyz?", {"4", "6", "8", "10"}, 2, "Zkoušející"),
+        Q("Který pták neumí létat?", {"Vrabec", "Kos", "Pštros", "Sýkora"}, 3, "Zkoušející"),
+        Q("Jak se jmenuje mládě krávy?", {"tele", "hříbě", "kůzle", "jehně"}, 1, "Zkoušející")};
+    ASSERT_EQ(incoming.questions.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(incoming.questions[i].line, i + 4);
+        EXPECT_EQ(QuestionFileContents(incoming.questions[i].question),
+                  QuestionFileContents(expected[i]))
+            << i;
+    }
+    ASSERT_EQ(incoming.refusals.size(), 1u);
+    EXPECT_EQ(incoming.refusals[0].line, 7u);
+    EXPECT_EQ(incoming.refusals[0].reason, "chybí odpovědi A až D, správná odpověď");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, TeacherSheetTest,
+                         ::testing::Values("teacher-sheet.xlsx", "teacher-sheet.ods",
+                                           "teacher-sheet.csv"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(14);
+                         });
+
+// The ways teachers name their columns. Each table has the question "Q", the answers "a" to
+// "d" in order, and the right answer `right`.
+struct THeaderCase {
+    const char* name;
+    const char* csv;
+    int right;
+};
+
+class HeaderNamesTest : public ::testing::TestWithParam<THeaderCase> {};
+
+TEST_P(HeaderNamesTest, FindsTheQuestionItsAnswersAndTheRightOne) {
+    const TIncoming incoming = ReadQuestions(TFormat::Csv, GetParam().csv, "Zkoušející");
+    for (const TRefusal& refusal : incoming.refusals) {
+        ADD_FAILURE() << refusal.line << ": " << refusal.reason;
+    }
+    ASSERT_EQ(incoming.questions.size(), 1u);
+    EXPECT_EQ(QuestionFileContents(incoming.questions[0].question),
+              QuestionFileContents(Q("Q", {"a", "b", "c", "d"}, GetParam().right, "Zkoušející")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, HeaderNamesTest,
+    ::testing::Values(
+        // "Č." numbers the rows: it is not answer C.
+        THeaderCase{"BareLetters", "Č.;Otázka;A;B;C;D;Správně\n1;Q;a;b;c;d;C\n", 3},
+        THeaderCase{"LettersWithParentheses", "Otázka;a);b);c);d);Správná odpověď\nQ;a;b;c;d;4\n",
+                    4},
+        THeaderCase{"EnglishLettersAndNotes",
+                    "#;Question;Answer A;Answer B;Answer C;Answer D;Correct answer;Notes\n"
+                    "1;Q;a;b;c;d;4;snadná\n",
+                    4},
+        THeaderCase{"MoznostWithParentheses",
+                    "Otázka;Možnost A);Možnost B);Možnost C);Možnost D);Správná odpověď\n"
+                    "Q;a;b;c;d;b\n",
+                    2},
+        THeaderCase{"NumbersWithDots",
+                    "Pořadí;Otázka;Odpověď 1.;Odpověď 2.;Odpověď 3.;Odpověď 4.;Správná odpověď;"
+                    "Body\n1;Q;a;b;c;d;2;5\n",
+                    2},
+        THeaderCase{"QuestionLast",
+                    "No.;Option A;Option B;Option C;Option D;Question;Correct\n1;a;b;c;d;Q;D\n", 4},
+        THeaderCase{"NumberColumnNamedCislo",
+                    "Číslo;Otázka;Odpověď A;Odpověď B;Odpověď C;Odpověď D;Správná odpověď\n"
+                    "7;Q;a;b;c;d;1\n",
+                    1}),
+    [](const ::testing::TestParamInfo<THeaderCase>& info) { return info.param.name; });
 
 // A set whose texts try every format's special characters and the fields' edges.
 std::vector<TQuestion> TrickyQuestions() {

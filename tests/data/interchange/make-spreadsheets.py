@@ -174,14 +174,66 @@ content = (
        cell("Které slovo se <text:span>opakuje</text:span>?"), cell("jiná"), cell("jiná "),
        cell("4", "4"),
        cell("jiný list")))
-write_zip("sheet.ods", [
-    ("mimetype", "application/vnd.oasis.opendocument.spreadsheet"),
-    ("META-INF/manifest.xml",
-     '<?xml version="1.0" encoding="UTF-8"?>\n'
-     '<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" '
-     'manifest:version="1.3"><manifest:file-entry manifest:full-path="/" '
-     'manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>'
-     '<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>'
-     '</manifest:manifest>'),
-    ("content.xml", content),
-], first_stored="mimetype")
+
+
+def write_ods(name, content):
+    write_zip(name, [
+        ("mimetype", "application/vnd.oasis.opendocument.spreadsheet"),
+        ("META-INF/manifest.xml",
+         '<?xml version="1.0" encoding="UTF-8"?>\n'
+         '<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" '
+         'manifest:version="1.3"><manifest:file-entry manifest:full-path="/" '
+         'manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>'
+         '<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>'
+         '</manifest:manifest>'),
+        ("content.xml", content),
+    ], first_stored="mimetype")
+
+
+def ods(name, rows):
+    """rows: {row number: {column index: value}}, as LibreOffice Calc saves them: empty rows and
+    cells skipped over as repeated ones, numbers as floats with the text the sheet shows."""
+    table_rows, next_row = [], 1
+    for number in sorted(rows):
+        if number > next_row:
+            table_rows.append('<table:table-row table:number-rows-repeated="%d">'
+                              '<table:table-cell/></table:table-row>' % (number - next_row))
+        cells, next_column = [], 0
+        for column in sorted(rows[number]):
+            if column > next_column:
+                cells.append('<table:table-cell table:number-columns-repeated="%d"/>'
+                             % (column - next_column))
+            value = rows[number][column]
+            cells.append(cell(value[0], value[0]) if isinstance(value, tuple)
+                         else cell(escape(value)))
+            next_column = column + 1
+        table_rows.append("<table:table-row>%s</table:table-row>" % "".join(cells))
+        next_row = number + 1
+    write_ods(name,
+              '<?xml version="1.0" encoding="UTF-8"?>\n'
+              '<office:document-content %s office:version="1.3"><office:body><office:spreadsheet>'
+              '<table:table table:name="List1">%s</table:table>'
+              '</office:spreadsheet></office:body></office:document-content>'
+              % (OFFICE, "".join(table_rows)))
+
+
+write_ods("sheet.ods", content)
+
+# A teacher's own test: a title, a blank row, a numbering column, answers lettered A to D, the
+# right answer as a letter or a number, notes at the right, a question still without answers,
+# and a numbered row left empty.
+TEACHER_SHEET = {
+    1: {0: "Přírodopis 7.A – opakování"},
+    3: dict(enumerate(["Č.", "Otázka", "Odpověď A", "Odpověď B", "Odpověď C", "Odpověď D",
+                       "Správná odpověď", "Poznámka"])),
+    4: {0: n("1"), 1: "Kolik nohou má hmyz?", 2: n("4"), 3: n("6"), 4: n("8"), 5: n("10"),
+        6: "B", 7: "dvanáct bodů"},
+    5: {0: n("2"), 1: "Který pták neumí létat?", 2: "Vrabec", 3: "Kos", 4: "Pštros",
+        5: "Sýkora", 6: n("3"), 7: "Jana Nováková"},
+    6: {0: n("3"), 1: "Jak se jmenuje mládě krávy?", 2: "tele", 3: "hříbě", 4: "kůzle",
+        5: "jehně", 6: "a"},
+    7: {0: n("4"), 1: "Co je fotosyntéza?", 7: "doplnit odpovědi"},
+    8: {0: n("5")},
+}
+xlsx("teacher-sheet.xlsx", TEACHER_SHEET)
+ods("teacher-sheet.ods", TEACHER_SHEET)
