@@ -28,7 +28,7 @@ std::string QuestionFileContents(const TQuestion& question) {
     const std::string correct = std::to_string(question.Correct);
     std::string contents;
     for (const std::string_view line :
-         {std::string_view("Vytvoreno programem Editor otazek v1.1"), std::string_view(correct),
+         {std::string_view(kQuestionHeader), std::string_view(correct),
           std::string_view(question.Text), std::string_view(question.Answer1),
           std::string_view(question.Answer2), std::string_view(question.Answer3),
           std::string_view(question.Answer4), std::string_view("0"),

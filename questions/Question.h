@@ -9,6 +9,8 @@
 namespace tarnel {
 
 inline constexpr const char* kFallbackName = "~CREATOR.QDX";
+// The first line of every question file the editor writes.
+inline constexpr const char* kQuestionHeader = "Vytvoreno programem Editor otazek v1.1";
 
 // Texts are Windows-1250 bytes exactly as entered: single-line, any length, possibly empty.
 struct TQuestion {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AnswerBalance.h"
 #include "Cp1250.h"
 #include "ExistenceTest.h"
 #include "FileBytes.h"
@@ -37,6 +38,7 @@ const char* const kUsage =
     "Použití: tarnel-register [SLOŽKA]\n"
     "        tarnel-register --add POČET [SLOŽKA]\n"
     "        tarnel-register --check [SLOŽKA]\n"
+    "        tarnel-register --balance-answers [SLOŽKA]\n"
     "        tarnel-register --import SOUBOR [--format F] [--author JMÉNO] [--skip-refused]\n"
     "                        [--skip-duplicates] [SLOŽKA]\n"
     "        tarnel-register --export SOUBOR [--format F] [SLOŽKA]\n"
@@ -55,7 +57,13 @@ const char* const kUsage =
     "                a poškozené soubory, správnou odpověď mimo 1 až 4, prázdné a stejné\n"
     "                odpovědi, stejná znění otázek, otázku čekající v ~CREATOR.QDX, jména\n"
     "                vedoucí mimo složku sady a seznam SO.Qdx a souhrn Po.Qdx, které\n"
-    "                neodpovídají souborům.\n"
+    "                neodpovídají souborům. Pak řekne, jak jsou správné odpovědi\n"
+    "                rozložené mezi A až D, a varuje, když jedno písmeno má víc než polovinu.\n"
+    "  --balance-answers\n"
+    "                přeuspořádá odpovědi co nejmenšího počtu otázek tak, aby se počty\n"
+    "                správných odpovědí A, B, C a D lišily nejvýš o jednu. Znění, odpovědi\n"
+    "                ani to, která je správná, se nemění; mění se jen jejich pořadí. Soubor,\n"
+    "                který se mezitím změnil, nechá být. Pak zapíše SO.Qdx a Po.Qdx.\n"
     "  --import SOUBOR\n"
     "                naimportuje otázky ze SOUBORU (CSV, Aiken, GIFT, Moodle XML, .xlsx nebo\n"
     "                .ods, z prvního listu) pod první\n"
@@ -124,6 +132,7 @@ std::string Shown(const std::string& name) {
 struct TArguments {
     std::optional<std::size_t> add;
     bool check = false;
+    bool balanceAnswers = false;
     std::optional<std::string> import;
     std::optional<std::string> exportTo;
     std::optional<tarnel::TFormat> format;
@@ -148,6 +157,7 @@ std::size_t ParseCount(std::string_view text) {
 enum TOption : int {
     kAdd = 256,
     kCheck,
+    kBalanceAnswers,
     kImport,
     kExport,
     kFormat,
@@ -160,6 +170,7 @@ enum TOption : int {
 constexpr option kOptions[] = {
     {"add", required_argument, nullptr, kAdd},
     {"check", no_argument, nullptr, kCheck},
+    {"balance-answers", no_argument, nullptr, kBalanceAnswers},
     {"import", required_argument, nullptr, kImport},
     {"export", required_argument, nullptr, kExport},
     {"format", required_argument, nullptr, kFormat},
@@ -234,6 +245,9 @@ TArguments ParseArguments(const std::vector<std::string>& given) {
             case kCheck:
                 arguments.check = true;
                 break;
+            case kBalanceAnswers:
+                arguments.balanceAnswers = true;
+                break;
             case kImport:
                 arguments.import = value;
                 break;
@@ -276,11 +290,13 @@ TArguments ParseArguments(const std::vector<std::string>& given) {
         }
         arguments.folder = argv[i];
     }
-    const int actions = (arguments.check ? 1 : 0) + (arguments.add ? 1 : 0) +
-                        (arguments.import ? 1 : 0) + (arguments.exportTo ? 1 : 0);
+    const int actions = (arguments.check ? 1 : 0) + (arguments.balanceAnswers ? 1 : 0) +
+                        (arguments.add ? 1 : 0) + (arguments.import ? 1 : 0) +
+                        (arguments.exportTo ? 1 : 0);
     if (actions > 1) {
         throw TUsageError{
-            "--add, --check, --import a --export nejdou spolu (viz tarnel-register --help)"};
+            "--add, --check, --balance-answers, --import a --export nejdou spolu "
+            "(viz tarnel-register --help)"};
     }
     const std::optional<std::string>& file =
         arguments.import ? arguments.import : arguments.exportTo;
@@ -355,18 +371,34 @@ void PrintProblems(const std::string& name, const std::vector<tarnel::TProblem>&
     }
 }
 
-int CheckSet(const std::string& folder) {
+// The set in the working folder, checked; a TUsageError when it has no register or the register
+// cannot be read.
+tarnel::TSetCheck CheckedSet(const std::string& folder) {
     if (!tarnel::NameExists(tarnel::kRegisterName)) {
-        return Fail("ve složce " + Quoted(folder) +
-                    " není rejstřík FileList.Qdx (vytvoří ho tarnel-register --add 100)");
+        throw TUsageError{"ve složce " + Quoted(folder) +
+                          " není rejstřík FileList.Qdx (vytvoří ho tarnel-register --add 100)"};
     }
-    tarnel::TSetCheck check;
     try {
-        check = tarnel::CheckQuestionSet();
+        return tarnel::CheckQuestionSet();
     } catch (const tarnel::TIoFailure& failure) {
         throw TUsageError{"rejstřík " + Quoted(RegisterPath()) +
                           " nelze přečíst: " + failure.Message()};
     }
+}
+
+// The spread of the right answers over A to D, with its warning, on lines of their own.
+void PrintSpread(const tarnel::TAnswerSpread& spread) {
+    const std::string described = tarnel::DescribeSpread(spread);
+    if (!described.empty()) {
+        std::cout << described << '\n';
+    }
+    if (const std::optional<std::string> warning = tarnel::SpreadWarning(spread)) {
+        std::cout << "Varování: " << *warning << "; vyrovná je tarnel-register --balance-answers\n";
+    }
+}
+
+int CheckSet(const std::string& folder) {
+    const tarnel::TSetCheck check = CheckedSet(folder);
     for (const tarnel::TEntryCheck& entry : check.entries) {
         PrintProblems(Shown(entry.name), entry.problems);
     }
@@ -376,7 +408,39 @@ int CheckSet(const std::string& folder) {
     PrintProblems(tarnel::kListName, check.listProblems);
     PrintProblems(tarnel::kSummaryName, check.summaryProblems);
     std::cout << tarnel::DescribeCounts(check) << '\n';
+    PrintSpread(tarnel::SpreadOf(check));
     return check.ProblemCount() == 0 ? 0 : kProblemsFound;
+}
+
+std::string Letter(int number) {
+    return std::string(1, static_cast<char>('A' + number - 1));
+}
+
+int BalanceAnswers(const std::string& folder) {
+    const std::vector<tarnel::TAnswerMove> moves = tarnel::PlanAnswerBalance(CheckedSet(folder));
+    if (moves.empty()) {
+        std::cout << "Správné odpovědi jsou rozložené rovnoměrně, není co měnit.\n";
+        PrintSpread(tarnel::SpreadOf(tarnel::CheckQuestionSet()));
+        return 0;
+    }
+    tarnel::TBalanceResult result;
+    try {
+        result = tarnel::BalanceAnswers(moves);
+    } catch (const tarnel::TIoFailure& failure) {
+        throw TUsageError{"přeuspořádání se zastavilo: " + failure.Message() +
+                          "; otázky přeuspořádané před tím zůstávají"};
+    }
+    for (const tarnel::TAnswerMove& move : result.moved) {
+        std::cout << Shown(move.name) << ": správná odpověď " << Letter(move.from) << " → "
+                  << Letter(move.to) << '\n';
+    }
+    for (const tarnel::TAnswerMove& move : result.changedMeanwhile) {
+        std::cerr << kProgram << ": " << Shown(move.name)
+                  << ": soubor se mezitím změnil, nechávám ho, jak je\n";
+    }
+    std::cout << "Přeuspořádáno otázek: " << result.moved.size() << '\n';
+    PrintSpread(tarnel::SpreadOf(tarnel::CheckQuestionSet()));
+    return result.changedMeanwhile.empty() ? 0 : 1;
 }
 
 // A path given before entering the set's folder, as the program sees it from there.
@@ -525,9 +589,13 @@ int main(int argc, char* argv[]) {
             return 0;
         }
         const std::string start = tarnel::TWorkingFolder().Path();
-        EnterFolder(arguments.folder, arguments.add.has_value() || arguments.import.has_value());
+        EnterFolder(arguments.folder, arguments.add.has_value() || arguments.import.has_value() ||
+                                          arguments.balanceAnswers);
         if (arguments.check) {
             return CheckSet(arguments.folder);
+        }
+        if (arguments.balanceAnswers) {
+            return BalanceAnswers(arguments.folder);
         }
         if (arguments.import) {
             return ImportFile(

@@ -209,6 +209,10 @@ TEST_F(RegisterToolTest, HelpGoesToStandardOutput) {
 
 // --- Wrong uses: one line on standard error, status 1, nothing written. ---
 
+const char* const kTwoActions =
+    "--add, --check, --balance-answers, --import a --export nejdou spolu (viz tarnel-register "
+    "--help)";
+
 struct TWrongUse {
     const char* name;
     std::vector<std::string> arguments;
@@ -263,12 +267,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "--add 100)"},
         TWrongUse{
             "UnknownOption", {"--ad", "5"}, "neznámá volba „--ad“ (viz tarnel-register --help)"},
-        TWrongUse{"CheckAndAdd",
-                  {"--check", "--add", "5"},
-                  "--add, --check, --import a --export nejdou spolu (viz tarnel-register --help)"},
-        TWrongUse{"ImportAndExport",
-                  {"--import", "in.csv", "--export", "out.csv"},
-                  "--add, --check, --import a --export nejdou spolu (viz tarnel-register --help)"},
+        TWrongUse{"CheckAndAdd", {"--check", "--add", "5"}, kTwoActions},
+        TWrongUse{"ImportAndExport", {"--import", "in.csv", "--export", "out.csv"}, kTwoActions},
+        TWrongUse{"BalanceAndCheck", {"--balance-answers", "--check"}, kTwoActions},
         TWrongUse{"UnknownFormat",
                   {"--import", "in.csv", "--format", "docx"},
                   "neznámý formát „docx“, čeká se csv, aiken, gift, moodle, xlsx, ods nebo pdf"},
@@ -329,7 +330,9 @@ TEST_F(RegisterToolTest, CheckPrintsEachProblemAndSaysByItsStatusWhetherThereWer
     WriteFile("Po.Qdx", "10\r\n1\r\n");
     TToolRun run = RunTool({"--check"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "Jmen: 3, otázek v pořádku: 1, volných: 2, problémů: 0\n");
+    EXPECT_EQ(run.out,
+              "Jmen: 3, otázek v pořádku: 1, volných: 2, problémů: 0\n"
+              "Správné odpovědi: A 0 %, B 100 %, C 0 %, D 0 %\n");
     EXPECT_EQ(run.err, "");
 
     WriteFile("q2.txt", "");
@@ -339,7 +342,8 @@ TEST_F(RegisterToolTest, CheckPrintsEachProblemAndSaysByItsStatusWhetherThereWer
               "q2.txt: prázdný soubor\n"
               "SO.Qdx: neuvádí q2.txt\n"
               "Po.Qdx: počítá „1“ souborů s otázkami, ale je jich 2\n"
-              "Jmen: 3, otázek v pořádku: 1, volných: 1, problémů: 3\n");
+              "Jmen: 3, otázek v pořádku: 1, volných: 1, problémů: 3\n"
+              "Správné odpovědi: A 0 %, B 100 %, C 0 %, D 0 %\n");
 
     std::filesystem::create_directory("empty");
     run = RunTool({"--check", "empty"});
@@ -348,6 +352,50 @@ TEST_F(RegisterToolTest, CheckPrintsEachProblemAndSaysByItsStatusWhetherThereWer
     EXPECT_EQ(run.err,
               "tarnel-register: ve složce „empty“ není rejstřík FileList.Qdx (vytvoří ho "
               "tarnel-register --add 100)\n");
+}
+
+// A set whose twelve right answers are all A: --check warns, --balance-answers reorders the
+// fewest questions and writes the game's list and summary, and a second run changes nothing.
+TEST_F(RegisterToolTest, BalanceAnswersEvensASetWhoseRightAnswersAreAllA) {
+    std::string fileRegister;
+    for (int i = 1; i <= 12; ++i) {
+        const std::string n = std::to_string(i);
+        fileRegister += "q" + n + ".txt\r\n";
+        WriteFile("q" + n + ".txt", "Vytvoreno programem Editor otazek v1.1\r\n1\r\nQ" + n +
+                                        "\r\na\r\nb\r\nc\r\nd\r\n0\r\nX\r\n");
+    }
+    WriteFile("FileList.Qdx", fileRegister);
+    TToolRun run = RunTool({"--check"});
+    EXPECT_NE(run.out.find("Správné odpovědi: A 100 %, B 0 %, C 0 %, D 0 %\n"
+                           "Varování: správná je příliš často odpověď A (100 %); vyrovná je "
+                           "tarnel-register --balance-answers\n"),
+              std::string::npos)
+        << run.out;
+
+    run = RunTool({"--balance-answers"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("q12.txt: správná odpověď A → B\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(
+        run.out.ends_with("Přeuspořádáno otázek: 9\n"
+                          "Správné odpovědi: A 25 %, B 25 %, C 25 %, D 25 %\n"))
+        << run.out;
+    EXPECT_EQ(
+        ReadFile("q12.txt"),
+        "Vytvoreno programem Editor otazek v1.1\r\n2\r\nQ12\r\nb\r\na\r\nc\r\nd\r\n0\r\nX\r\n");
+    EXPECT_EQ(ReadFile("SO.Qdx")->size(), fileRegister.size());
+    EXPECT_TRUE(ReadFile("Po.Qdx")->starts_with("10\r\n12\r\n"));
+
+    std::map<std::string, std::string> balanced;
+    for (const std::string& name : FolderEntries()) {
+        balanced[name] = *ReadFile(name);
+    }
+    run = RunTool({"--balance-answers"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with("Správné odpovědi jsou rozložené rovnoměrně")) << run.out;
+    for (const auto& [name, bytes] : balanced) {
+        EXPECT_EQ(ReadFile(name), bytes) << name;
+    }
+    EXPECT_EQ(RunTool({"--check"}).out.find("Varování"), std::string::npos);
 }
 
 // A register that is a link (shared on purpose, or planted) is read through the link, and the
