@@ -139,8 +139,9 @@ TBalanceResult BalanceAnswers(const std::vector<TAnswerMove>& moves) {
             if (read.question.Correct != move.from) {
                 throw TChangedOnDisk();
             }
-            CorrectQuestion(move.name, read.bytes, WithRightAnswerAt(read.question, move.to));
-            result.moved.push_back(move);
+            const TQuestion moved = WithRightAnswerAt(read.question, move.to);
+            CorrectQuestion(move.name, read.bytes, moved);
+            result.moved.push_back({move, read.bytes, QuestionFileContents(moved)});
         } catch (const TChangedOnDisk&) {
             result.changedMeanwhile.push_back(move);
         }

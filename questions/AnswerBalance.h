@@ -48,8 +48,15 @@ std::vector<TAnswerMove> PlanAnswerBalance(const TSetCheck& check);
 // text, now stands at `to`.
 TQuestion WithRightAnswerAt(TQuestion question, int to);
 
+// A question reordered: its file's bytes before and after.
+struct TBalancedQuestion {
+    TAnswerMove move;
+    std::string before;
+    std::string after;
+};
+
 struct TBalanceResult {
-    std::vector<TAnswerMove> moved;
+    std::vector<TBalancedQuestion> moved;
     std::vector<TAnswerMove> changedMeanwhile;  // the file changed since the check: left as it is
 };
 

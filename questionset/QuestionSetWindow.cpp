@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 
+#include "AnswerBalance.h"
 #include "Cp1250Text.h"
 #include "CzechCount.h"
 #include "EditorStart.h"
@@ -103,14 +104,23 @@ QString SetStateText(const TSetCheck& check) {
 // The counts of the status bar: questions with problems apart from problems of the whole set.
 QString CountsText(const TSetCheck& check) {
     const TSetCounts counts = CountsOf(check);
-    return QStringLiteral(
-               "Jmen: %1, otázek v pořádku: %2, volných: %3, s problémem: %4, "
-               "problémů seznamu pro hru: %5")
-        .arg(counts.names)
-        .arg(counts.whole)
-        .arg(counts.free)
-        .arg(counts.withProblems)
-        .arg(counts.listProblems);
+    QString text = QStringLiteral(
+                       "Jmen: %1, otázek v pořádku: %2, volných: %3, s problémem: %4, "
+                       "problémů seznamu pro hru: %5")
+                       .arg(counts.names)
+                       .arg(counts.whole)
+                       .arg(counts.free)
+                       .arg(counts.withProblems)
+                       .arg(counts.listProblems);
+    // How the right answers spread, and a warning where one letter holds too many.
+    const TAnswerSpread spread = SpreadOf(check);
+    if (const std::string described = DescribeSpread(spread); !described.empty()) {
+        text += QStringLiteral(". ") + QString::fromStdString(described);
+    }
+    if (const std::optional<std::string> warning = SpreadWarning(spread)) {
+        text += QStringLiteral(" – pozor, ") + QString::fromStdString(*warning);
+    }
+    return text;
 }
 
 }  // namespace
@@ -141,6 +151,9 @@ void TQuestionSetWindow::CreateActions() {
                           &TQuestionSetWindow::MoveWaitingQuestion);
     m_enlarge =
         CreateAction(QStringLiteral("&Rozšířit rejstřík…"), &TQuestionSetWindow::EnlargeRegister);
+    // Every letter of its name is another action's mnemonic already.
+    m_balance = CreateAction(QStringLiteral("Vyrovnat správné odpovědi…"),
+                             &TQuestionSetWindow::BalanceAnswers);
     m_write = CreateAction(QStringLiteral("Psát o&tázky…"), &TQuestionSetWindow::WriteQuestions);
     m_import = CreateAction(QStringLiteral("&Importovat…"), &TQuestionSetWindow::ImportQuestions);
     m_export = CreateAction(QStringLiteral("&Exportovat…"), &TQuestionSetWindow::ExportQuestions);
@@ -202,6 +215,7 @@ void TQuestionSetWindow::CreateMenus() {
     set->addAction(m_synchronize);
     set->addAction(m_move);
     set->addAction(m_enlarge);
+    set->addAction(m_balance);
     set->addSeparator();
     set->addAction(m_write);
 
@@ -219,10 +233,14 @@ void TQuestionSetWindow::ShowHelp() {
             "Hledat najde otázky podle znění, odpovědí nebo autora bez ohledu na velikost "
             "písmen a diakritiku. Upravit… (Enter) opraví vybranou otázku, Odstranit (Delete) "
             "ji přesune do koše; vybrat lze i více řádků najednou. Zpět (Ctrl+Z) vrátí úpravu, "
-            "odstranění, přesun i import, Znovu (Ctrl+Shift+Z) je provede znovu.\n\n"
+            "odstranění, přesun, import i vyrovnání odpovědí, Znovu (Ctrl+Shift+Z) je provede "
+            "znovu.\n\n"
             "Synchronizovat zapíše seznam SO.Qdx a souhrn Po.Qdx pro hru, jako tlačítko Konec "
             "programu v editoru. Přesunout na volné jméno dá otázce čekající v ~CREATOR.QDX "
-            "jméno z rejstříku, Rozšířit rejstřík… přidá nová jména.\n\n"
+            "jméno z rejstříku, Rozšířit rejstřík… přidá nová jména. Stavový řádek říká, jak "
+            "jsou správné odpovědi rozložené mezi A až D; Vyrovnat správné odpovědi… "
+            "přeuspořádá odpovědi co nejmenšího počtu otázek tak, aby se počty lišily nejvýš o "
+            "jednu.\n\n"
             "Importovat… přečte otázky z CSV, Aiken, GIFT, Moodle XML nebo z prvního listu "
             "sešitu .xlsx či .ods, Exportovat… je do "
             "nich zapíše.\n\n"
@@ -520,7 +538,8 @@ void TQuestionSetWindow::UpdateButtons() {
     // The waiting question is the only row that stands on no register line.
     const int row = SelectedRow();
     m_move->setEnabled(idle && selected == 1 && row >= 0 && m_model->Entry(row).line == 0);
-    for (QAction* action : {m_synchronize, m_enlarge, m_import, m_export, m_openAnother}) {
+    for (QAction* action :
+         {m_synchronize, m_enlarge, m_balance, m_import, m_export, m_openAnother}) {
         action->setEnabled(idle);
     }
     m_undo->setEnabled(idle && m_changes->canUndo());

@@ -31,6 +31,7 @@ namespace tarnel {
 extern const QString kQuestionSetTitle;
 
 class TIoFailure;
+struct TAnswerMove;
 class TQuestionFilter;
 class TSetChange;
 class TQuestionTableModel;
@@ -65,6 +66,8 @@ public:
     // Asks for a file, then imports from it or exports to it.
     void ImportQuestions();
     void ExportQuestions();
+    // Reorders the answers of the fewest questions, so that the right answers spread evenly.
+    void BalanceAnswers();
     // Shows what the file would bring in and imports it if the author agrees.
     void ImportFrom(const QString& path);
     // Writes every whole question of the set to the file, in the format of its extension.
@@ -133,6 +136,7 @@ private:
     void StepThroughChanges(bool back);
     // The import's second step: the questions the author agreed to.
     void ImportAgreed(std::vector<TIncomingQuestion> questions);
+    void BalanceAgreed(std::vector<TAnswerMove> moves);
     void UpdateButtons();
     // The interchange format of a file's extension; says so and gives nullopt for another one.
     std::optional<TFormat> FormatOfFile(const QString& path);
@@ -165,6 +169,7 @@ private:
     QAction* m_remove;
     QAction* m_move;
     QAction* m_enlarge;
+    QAction* m_balance;
     QAction* m_write;
     QAction* m_import;
     QAction* m_export;

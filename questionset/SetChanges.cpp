@@ -153,4 +153,34 @@ void TImport::Apply() {
     PutBack(m_saved, [](const TSaved&) {});
 }
 
+TAnswerBalance::TAnswerBalance(std::vector<TReordered> reordered)
+    : TSetChange(QStringLiteral("vyrovnání správných odpovědí")),
+      m_reordered(std::move(reordered)) {}
+
+void TAnswerBalance::Replace(std::string TReordered::*from, std::string TReordered::*to,
+                             const QString& done) {
+    QStringList changed;
+    for (const TReordered& file : m_reordered) {
+        try {
+            ReplaceQuestionBytes(file.name, file.*from, file.*to);
+        } catch (const TChangedOnDisk&) {
+            changed << Shown(file.name);
+        }
+    }
+    if (!changed.isEmpty()) {
+        throw TChangeRefused(
+            QStringLiteral("ostatní otázky jsem %1, tyto se od té doby změnily a zůstaly, jak "
+                           "jsou: %2")
+                .arg(done, changed.join(QStringLiteral(", "))));
+    }
+}
+
+void TAnswerBalance::Revert() {
+    Replace(&TReordered::after, &TReordered::before, QStringLiteral("vrátil"));
+}
+
+void TAnswerBalance::Apply() {
+    Replace(&TReordered::before, &TReordered::after, QStringLiteral("přeuspořádal"));
+}
+
 }  // namespace tarnel

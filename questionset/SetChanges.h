@@ -99,4 +99,25 @@ private:
     std::vector<TSaved> m_saved;
 };
 
+// The questions whose answers were reordered to even out the right answers: each file's bytes
+// before and after.
+class TAnswerBalance : public TSetChange {
+public:
+    struct TReordered {
+        std::string name;
+        std::string before;
+        std::string after;
+    };
+    explicit TAnswerBalance(std::vector<TReordered> reordered);
+    void Revert() override;
+    void Apply() override;
+
+private:
+    // Replaces `from`'s bytes with `to`'s in every file still holding them; names the others,
+    // saying that the rest were `done`.
+    void Replace(std::string TReordered::*from, std::string TReordered::*to, const QString& done);
+
+    std::vector<TReordered> m_reordered;
+};
+
 }  // namespace tarnel

@@ -430,9 +430,9 @@ int BalanceAnswers(const std::string& folder) {
         throw TUsageError{"přeuspořádání se zastavilo: " + failure.Message() +
                           "; otázky přeuspořádané před tím zůstávají"};
     }
-    for (const tarnel::TAnswerMove& move : result.moved) {
-        std::cout << Shown(move.name) << ": správná odpověď " << Letter(move.from) << " → "
-                  << Letter(move.to) << '\n';
+    for (const tarnel::TBalancedQuestion& moved : result.moved) {
+        std::cout << Shown(moved.move.name) << ": správná odpověď " << Letter(moved.move.from)
+                  << " → " << Letter(moved.move.to) << '\n';
     }
     for (const tarnel::TAnswerMove& move : result.changedMeanwhile) {
         std::cerr << kProgram << ": " << Shown(move.name)

@@ -102,7 +102,12 @@ void BalanceAndCheck(const std::vector<int>& rights) {
     const std::vector<TAnswerMove> moves = PlanAnswerBalance(CheckQuestionSet());
     EXPECT_EQ(moves.size(), fewest);
     const TBalanceResult result = BalanceAnswers(moves);
-    EXPECT_EQ(result.moved, moves);
+    ASSERT_EQ(result.moved.size(), moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        EXPECT_EQ(result.moved[i].move, moves[i]);
+        EXPECT_EQ(result.moved[i].before, before.at(moves[i].name));
+        EXPECT_EQ(result.moved[i].after, *ReadFile(moves[i].name));
+    }
     EXPECT_TRUE(result.changedMeanwhile.empty());
 
     const std::set<std::string> moved = [&] {

@@ -204,7 +204,8 @@ TEST_F(QuestionSetWindowTest, TheSetStatusSaysWhatTheGameWouldSeeWrong) {
               "Synchronizovat.");
     EXPECT_EQ(window->statusBar()->currentMessage(),
               "Jmen: 4, otázek v pořádku: 2, volných: 1, s problémem: 1, problémů seznamu pro "
-              "hru: 4");
+              "hru: 4. Správné odpovědi: A 100 %, B 0 %, C 0 %, D 0 % – pozor, správná je "
+              "příliš často odpověď A (100 %)");
 }
 
 TEST_F(QuestionSetWindowTest, ProblemRowsStandOutAndKeepTheirStateInTheText) {

@@ -127,6 +127,51 @@ TEST_F(SetChangesTest, TheMoveOfTheWaitingQuestionIsTakenBack) {
     EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\nq3.txt\r\nq4.txt\r\n");
 }
 
+// Both questions have their right answer at A: the status warns, the balance moves one of them
+// to B as one step, and Zpět puts it back byte for byte, unless it changed since.
+TEST_F(SetChangesTest, BalancingTheRightAnswersIsOneStepThatUndoTakesBack) {
+    Open();
+    EXPECT_TRUE(window->statusBar()->currentMessage().endsWith(
+        "Správné odpovědi: A 100 %, B 0 %, C 0 %, D 0 % – pozor, správná je příliš často "
+        "odpověď A (100 %)"))
+        << window->statusBar()->currentMessage().toStdString();
+    QString asked;
+    KeepTextOfNextBox(asked, QMessageBox::Yes);
+    window->BalanceAnswers();
+    WaitForWork();
+    EXPECT_TRUE(
+        asked.startsWith("Správné odpovědi: A 100 %, B 0 %, C 0 %, D 0 %\nPřeuspořádat "
+                         "odpovědi u 1 otázky"))
+        << asked.toStdString();
+    TQuestion moved = Czech("Kolik je 2 + 2?", "4");
+    std::swap(moved.Answer1, moved.Answer2);
+    moved.Correct = 2;
+    EXPECT_EQ(ReadFile("q2.txt"), QuestionFileContents(moved));
+    EXPECT_EQ(ReadFile("q1.txt"), m_q1);
+    // The set is read again once the work ended; the status follows.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            return !window->Loading() && window->statusBar()->currentMessage().endsWith(
+                                             "Správné odpovědi: A 50 %, B 50 %, C 0 %, D 0 %");
+        },
+        10'000))
+        << window->statusBar()->currentMessage().toStdString();
+
+    Step(true);
+    EXPECT_EQ(ReadFile("q2.txt"), m_q2);
+    Step(false);
+    EXPECT_EQ(ReadFile("q2.txt"), QuestionFileContents(moved));
+
+    WriteFile("q2.txt", QuestionFileContents(Czech("Kolik je 5 + 5?", "10")));
+    QString shown;
+    KeepTextOfNextBox(shown);
+    Step(true);
+    EXPECT_EQ(ReadFile("q2.txt"), QuestionFileContents(Czech("Kolik je 5 + 5?", "10")));
+    EXPECT_EQ(shown,
+              "Nelze vrátit vyrovnání správných odpovědí: ostatní otázky jsem vrátil, tyto se od "
+              "té doby změnily a zůstaly, jak jsou: q2.txt");
+}
+
 // Ctrl+Z and Ctrl+Shift+Z are the window's keys (in the search field, they are its own).
 TEST_F(SetChangesTest, CtrlZAndCtrlShiftZTakeBackAndMakeAgain) {
     const std::string waiting = QuestionFileContents(PlainQuestion("waiting"));
