@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,9 +52,18 @@ struct TOutgoingQuestion {
     TQuestion question;
 };
 
+// The most groups a printable test prints.
+inline constexpr std::size_t kMostVariants = 10;
+
 // What a printable test shows beyond the questions.
 struct TExportDetails {
     std::string title{};  // the set's name (UTF-8)
+    // Groups printed one after another ("Skupina A", "Skupina B", …), each with the questions in
+    // an order of its own and their answers shuffled, and a key of its own. One group prints
+    // the questions as the set holds them.
+    std::size_t variants = 1;
+    // What the groups' orders come from: the same seed prints the same groups.
+    std::uint32_t seed = 0;
     // The folder holding LiberationSans-Regular.ttf and LiberationSans-Bold.ttf (UTF-8).
     std::string fontFolder = DefaultFontFolder();
 

@@ -1,12 +1,15 @@
-// A printable test (.pdf) through libharu: A4, the set's name as the title, the questions
-// numbered with their answers lettered A to D, page numbers, and the key of right answers on a
-// page of its own. The question files' own Windows-1250 bytes are the text: libharu's CP1250
-// encoder takes them as they are, with Liberation Sans embedded.
+// A printable test (.pdf) through libharu: A4, the set's name as the title, lines for the
+// pupil's name, class and date, the questions numbered with their answers lettered A to D, page
+// numbers, and the key of right answers in columns on a page of its own. Printed in groups
+// (Skupina A, B, …), each group has the questions in an order of its own, their answers
+// shuffled, and a key of its own. The question files' own Windows-1250 bytes are the text:
+// libharu's CP1250 encoder takes them as they are, with Liberation Sans embedded.
 #include <hpdf.h>
 
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -27,6 +30,63 @@ constexpr HPDF_REAL kFooterSize = 9;
 constexpr HPDF_REAL kLeading = 1.3F;  // a line's height, in font sizes
 constexpr HPDF_REAL kAnswerIndent = 22;
 constexpr HPDF_REAL kQuestionGap = 10;
+constexpr std::size_t kKeyColumns = 5;
+// The name lines: each label, and the room its line takes, in points.
+constexpr std::array<std::pair<const char*, HPDF_REAL>, 3> kNameLines = {
+    {{"Jméno", 230}, {"Třída", 60}, {"Datum", 80}}};
+
+// A group's letter: A, B, C, …
+char GroupLetter(std::size_t group) {
+    return static_cast<char>('A' + group);
+}
+
+// A number below `bound` from the generator. The modulo's bias is far below what a printed
+// test could show; unlike std::uniform_int_distribution, it is the same on every platform, so a
+// seed prints the same groups everywhere.
+std::size_t Below(std::mt19937& generator, std::size_t bound) {
+    return static_cast<std::size_t>(generator()) % bound;
+}
+
+template <typename T>
+void Shuffle(std::vector<T>& items, std::mt19937& generator) {
+    for (std::size_t i = items.size(); i > 1; --i) {
+        std::swap(items[i - 1], items[Below(generator, i)]);
+    }
+}
+
+// The questions of each group as it prints them: with one group, as the set holds them; with
+// more, every group in an order of its own, each question's answers shuffled and its right
+// answer following them.
+std::vector<std::vector<TQuestion>> Groups(const std::vector<TOutgoingQuestion>& questions,
+                                           std::size_t variants, std::uint32_t seed) {
+    std::vector<std::vector<TQuestion>> groups;
+    std::mt19937 generator(seed);
+    for (std::size_t group = 0; group < std::max<std::size_t>(variants, 1); ++group) {
+        std::vector<TQuestion> printed;
+        for (const TOutgoingQuestion& question : questions) {
+            printed.push_back(question.question);
+        }
+        if (variants > 1) {
+            Shuffle(printed, generator);
+            for (TQuestion& question : printed) {
+                std::vector<std::string> answers;
+                for (const std::string* answer : question.Answers()) {
+                    answers.push_back(*answer);
+                }
+                std::vector<int> order = {1, 2, 3, 4};
+                Shuffle(order, generator);
+                const auto places = question.Answers();
+                for (std::size_t place = 0; place < order.size(); ++place) {
+                    *places[place] = answers[static_cast<std::size_t>(order[place] - 1)];
+                }
+                question.Correct = static_cast<int>(std::ranges::find(order, question.Correct) -
+                                                    order.begin() + 1);
+            }
+        }
+        groups.push_back(std::move(printed));
+    }
+    return groups;
+}
 
 // libharu reports its errors to a handler and in its return values; the handler keeps the
 // first, and the writer checks it after each step, never unwinding through libharu.
@@ -63,6 +123,32 @@ public:
         m_y -= kQuestionGap;
     }
 
+    void Heading(const std::string& cp1250) {
+        Lines(cp1250, m_bold, kQuestionSize + 2, kMargin);
+        m_y -= kQuestionGap / 2;
+    }
+
+    // "Jméno ______  Třída ____  Datum ____", to be filled in by hand.
+    void NameLines() {
+        m_y -= kQuestionSize * kLeading * 1.5F;
+        HPDF_REAL x = kMargin;
+        HPDF_Page_SetFontAndSize(m_page, m_regular, kQuestionSize);
+        HPDF_Page_SetLineWidth(m_page, 0.5F);
+        for (const auto& [label, room] : kNameLines) {
+            const std::string text = Utf8ToCp1250(label);
+            HPDF_Page_BeginText(m_page);
+            HPDF_Page_TextOut(m_page, x, m_y, text.c_str());
+            HPDF_Page_EndText(m_page);
+            x += HPDF_Page_TextWidth(m_page, text.c_str()) + 4;
+            HPDF_Page_MoveTo(m_page, x, m_y - 2);
+            HPDF_Page_LineTo(m_page, x + room, m_y - 2);
+            HPDF_Page_Stroke(m_page);
+            x += room + 16;
+        }
+        ThrowIfFailed();
+        m_y -= kQuestionGap * 2;
+    }
+
     void Question(std::size_t number, const TQuestion& question) {
         const std::string text = std::to_string(number) + ". " + question.Text;
         const std::array<const std::string*, 4> answers = question.Answers();
@@ -82,16 +168,48 @@ public:
         m_y -= kQuestionGap;
     }
 
-    void Key(const std::vector<TOutgoingQuestion>& questions) {
+    // The right answers in columns, top to bottom and then left to right: 60 questions fill
+    // one page's columns only partly. `note` (Windows-1250), where given, stands under the
+    // heading.
+    void Key(const std::vector<TQuestion>& questions, const std::string& heading,
+             const std::string& note) {
         NewPage();
-        Lines(Utf8ToCp1250("Klíč správných odpovědí"), m_bold, kTitleSize, kMargin);
+        Lines(heading, m_bold, kTitleSize, kMargin);
+        if (!note.empty()) {
+            Lines(note, m_regular, kAnswerSize, kMargin);
+        }
         m_y -= kQuestionGap;
-        for (std::size_t i = 0; i < questions.size(); ++i) {
-            if (m_y - kQuestionSize * kLeading < kMargin + kFooterSize * 2) {
+        const HPDF_REAL rowHeight = kQuestionSize * kLeading;
+        const HPDF_REAL columnWidth =
+            (HPDF_Page_GetWidth(m_page) - 2 * kMargin) / static_cast<HPDF_REAL>(kKeyColumns);
+        const auto rowsThatFit = [&] {
+            return static_cast<std::size_t>(
+                std::max<HPDF_REAL>((m_y - kMargin - kFooterSize * 2) / rowHeight, 1));
+        };
+        for (std::size_t first = 0; first < questions.size();) {
+            if (first > 0) {
                 NewPage();
             }
-            const char letter = static_cast<char>('A' + questions[i].question.Correct - 1);
-            Lines(std::to_string(i + 1) + ". " + letter, m_regular, kQuestionSize, kMargin);
+            // As few rows as the columns need, so that a short key stays at the top.
+            const std::size_t left = questions.size() - first;
+            const std::size_t rows =
+                std::min(rowsThatFit(), (left + kKeyColumns - 1) / kKeyColumns);
+            const HPDF_REAL top = m_y;
+            HPDF_Page_SetFontAndSize(m_page, m_regular, kQuestionSize);
+            const std::size_t last = std::min(questions.size(), first + rows * kKeyColumns);
+            for (std::size_t i = first; i < last; ++i) {
+                const std::size_t column = (i - first) / rows;
+                const std::size_t row = (i - first) % rows;
+                const char letter = static_cast<char>('A' + questions[i].Correct - 1);
+                const std::string entry = std::to_string(i + 1) + ". " + letter;
+                HPDF_Page_BeginText(m_page);
+                HPDF_Page_TextOut(m_page, kMargin + columnWidth * static_cast<HPDF_REAL>(column),
+                                  top - rowHeight * static_cast<HPDF_REAL>(row + 1), entry.c_str());
+                HPDF_Page_EndText(m_page);
+            }
+            ThrowIfFailed();
+            m_y = top - rowHeight * static_cast<HPDF_REAL>(rows);
+            first = last;
         }
     }
 
@@ -218,11 +336,37 @@ private:
 std::string WritePdf(const std::vector<TOutgoingQuestion>& questions,
                      const TExportDetails& details) {
     TPrintableTest test(details.fontFolder);
-    test.Title(Utf8ToCp1250(details.title.empty() ? "Test" : details.title));
-    for (std::size_t i = 0; i < questions.size(); ++i) {
-        test.Question(i + 1, questions[i].question);
+    const std::string title = Utf8ToCp1250(details.title.empty() ? "Test" : details.title);
+    const std::vector<std::vector<TQuestion>> groups =
+        Groups(questions, details.variants, details.seed);
+    const bool grouped = groups.size() > 1;
+    const auto groupName = [](std::size_t group) {
+        return std::string("Skupina ") + GroupLetter(group);
+    };
+    for (std::size_t group = 0; group < groups.size(); ++group) {
+        test.Title(title);
+        if (grouped) {
+            test.Heading(groupName(group));
+        }
+        test.NameLines();
+        for (std::size_t i = 0; i < groups[group].size(); ++i) {
+            test.Question(i + 1, groups[group][i]);
+        }
     }
-    test.Key(questions);
+    // The seed on every key page: the same groups can be printed again.
+    std::string again;
+    if (grouped) {
+        again = Utf8ToCp1250("Číslo rozložení skupin: " + std::to_string(details.seed) +
+                             " (stejné skupiny vytiskne znovu volba --variants " +
+                             std::to_string(groups.size()) + " --seed " +
+                             std::to_string(details.seed) + ")");
+    }
+    for (std::size_t group = 0; group < groups.size(); ++group) {
+        test.Key(groups[group],
+                 Utf8ToCp1250(grouped ? "Klíč správných odpovědí – " + groupName(group)
+                                      : std::string("Klíč správných odpovědí")),
+                 again);
+    }
     return test.Finish();
 }
 

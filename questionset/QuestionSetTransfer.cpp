@@ -3,9 +3,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QStatusBar>
+
+#include <climits>
+#include <random>
 
 #include "Cp1250Text.h"
 #include "FileBytes.h"
@@ -23,6 +27,8 @@ namespace {
 const QString kInterchangeFilters = QStringLiteral(
     "Otázky (*.csv *.txt *.gift *.xml *.xlsx *.ods);;CSV z tabulky (*.csv);;Aiken (*.txt);;"
     "GIFT (*.gift);;Moodle XML (*.xml);;Excel (*.xlsx);;OpenDocument (*.ods)");
+// The numbers a new printing of groups is offered: short enough to type from a key page.
+constexpr unsigned kNewSeeds = 1'000'000;
 // An export may also print the set as a test.
 const QString kExportFilters = kInterchangeFilters + QStringLiteral(";;Test k vytištění (*.pdf)");
 
@@ -135,10 +141,36 @@ void TQuestionSetWindow::ExportQuestions() {
             QRegularExpression(QStringLiteral("\\*(\\.\\w+)")).match(filter);
         path += extension.hasMatch() ? extension.captured(1) : QStringLiteral(".csv");
     }
-    ExportTo(path);
+    if (FormatOfPath(path.toStdString()) != TFormat::Pdf) {
+        ExportTo(path);
+        return;
+    }
+    // A printed test may come in groups, whose orders a number gives: the key pages print it,
+    // and the same number prints the same groups again.
+    bool given = false;
+    const int variants = QInputDialog::getInt(
+        this, kQuestionSetTitle,
+        QStringLiteral("Kolik skupin vytisknout? Každá skupina (A, B, …) má otázky v jiném "
+                       "pořadí, odpovědi zamíchané a svůj klíč."),
+        1, 1, static_cast<int>(kMostVariants), 1, &given);
+    if (!given) {
+        return;
+    }
+    int seed = 0;
+    if (variants > 1) {
+        seed = QInputDialog::getInt(
+            this, kQuestionSetTitle,
+            QStringLiteral("Číslo rozložení skupin (stejné číslo vytiskne stejné skupiny, "
+                           "najdete ho na klíči):"),
+            static_cast<int>(std::random_device()() % kNewSeeds), 0, INT_MAX, 1, &given);
+        if (!given) {
+            return;
+        }
+    }
+    ExportTo(path, static_cast<std::size_t>(variants), static_cast<std::uint32_t>(seed));
 }
 
-void TQuestionSetWindow::ExportTo(const QString& path) {
+void TQuestionSetWindow::ExportTo(const QString& path, std::size_t variants, std::uint32_t seed) {
     const std::optional<TFormat> format = FormatOfFile(path);
     if (!format || m_work.Running()) {
         return;
@@ -146,6 +178,8 @@ void TQuestionSetWindow::ExportTo(const QString& path) {
     // A printable test is titled with the set's name: its folder's.
     TExportDetails details;
     details.title = QDir::current().dirName().toStdString();
+    details.variants = variants;
+    details.seed = seed;
     StartWork(
         QStringLiteral("Exportuji otázky…"), true,
         [this, path, format = *format,
@@ -155,10 +189,16 @@ void TQuestionSetWindow::ExportTo(const QString& path) {
             control.StopHere();
             WriteWholeFile(path.toStdString(),
                            tarnel::WriteQuestions(format, set.questions, details));
-            return [this, path, format, set] {
-                statusBar()->showMessage(QStringLiteral("Exportováno otázek: %1 (%2) do %3")
-                                             .arg(set.questions.size())
-                                             .arg(QString::fromLatin1(FormatName(format)), path));
+            return [this, path, format, set, details] {
+                QString exported = QStringLiteral("Exportováno otázek: %1 (%2) do %3")
+                                       .arg(set.questions.size())
+                                       .arg(QString::fromLatin1(FormatName(format)), path);
+                if (details.variants > 1) {
+                    exported += QStringLiteral(", skupin: %1, číslo rozložení: %2")
+                                    .arg(details.variants)
+                                    .arg(details.seed);
+                }
+                statusBar()->showMessage(exported);
                 if (!set.skipped.empty()) {
                     QStringList skipped;
                     for (const TSkippedFile& file : set.skipped) {

@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
@@ -70,8 +72,9 @@ public:
     void BalanceAnswers();
     // Shows what the file would bring in and imports it if the author agrees.
     void ImportFrom(const QString& path);
-    // Writes every whole question of the set to the file, in the format of its extension.
-    void ExportTo(const QString& path);
+    // Writes every whole question of the set to the file, in the format of its extension; a
+    // printable test in `variants` groups whose orders come from `seed`.
+    void ExportTo(const QString& path, std::size_t variants = 1, std::uint32_t seed = 0);
 
     QTableView* Table() const { return m_table; }
     QLineEdit* SearchField() const { return m_search; }

@@ -3,10 +3,12 @@
 #include <getopt.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,8 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::size_t kMostNamesPerCall = 100'000;
+// The seeds chosen for printed groups: short enough to type from a key page.
+constexpr std::uint32_t kNewSeeds = 1'000'000;
 constexpr const char* kProgram = "tarnel-register";
 
 const char* const kUsage =
@@ -42,6 +46,7 @@ const char* const kUsage =
     "        tarnel-register --import SOUBOR [--format F] [--author JMÉNO] [--skip-refused]\n"
     "                        [--skip-duplicates] [SLOŽKA]\n"
     "        tarnel-register --export SOUBOR [--format F] [SLOŽKA]\n"
+    "        tarnel-register --export TEST.pdf [--variants N] [--seed S] [SLOŽKA]\n"
     "\n"
     "Ukáže rejstřík FileList.Qdx sady otázek ve SLOŽCE (bez ní v aktuální složce) tak, jak ho\n"
     "čte editor otázek: kolik má jmen, kolik z nich už má soubor s otázkou, kolik je volných\n"
@@ -84,6 +89,10 @@ const char* const kUsage =
     "  --export SOUBOR\n"
     "                zapíše všechny otázky sady v pořadí rejstříku do SOUBORU (UTF-8);\n"
     "                poškozené soubory vynechá a vypíše.\n"
+    "  --variants N  test k vytištění (.pdf) ve N skupinách (1 až 10, bez volby 1): Skupina A,\n"
+    "                B, ... má otázky v jiném pořadí a odpovědi zamíchané, každá svůj klíč.\n"
+    "  --seed S      číslo, ze kterého se pořadí skupin počítá (0 až 4294967295): stejné\n"
+    "                číslo vytiskne stejné skupiny. Bez volby se zvolí a vytiskne na klíči.\n"
     "  --format F    formát souboru: csv, aiken, gift, moodle, xlsx, ods nebo pdf; bez volby\n"
     "                podle přípony (.csv, .txt = Aiken, .gift, .xml = Moodle XML, .xlsx, .ods,\n"
     "                .pdf = test k vytištění s klíčem odpovědí, jen pro --export).\n"
@@ -135,6 +144,8 @@ struct TArguments {
     bool balanceAnswers = false;
     std::optional<std::string> import;
     std::optional<std::string> exportTo;
+    std::size_t variants = 1;
+    std::optional<std::uint32_t> seed;
     std::optional<tarnel::TFormat> format;
     std::string author = "unknown";
     bool skipRefused = false;
@@ -142,6 +153,19 @@ struct TArguments {
     std::string folder = ".";
     bool help = false;
 };
+
+// A whole number from `least` to `most`; otherwise a TUsageError saying `expected`.
+template <typename TNumber>
+TNumber ParseNumber(std::string_view text, TNumber least, TNumber most, const char* expected) {
+    TNumber number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        number < least || number > most) {
+        throw TUsageError{std::string(expected) + ", ne " + Quoted(text) +
+                          " (viz tarnel-register --help)"};
+    }
+    return number;
+}
 
 std::size_t ParseCount(std::string_view text) {
     std::size_t count = 0;
@@ -161,6 +185,8 @@ enum TOption : int {
     kImport,
     kExport,
     kFormat,
+    kVariants,
+    kSeed,
     kAuthor,
     kSkipRefused,
     kSkipDuplicates,
@@ -174,6 +200,8 @@ constexpr option kOptions[] = {
     {"import", required_argument, nullptr, kImport},
     {"export", required_argument, nullptr, kExport},
     {"format", required_argument, nullptr, kFormat},
+    {"variants", required_argument, nullptr, kVariants},
+    {"seed", required_argument, nullptr, kSeed},
     {"author", required_argument, nullptr, kAuthor},
     {"skip-refused", no_argument, nullptr, kSkipRefused},
     {"skip-duplicates", no_argument, nullptr, kSkipDuplicates},
@@ -263,6 +291,14 @@ TArguments ParseArguments(const std::vector<std::string>& given) {
             case kSkipDuplicates:
                 arguments.skipDuplicates = true;
                 break;
+            case kVariants:
+                arguments.variants = ParseNumber<std::size_t>(
+                    value, 1, tarnel::kMostVariants, "počet skupin musí být celé číslo od 1 do 10");
+                break;
+            case kSeed:
+                arguments.seed = ParseNumber<std::uint32_t>(
+                    value, 0, UINT32_MAX, "--seed musí být celé číslo od 0 do 4294967295");
+                break;
             case kFormat:
                 arguments.format = tarnel::FormatOfName(value);
                 if (!arguments.format) {
@@ -306,6 +342,10 @@ TArguments ParseArguments(const std::vector<std::string>& given) {
             throw TUsageError{"formát souboru " + Quoted(*file) +
                               " nepoznám podle přípony; zvolte ho volbou --format"};
         }
+    }
+    const bool grouped = arguments.variants > 1 || arguments.seed.has_value();
+    if (grouped && (!arguments.exportTo || arguments.format != tarnel::TFormat::Pdf)) {
+        throw TUsageError{"--variants a --seed platí jen pro test k vytištění (--export TEST.pdf)"};
     }
     return arguments;
 }
@@ -535,7 +575,8 @@ int ImportFile(const std::string& path, const std::string& shown, tarnel::TForma
     return 0;
 }
 
-int ExportFile(const std::string& path, tarnel::TFormat format) {
+int ExportFile(const std::string& path, tarnel::TFormat format, std::size_t variants,
+               std::optional<std::uint32_t> seed) {
     if (!tarnel::NameExists(tarnel::kRegisterName)) {
         return Fail("ve složce není rejstřík FileList.Qdx");
     }
@@ -543,10 +584,13 @@ int ExportFile(const std::string& path, tarnel::TFormat format) {
     for (const tarnel::TSkippedFile& skipped : set.skipped) {
         std::cerr << kProgram << ": vynechávám " << skipped.name << ": " << skipped.reason << '\n';
     }
+    // A printable test is titled with the set's name: its folder's.
+    tarnel::TExportDetails details;
+    details.title = Utf8OfPath(std::filesystem::current_path().filename());
+    details.variants = variants;
+    // Without a seed, one is chosen; the key pages print it, so the groups can be printed again.
+    details.seed = seed.value_or(std::random_device()() % kNewSeeds);
     try {
-        // A printable test is titled with the set's name: its folder's.
-        tarnel::TExportDetails details;
-        details.title = Utf8OfPath(std::filesystem::current_path().filename());
         tarnel::WriteWholeFile(path, tarnel::WriteQuestions(format, set.questions, details));
     } catch (const tarnel::TIoFailure& failure) {
         throw TUsageError{"soubor " + Quoted(path) + " nelze zapsat: " + failure.Message()};
@@ -556,6 +600,10 @@ int ExportFile(const std::string& path, tarnel::TFormat format) {
     }
     std::cout << "Exportováno otázek: " << set.questions.size() << " ("
               << tarnel::FormatName(format) << ", " << path << ")\n";
+    if (variants > 1) {
+        std::cout << "Skupin: " << variants << " (znovu je vytiskne --variants " << variants
+                  << " --seed " << details.seed << ")\n";
+    }
     return 0;
 }
 
@@ -604,7 +652,8 @@ int main(int argc, char* argv[]) {
                 {.skipRefused = arguments.skipRefused, .skipDuplicates = arguments.skipDuplicates});
         }
         if (arguments.exportTo) {
-            return ExportFile(FromStartingFolder(*arguments.exportTo, start), *arguments.format);
+            return ExportFile(FromStartingFolder(*arguments.exportTo, start), *arguments.format,
+                              arguments.variants, arguments.seed);
         }
         return arguments.add ? AddNames(*arguments.add) : ShowRegister(arguments.folder);
     } catch (const TUsageError& error) {

@@ -148,6 +148,34 @@ TEST_F(ImportExportToolTest, ExportWritesEveryWholeQuestionAndNamesTheDamagedOne
     EXPECT_EQ(FolderEntries("out"), std::set<std::string>{"set.csv"});
 }
 
+// A printed test in groups: the same seed writes the same file; without one, the seed chosen
+// is said, and prints the same groups again.
+TEST_F(ImportExportToolTest, PrintedGroupsComeBackFromTheirSeed) {
+    MakeSet(12);
+    for (int i = 1; i <= 12; ++i) {
+        const std::string n = std::to_string(i);
+        WriteFile("q" + n + ".txt",
+                  QuestionFileContents(CzechQuestion(
+                      "Otázka " + n + "?", {"a" + n, "b" + n, "c" + n, "d" + n}, i % 4 + 1)));
+    }
+    test::TProgramRun run = RunTool({"--export", "a.pdf", "--variants", "2", "--seed", "7"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.ends_with("Skupin: 2 (znovu je vytiskne --variants 2 --seed 7)\n"))
+        << run.out;
+    ASSERT_EQ(RunTool({"--export", "b.pdf", "--variants", "2", "--seed", "7"}).status, 0);
+    EXPECT_EQ(ReadFile("a.pdf"), ReadFile("b.pdf"));
+
+    run = RunTool({"--export", "c.pdf", "--variants", "2"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string said = "--seed ";
+    const std::size_t at = run.out.rfind(said);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::string seed =
+        run.out.substr(at + said.size(), run.out.find(')', at) - at - said.size());
+    ASSERT_EQ(RunTool({"--export", "d.pdf", "--variants", "2", "--seed", seed}).status, 0);
+    EXPECT_EQ(ReadFile("c.pdf"), ReadFile("d.pdf"));
+}
+
 // Taking an import back removes its files; one that cannot be removed (a folder the author may
 // no longer write to) is named, and stays whole.
 TEST_F(ImportExportToolTest, TakingAnImportBackNamesTheFilesThatStayed) {

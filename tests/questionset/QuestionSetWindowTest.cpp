@@ -482,6 +482,25 @@ TEST_F(QuestionSetWindowTest, ExportWritesTheWholeQuestionsAndNamesTheSkippedFil
     EXPECT_TRUE(shown.contains("q3.txt: prázdný soubor")) << shown.toStdString();
 }
 
+// A printed test in groups from the window: the groups and their number are said, and the same
+// number prints the same file again.
+TEST_F(QuestionSetWindowTest, ExportPrintsGroupsFromTheirNumber) {
+    Open();
+    QString status;
+    for (const char* name : {"a.pdf", "b.pdf"}) {
+        // The box names the empty q3.txt, left out; the status says what was printed.
+        AnswerNextBox([this, &status](QWidget* box) {
+            status = window->statusBar()->currentMessage();
+            qobject_cast<QDialog*>(box)->accept();
+        });
+        window->ExportTo(QString::fromStdString((Folder() / name).string()), 2, 7);
+        WaitForWork();
+    }
+    EXPECT_TRUE(status.endsWith("b.pdf, skupin: 2, číslo rozložení: 7")) << status.toStdString();
+    ASSERT_TRUE(ReadFile("../a.pdf").has_value());
+    EXPECT_EQ(ReadFile("../a.pdf"), ReadFile("../b.pdf"));
+}
+
 TEST_F(QuestionSetWindowTest, EveryControlHasAnAccessibleName) {
     Open();
     for (QWidget* widget : window->findChildren<QWidget*>()) {

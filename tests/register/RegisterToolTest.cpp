@@ -270,6 +270,21 @@ INSTANTIATE_TEST_SUITE_P(
         TWrongUse{"CheckAndAdd", {"--check", "--add", "5"}, kTwoActions},
         TWrongUse{"ImportAndExport", {"--import", "in.csv", "--export", "out.csv"}, kTwoActions},
         TWrongUse{"BalanceAndCheck", {"--balance-answers", "--check"}, kTwoActions},
+        TWrongUse{"NoGroups",
+                  {"--export", "test.pdf", "--variants", "0"},
+                  "počet skupin musí být celé číslo od 1 do 10, ne „0“ (viz tarnel-register "
+                  "--help)"},
+        TWrongUse{"ElevenGroups",
+                  {"--export", "test.pdf", "--variants", "11"},
+                  "počet skupin musí být celé číslo od 1 do 10, ne „11“ (viz tarnel-register "
+                  "--help)"},
+        TWrongUse{"SeedNotANumber",
+                  {"--export", "test.pdf", "--seed", "7x"},
+                  "--seed musí být celé číslo od 0 do 4294967295, ne „7x“ (viz tarnel-register "
+                  "--help)"},
+        TWrongUse{"GroupsOfACsvFile",
+                  {"--export", "set.csv", "--variants", "2"},
+                  "--variants a --seed platí jen pro test k vytištění (--export TEST.pdf)"},
         TWrongUse{"UnknownFormat",
                   {"--import", "in.csv", "--format", "docx"},
                   "neznámý formát „docx“, čeká se csv, aiken, gift, moodle, xlsx, ods nebo pdf"},
