@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Cp1250Text.h"
+#include "CzechCount.h"
 
 namespace tarnel {
 
@@ -148,8 +149,9 @@ void TImportPreviewDialog::ShowSummary() {
     }
     QString refused;
     if (m_refused > 0) {
-        refused =
-            QStringLiteral("%1 otázek nebo míst souboru nejde převzít (viz dole). ").arg(m_refused);
+        refused = QString::fromStdString(CzechCount(m_refused, "otázku nebo místo",
+                                                    "otázky nebo místa", "otázek nebo míst")) +
+                  QStringLiteral(" souboru nejde převzít (viz dole). ");
     }
     if (count == 0) {
         m_summary->setText(QStringLiteral("Nic se nenaimportuje: ") + refused +
@@ -157,11 +159,11 @@ void TImportPreviewDialog::ShowSummary() {
     } else if (!namesEnough) {
         m_summary->setText(QStringLiteral("Nic se nenaimportuje: ") + refused +
                            QStringLiteral("Rejstřík má volných jmen %1, otázek je %2. Rozšiřte "
-                                          "rejstřík o %3 jmen (Rozšířit rejstřík…) a zkuste to "
-                                          "znovu.")
+                                          "rejstřík o %3 (Rozšířit rejstřík…) a zkuste to znovu.")
                                .arg(m_freeNames)
                                .arg(count)
-                               .arg(count - m_freeNames));
+                               .arg(QString::fromStdString(
+                                   CzechCount(count - m_freeNames, "jméno", "jména", "jmen"))));
     } else if (m_refused > 0) {
         m_summary->setText(refused + QStringLiteral("Importovat převzatelné uloží ostatní "
                                                     "otázky (%1) pod první volná jména "

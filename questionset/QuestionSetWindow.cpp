@@ -331,6 +331,13 @@ void TQuestionSetWindow::CreateWidgets() {
     m_stopWork->hide();
     statusBar()->addPermanentWidget(m_busy);
     statusBar()->addPermanentWidget(m_stopWork);
+    // A menu item's empty status tip, or a message taken away, would leave the bar empty: the
+    // counts come back.
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& message) {
+        if (message.isEmpty() && !m_counts.isEmpty()) {
+            statusBar()->showMessage(m_counts);
+        }
+    });
     m_widthsSet = RestoreColumnWidths();
     resize(960, 600);
     // The search first: what an author opening a set most often does.
@@ -489,7 +496,8 @@ void TQuestionSetWindow::ShowCheck(const TSetCheck& check) {
     }
     m_showingRows = false;
     m_setState->setText(SetStateText(check));
-    statusBar()->showMessage(CountsText(check));
+    m_counts = CountsText(check);
+    statusBar()->showMessage(m_counts);
     if (!m_widthsSet && m_model->rowCount() > 0) {
         m_table->resizeColumnsToContents();
         m_widthsSet = true;

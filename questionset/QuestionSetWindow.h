@@ -166,6 +166,8 @@ private:
     QLineEdit* m_search;
     QCheckBox* m_showFree;
     QLabel* m_setState;
+    // The counts of the last check, which the status bar shows whenever no message passes.
+    QString m_counts;
     QLabel* m_found;
     QAction* m_synchronize;
     QAction* m_edit;

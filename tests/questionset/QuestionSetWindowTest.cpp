@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStorageInfo>
 #include <QTableView>
 #include <QTableWidget>
@@ -206,6 +207,20 @@ TEST_F(QuestionSetWindowTest, TheSetStatusSaysWhatTheGameWouldSeeWrong) {
               "Jmen: 4, otázek v pořádku: 2, volných: 1, s problémem: 1, problémů seznamu pro "
               "hru: 4. Správné odpovědi: A 100 %, B 0 %, C 0 %, D 0 % – pozor, správná je "
               "příliš často odpověď A (100 %)");
+}
+
+// Hovering a menu item clears the status bar in Qt (its empty status tip); so does a message
+// taken away. The counts come back either way.
+TEST_F(QuestionSetWindowTest, TheCountsComeBackWhenTheStatusBarEmpties) {
+    Open();
+    const QString counts = window->statusBar()->currentMessage();
+    ASSERT_TRUE(counts.startsWith("Jmen: 4")) << counts.toStdString();
+    QStatusTipEvent tip(QString{});
+    QApplication::sendEvent(&*window, &tip);
+    EXPECT_EQ(window->statusBar()->currentMessage(), counts);
+    window->statusBar()->showMessage("Vráceno.");
+    window->statusBar()->clearMessage();
+    EXPECT_EQ(window->statusBar()->currentMessage(), counts);
 }
 
 TEST_F(QuestionSetWindowTest, ProblemRowsStandOutAndKeepTheirStateInTheText) {
@@ -457,7 +472,7 @@ TEST_F(QuestionSetWindowTest, AnImportOffersWhatCanBeTakenAndMarksWhatTheSetHold
         };
         ASSERT_NE(importButton(), nullptr);
         EXPECT_EQ(importButton()->accessibleName(), "Importovat převzatelné (2)");
-        EXPECT_TRUE(preview->Summary()->text().startsWith("1 otázek nebo míst souboru nejde"))
+        EXPECT_TRUE(preview->Summary()->text().startsWith("1 otázku nebo místo souboru nejde"))
             << preview->Summary()->text().toStdString();
         preview->SkipDuplicates()->setChecked(true);
         EXPECT_EQ(importButton()->accessibleName(), "Importovat převzatelné (1)");
