@@ -3,6 +3,7 @@
 #include "QuestionSetWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -354,6 +355,15 @@ void TQuestionSetWindow::ConnectWidgets() {
         }
     });
     connect(m_showFree, &QCheckBox::toggled, m_filter, &TQuestionFilter::SetShowFree);
+    // Tab into the table selects its current row (the first, at first), so that Delete, Enter
+    // and Odstranit act on the row the focus frame shows.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == m_table && !m_table->selectionModel()->hasSelection() &&
+            m_filter->rowCount() > 0) {
+            const QModelIndex current = m_table->currentIndex();
+            m_table->selectRow(current.isValid() ? current.row() : 0);
+        }
+    });
     connect(m_table, &QTableView::doubleClicked, m_edit, &QAction::trigger);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TQuestionSetWindow::SelectionChanged);

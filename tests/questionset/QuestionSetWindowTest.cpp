@@ -168,6 +168,27 @@ TEST_F(QuestionSetWindowTest, TheFocusStartsInTheSearchAndTabLeavesTheTable) {
     EXPECT_NE(QApplication::focusWidget(), window->Table());
 }
 
+// Tab from the search into the table selects the row its focus frame is on, so that the keys
+// and the buttons that act on a selected row work at once.
+TEST_F(QuestionSetWindowTest, TabIntoTheTableSelectsTheCurrentRow) {
+    Open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*window));
+    ASSERT_EQ(QApplication::focusWidget(), window->SearchField());
+    ASSERT_FALSE(window->Table()->selectionModel()->hasSelection());
+    QWidget* next = window->SearchField();
+    while (next != window->Table() && next != nullptr) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        next = next == QApplication::focusWidget() ? nullptr : QApplication::focusWidget();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), window->Table());
+    EXPECT_EQ(window->Table()->selectionModel()->selectedRows().size(), 1);
+    QString asked;
+    KeepTextOfNextBox(asked, QMessageBox::No);
+    QTest::keyClick(window->Table(), Qt::Key_Delete);
+    EXPECT_TRUE(asked.startsWith("Odstranit otázku q1.txt")) << asked.toStdString();
+}
+
 // The correction dialog's labels move the focus to their field, and type nothing.
 TEST(QuestionDialogTest, LabelMnemonicsMoveTheFocus) {
     TQuestionDialog dialog(QStringLiteral("Upravit otázku q1.txt"), PlainQuestion("Kolik?"));
