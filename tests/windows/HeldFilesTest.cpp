@@ -23,36 +23,51 @@ using test::TTempFolderTest;
 using test::WriteFile;
 
 // Starts hold-file on `name` and returns once the file is held; ends it with the object.
+// hold-file says "held" on its output once it holds the file: a probe of the file's state
+// would race it (an open probe makes hold-file's exclusive open fail), and a probe starved on a
+// busy machine could miss a hold of a second.
 class THeldFile {
 public:
     THeldFile(const std::string& name, int milliseconds) {
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        HANDLE readEnd = nullptr;
+        HANDLE writeEnd = nullptr;
+        if (!::CreatePipe(&readEnd, &writeEnd, &inherited, 0)) {
+            ADD_FAILURE() << "no pipe: " << ::GetLastError();
+            return;
+        }
+        ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
         std::wstring command = L"\"" + WideOf(TARNEL_HOLD_FILE) + L"\" \"" + WideOf(name) + L"\" " +
                                std::to_wstring(milliseconds);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = writeEnd;
+        startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
         PROCESS_INFORMATION started{};
-        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                              &startup, &started)) {
-            ADD_FAILURE() << "hold-file did not start: " << ::GetLastError();
+        const BOOL ran = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0,
+                                          nullptr, nullptr, &startup, &started);
+        const DWORD error = ::GetLastError();
+        // Only hold-file writes to the pipe now: its end closes the pipe.
+        ::CloseHandle(writeEnd);
+        if (!ran) {
+            ::CloseHandle(readEnd);
+            ADD_FAILURE() << "hold-file did not start: " << error;
             return;
         }
         ::CloseHandle(started.hThread);
         m_process = started.hProcess;
-        const std::wstring path = WideOf(name);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < until) {
-            const HANDLE probe = ::CreateFileW(
-                path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (probe == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_SHARING_VIOLATION) {
-                return;
-            }
-            if (probe != INVALID_HANDLE_VALUE) {
-                ::CloseHandle(probe);
-            }
-            ::Sleep(5);
+        std::string said;
+        char buffer[64];
+        DWORD read = 0;
+        while (said.find('\n') == std::string::npos &&
+               ::ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+            said.append(buffer, read);
         }
-        ADD_FAILURE() << "hold-file never held " << name;
+        ::CloseHandle(readEnd);
+        if (!said.starts_with("held")) {
+            ADD_FAILURE() << "hold-file never held " << name << " (it said: " << said << ")";
+        }
     }
     ~THeldFile() {
         if (m_process != nullptr) {
