@@ -392,6 +392,9 @@ TQuestionSetWindow::~TQuestionSetWindow() {
     // go must not reach it.
     disconnect(m_changes, nullptr, this, nullptr);
     disconnect(m_table->selectionModel(), nullptr, this, nullptr);
+    disconnect(statusBar(), nullptr, this, nullptr);
+    // The focus leaves the window as it closes, in QWidget's part of its end.
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 namespace {
