@@ -51,16 +51,12 @@ void TQuestionSetWindow::BalanceAgreed(std::vector<TAnswerMove> moves) {
     StartWork(
         QStringLiteral("Přeuspořádávám odpovědi…"), false,
         [this, moves = std::move(moves)](const TWorkControl&) -> TBackgroundWork::TShowResult {
-            const TBalanceResult result = tarnel::BalanceAnswers(moves);
-            std::vector<TAnswerBalance::TReordered> reordered;
-            for (const TBalancedQuestion& question : result.moved) {
-                reordered.push_back({question.move.name, question.before, question.after});
-            }
+            TBalanceResult result = tarnel::BalanceAnswers(moves);
             QStringList changed;
             for (const TAnswerMove& move : result.changedMeanwhile) {
                 changed << FromCp1250(move.name);
             }
-            return [this, reordered = std::move(reordered), changed] {
+            return [this, reordered = std::move(result.moved), changed] {
                 if (!reordered.empty()) {
                     KeepChange(new TAnswerBalance(reordered));
                 }

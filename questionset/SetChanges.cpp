@@ -153,18 +153,18 @@ void TImport::Apply() {
     PutBack(m_saved, [](const TSaved&) {});
 }
 
-TAnswerBalance::TAnswerBalance(std::vector<TReordered> reordered)
+TAnswerBalance::TAnswerBalance(std::vector<TBalancedQuestion> reordered)
     : TSetChange(QStringLiteral("vyrovnání správných odpovědí")),
       m_reordered(std::move(reordered)) {}
 
-void TAnswerBalance::Replace(std::string TReordered::*from, std::string TReordered::*to,
-                             const QString& done) {
+void TAnswerBalance::Replace(std::string TBalancedQuestion::*from,
+                             std::string TBalancedQuestion::*to, const QString& done) {
     QStringList changed;
-    for (const TReordered& file : m_reordered) {
+    for (const TBalancedQuestion& file : m_reordered) {
         try {
-            ReplaceQuestionBytes(file.name, file.*from, file.*to);
+            ReplaceQuestionBytes(file.move.name, file.*from, file.*to);
         } catch (const TChangedOnDisk&) {
-            changed << Shown(file.name);
+            changed << Shown(file.move.name);
         }
     }
     if (!changed.isEmpty()) {
@@ -176,11 +176,11 @@ void TAnswerBalance::Replace(std::string TReordered::*from, std::string TReorder
 }
 
 void TAnswerBalance::Revert() {
-    Replace(&TReordered::after, &TReordered::before, QStringLiteral("vrátil"));
+    Replace(&TBalancedQuestion::after, &TBalancedQuestion::before, QStringLiteral("vrátil"));
 }
 
 void TAnswerBalance::Apply() {
-    Replace(&TReordered::before, &TReordered::after, QStringLiteral("přeuspořádal"));
+    Replace(&TBalancedQuestion::before, &TBalancedQuestion::after, QStringLiteral("přeuspořádal"));
 }
 
 }  // namespace tarnel

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "AnswerBalance.h"
+
 namespace tarnel {
 
 // A step refused because a file is no longer as the change left it; says why in Czech.
@@ -103,21 +105,17 @@ private:
 // before and after.
 class TAnswerBalance : public TSetChange {
 public:
-    struct TReordered {
-        std::string name;
-        std::string before;
-        std::string after;
-    };
-    explicit TAnswerBalance(std::vector<TReordered> reordered);
+    explicit TAnswerBalance(std::vector<TBalancedQuestion> reordered);
     void Revert() override;
     void Apply() override;
 
 private:
     // Replaces `from`'s bytes with `to`'s in every file still holding them; names the others,
     // saying that the rest were `done`.
-    void Replace(std::string TReordered::*from, std::string TReordered::*to, const QString& done);
+    void Replace(std::string TBalancedQuestion::*from, std::string TBalancedQuestion::*to,
+                 const QString& done);
 
-    std::vector<TReordered> m_reordered;
+    std::vector<TBalancedQuestion> m_reordered;
 };
 
 }  // namespace tarnel

@@ -458,10 +458,11 @@ std::string Letter(int number) {
 }
 
 int BalanceAnswers(const std::string& folder) {
-    const std::vector<tarnel::TAnswerMove> moves = tarnel::PlanAnswerBalance(CheckedSet(folder));
+    const tarnel::TSetCheck check = CheckedSet(folder);
+    const std::vector<tarnel::TAnswerMove> moves = tarnel::PlanAnswerBalance(check);
     if (moves.empty()) {
         std::cout << "Správné odpovědi jsou rozložené rovnoměrně, není co měnit.\n";
-        PrintSpread(tarnel::SpreadOf(tarnel::CheckQuestionSet()));
+        PrintSpread(tarnel::SpreadOf(check));
         return 0;
     }
     tarnel::TBalanceResult result;
