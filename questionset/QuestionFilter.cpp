@@ -1,5 +1,7 @@
-// Folding text for the search, and the row filter.
+// Folding text for the search, the row filter and the Czech order of the rows.
 #include "QuestionFilter.h"
+
+#include <QLocale>
 
 #include "QuestionTableModel.h"
 
@@ -18,6 +20,13 @@ QString SearchForm(const QString& text) {
     return folded.toCaseFolded();
 }
 
+TQuestionFilter::TQuestionFilter(QObject* parent)
+    : QSortFilterProxyModel(parent), m_czech(QLocale(QLocale::Czech, QLocale::CzechRepublic)) {
+    // "q2.txt" before "q10.txt", as the register runs.
+    m_czech.setNumericMode(true);
+    m_czech.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
 void TQuestionFilter::SetSearch(const QString& text) {
     m_search = SearchForm(text.trimmed());
     invalidateFilter();
@@ -28,10 +37,21 @@ void TQuestionFilter::SetShowFree(bool show) {
     invalidateFilter();
 }
 
+void TQuestionFilter::SetProblemsOnly(bool only) {
+    m_problemsOnly = only;
+    invalidateFilter();
+}
+
+bool TQuestionFilter::Filtering() const {
+    return !m_search.isEmpty() || !m_showFree || m_problemsOnly;
+}
+
 bool TQuestionFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
-    const bool free = index.data(TQuestionTableModel::kFreeRole).toBool();
-    if (free && !m_showFree) {
+    if (m_problemsOnly && !index.data(TQuestionTableModel::kProblemsRole).toBool()) {
+        return false;
+    }
+    if (!m_showFree && index.data(TQuestionTableModel::kFreeRole).toBool()) {
         return false;
     }
     if (m_search.isEmpty()) {
@@ -39,6 +59,16 @@ bool TQuestionFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceP
     }
     return SearchForm(index.data(TQuestionTableModel::kSearchTextRole).toString())
         .contains(m_search);
+}
+
+bool TQuestionFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    // The model's rows are in register order, the waiting question last.
+    if (left.column() == TQuestionTableModel::Line) {
+        return left.row() < right.row();
+    }
+    const int order = m_czech.compare(left.data().toString(), right.data().toString());
+    // Rows alike are told apart by the register: the order never depends on an earlier sort.
+    return order != 0 ? order < 0 : left.row() < right.row();
 }
 
 }  // namespace tarnel

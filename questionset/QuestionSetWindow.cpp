@@ -41,6 +41,7 @@
 #include "QuestionDialog.h"
 #include "QuestionFilter.h"
 #include "QuestionSetDialog.h"
+#include "QuestionTable.h"
 #include "QuestionTableModel.h"
 #include "RegisterEnlargement.h"
 #include "SetChanges.h"
@@ -129,10 +130,7 @@ QString CountsText(const TSetCheck& check) {
 const QString kQuestionSetTitle = QStringLiteral("Sada otázek Tarnel");
 
 TQuestionSetWindow::TQuestionSetWindow(QWidget* parent)
-    : QMainWindow(parent),
-      m_model(new TQuestionTableModel(this)),
-      m_filter(new TQuestionFilter(this)),
-      m_changes(new QUndoStack(this)) {
+    : QMainWindow(parent), m_changes(new QUndoStack(this)) {
     setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") +
                    QDir::toNativeSeparators(QDir::currentPath()));
     CreateActions();
@@ -285,33 +283,23 @@ void TQuestionSetWindow::CreateWidgets() {
     m_found->setAccessibleName(QStringLiteral("Nalezené otázky"));
     searchRow->addWidget(m_found);
     searchRow->addWidget(m_showFree);
+    m_problemsOnly = new QCheckBox(QStringLiteral("Jen s pro&blémy"), central);
+    m_problemsOnly->setAccessibleName(QStringLiteral("Jen s problémy"));
+    searchRow->addWidget(m_problemsOnly);
     layout->addLayout(searchRow);
 
-    m_filter->setSourceModel(m_model);
-    m_table = new QTableView(central);
-    m_table->setModel(m_filter);
-    m_table->setAccessibleName(QStringLiteral("Otázky sady"));
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->verticalHeader()->hide();
-    // Tab leaves the table for the next control, as everywhere else in the window.
-    m_table->setTabKeyNavigation(false);
-    // One line a row, cut short; the tooltip holds the whole text.
-    m_table->setWordWrap(false);
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_questions = new TQuestionTable(central);
+    QTableView* table = m_questions->View();
     // In the table, Enter edits the selected question and Delete removes it.
-    auto* editByKey = new QAction(m_table);
+    auto* editByKey = new QAction(table);
     editByKey->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     editByKey->setShortcutContext(Qt::WidgetShortcut);
     connect(editByKey, &QAction::triggered, m_edit, &QAction::trigger);
-    m_table->addAction(editByKey);
+    table->addAction(editByKey);
     m_remove->setShortcut(QKeySequence::Delete);
     m_remove->setShortcutContext(Qt::WidgetShortcut);
-    m_table->addAction(m_remove);
-    layout->addWidget(m_table, 1);
+    table->addAction(m_remove);
+    layout->addWidget(m_questions, 1);
 
     auto* buttons = new QHBoxLayout;
     for (QAction* action :
@@ -339,43 +327,34 @@ void TQuestionSetWindow::CreateWidgets() {
             statusBar()->showMessage(m_counts);
         }
     });
-    m_widthsSet = RestoreColumnWidths();
-    resize(960, 600);
+    // Every column shows at this size on a screen 1024 pixels wide.
+    resize(960, 640);
     // The search first: what an author opening a set most often does.
     m_search->setFocus();
 }
 
 void TQuestionSetWindow::ConnectWidgets() {
-    connect(m_search, &QLineEdit::textChanged, m_filter, &TQuestionFilter::SetSearch);
+    TQuestionFilter* filter = m_questions->Filter();
+    connect(m_search, &QLineEdit::textChanged, filter, &TQuestionFilter::SetSearch);
     // Enter in the search goes to the first row found, where a second Enter opens it.
-    connect(m_search, &QLineEdit::returnPressed, this, [this] {
-        m_table->setFocus();
-        if (m_filter->rowCount() > 0) {
-            m_table->selectRow(0);
-        }
-    });
-    connect(m_showFree, &QCheckBox::toggled, m_filter, &TQuestionFilter::SetShowFree);
-    // Tab into the table selects its current row (the first, at first), so that Delete, Enter
-    // and Odstranit act on the row the focus frame shows.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now == m_table && !m_table->selectionModel()->hasSelection() &&
-            m_filter->rowCount() > 0) {
-            const QModelIndex current = m_table->currentIndex();
-            m_table->selectRow(current.isValid() ? current.row() : 0);
-        }
-    });
-    connect(m_table, &QTableView::doubleClicked, m_edit, &QAction::trigger);
-    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TQuestionSetWindow::SelectionChanged);
+    connect(m_search, &QLineEdit::returnPressed, m_questions, &TQuestionTable::GoToFirstRow);
+    connect(m_showFree, &QCheckBox::toggled, filter, &TQuestionFilter::SetShowFree);
+    connect(m_problemsOnly, &QCheckBox::toggled, filter, &TQuestionFilter::SetProblemsOnly);
+    connect(m_questions, &TQuestionTable::RowActivated, m_edit, &QAction::trigger);
+    connect(m_questions, &TQuestionTable::SelectionChanged, this,
+            &TQuestionSetWindow::UpdateButtons);
     connect(&m_reader, &TSetReader::RowsRead, this, &TQuestionSetWindow::ShowRowsRead);
-    for (QAbstractItemModel* model :
-         {static_cast<QAbstractItemModel*>(m_filter), static_cast<QAbstractItemModel*>(m_model)}) {
+    for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(filter),
+                                      static_cast<QAbstractItemModel*>(m_questions->Model())}) {
         connect(model, &QAbstractItemModel::rowsInserted, this,
                 &TQuestionSetWindow::ShowFoundCount);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &TQuestionSetWindow::ShowFoundCount);
         connect(model, &QAbstractItemModel::modelReset, this, &TQuestionSetWindow::ShowFoundCount);
         connect(model, &QAbstractItemModel::layoutChanged, this,
                 &TQuestionSetWindow::ShowFoundCount);
+    }
+    for (QCheckBox* box : {m_showFree, m_problemsOnly}) {
+        connect(box, &QCheckBox::toggled, this, &TQuestionSetWindow::ShowFoundCount);
     }
     connect(m_search, &QLineEdit::textChanged, this, &TQuestionSetWindow::ShowFoundCount);
     connect(&m_reader, &TSetReader::Finished, this, &TQuestionSetWindow::ShowReading);
@@ -387,35 +366,19 @@ void TQuestionSetWindow::ConnectWidgets() {
 }
 
 TQuestionSetWindow::~TQuestionSetWindow() {
-    RememberColumnWidths();
     // The widgets and the stack go after this part of the window has: what they say as they
     // go must not reach it.
     disconnect(m_changes, nullptr, this, nullptr);
-    disconnect(m_table->selectionModel(), nullptr, this, nullptr);
+    disconnect(m_questions, nullptr, this, nullptr);
     disconnect(statusBar(), nullptr, this, nullptr);
-    // The focus leaves the window as it closes, in QWidget's part of its end.
-    disconnect(qApp, nullptr, this, nullptr);
 }
 
-namespace {
-
-std::unique_ptr<QSettings> Settings() {
-    return ProgramSettings(QStringLiteral("tarnel-questions"));
+QTableView* TQuestionSetWindow::Table() const {
+    return m_questions->View();
 }
 
-constexpr const char* kColumnsKey = "ColumnWidths";
-
-}  // namespace
-
-void TQuestionSetWindow::RememberColumnWidths() {
-    if (m_widthsSet) {
-        Settings()->setValue(QLatin1String(kColumnsKey), m_table->horizontalHeader()->saveState());
-    }
-}
-
-bool TQuestionSetWindow::RestoreColumnWidths() {
-    const QByteArray state = Settings()->value(QLatin1String(kColumnsKey)).toByteArray();
-    return !state.isEmpty() && m_table->horizontalHeader()->restoreState(state);
+TQuestionTableModel* TQuestionSetWindow::Model() const {
+    return m_questions->Model();
 }
 
 void TQuestionSetWindow::closeEvent(QCloseEvent* event) {
@@ -440,29 +403,22 @@ void TQuestionSetWindow::Reload() {
 }
 
 void TQuestionSetWindow::ShowFoundCount() {
-    if (m_search->text().isEmpty()) {
+    if (m_search->text().isEmpty() && !m_problemsOnly->isChecked()) {
         m_found->clear();
         return;
     }
-    const int found = m_filter->rowCount();
-    const int all = m_model->rowCount();
+    const int found = m_questions->Filter()->rowCount();
+    const int all = m_questions->Model()->rowCount();
+    const QString none = m_search->text().isEmpty()
+                             ? QStringLiteral("Nalezeno: 0 z %1, žádná otázka nemá problém")
+                             : QStringLiteral("Nalezeno: 0 z %1, hledaný text nemá žádná otázka");
     m_found->setText(found > 0 ? QStringLiteral("Nalezeno: %1 z %2").arg(found).arg(all)
-                               : QStringLiteral("Nalezeno: 0 z %1, hledaný text nemá žádná "
-                                                "otázka")
-                                     .arg(all));
+                               : none.arg(all));
 }
 
 void TQuestionSetWindow::ShowRowsRead(std::size_t first, std::vector<TEntryCheck> rows) {
-    const bool wasEmpty = m_model->rowCount() == 0;
     const std::size_t read = first + rows.size();
-    m_showingRows = true;
-    m_model->ShowRows(first, std::move(rows));
-    m_showingRows = false;
-    if (wasEmpty && !m_widthsSet) {
-        // Once: later readings keep the widths the author gave the columns.
-        m_table->resizeColumnsToContents();
-        m_widthsSet = true;
-    }
+    m_questions->ShowRowsRead(first, std::move(rows));
     statusBar()->showMessage(QStringLiteral("Čtu sadu otázek… (přečteno jmen: %1)").arg(read));
 }
 
@@ -480,41 +436,10 @@ void TQuestionSetWindow::ShowReading(const TSetReading& reading) {
 }
 
 void TQuestionSetWindow::ShowCheck(const TSetCheck& check) {
-    m_showingRows = true;
-    m_model->SetCheck(check);
-    // The question the author selected stays selected when the set is read again, even where
-    // lines of the register moved under it.
-    const int selected = SelectedRow();
-    const auto keyOf = [this](int row) {
-        return TRowKey{m_model->Entry(row).line, m_model->Entry(row).name};
-    };
-    if (m_selected && (selected < 0 || keyOf(selected) != *m_selected)) {
-        m_table->clearSelection();
-        // The same line first: a register may name a file twice.
-        int found = -1;
-        for (int row = 0; row < m_model->rowCount() && found < 0; ++row) {
-            found = keyOf(row) == *m_selected ? row : -1;
-        }
-        for (int row = 0; row < m_model->rowCount() && found < 0; ++row) {
-            found = m_model->Entry(row).name == m_selected->name ? row : -1;
-        }
-        const QModelIndex shown =
-            found < 0 ? QModelIndex() : m_filter->mapFromSource(m_model->index(found, 0));
-        if (shown.isValid()) {
-            m_table->selectRow(shown.row());
-            m_selected = keyOf(found);
-        } else {
-            m_selected.reset();
-        }
-    }
-    m_showingRows = false;
+    m_questions->ShowCheck(check);
     m_setState->setText(SetStateText(check));
     m_counts = CountsText(check);
     statusBar()->showMessage(m_counts);
-    if (!m_widthsSet && m_model->rowCount() > 0) {
-        m_table->resizeColumnsToContents();
-        m_widthsSet = true;
-    }
     UpdateButtons();
 }
 
@@ -531,34 +456,15 @@ void TQuestionSetWindow::ShowFailure(const QString& what, const std::exception_p
     ShowFailure(what + QStringLiteral(": ") + WhyItFailed(failure));
 }
 
-int TQuestionSetWindow::SelectedRow() const {
-    const QModelIndex current = m_table->selectionModel()->currentIndex();
-    if (current.isValid() && m_table->selectionModel()->isRowSelected(current.row())) {
-        return m_filter->mapToSource(current).row();
-    }
-    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : m_filter->mapToSource(rows.first()).row();
-}
-
-void TQuestionSetWindow::SelectionChanged() {
-    if (!m_showingRows) {
-        const int row = SelectedRow();
-        m_selected =
-            row < 0 ? std::nullopt
-                    : std::optional(TRowKey{m_model->Entry(row).line, m_model->Entry(row).name});
-    }
-    UpdateButtons();
-}
-
 void TQuestionSetWindow::UpdateButtons() {
     // One piece of work on the set at a time: what would change the set waits for it.
     const bool idle = !m_work.Running();
-    const std::size_t selected = m_table->selectionModel()->selectedRows().size();
+    const std::size_t selected = m_questions->SelectedRows().size();
     m_edit->setEnabled(idle && selected == 1 && SelectedFile().has_value());
     m_remove->setEnabled(idle && !SelectedFiles().empty());
     // The waiting question is the only row that stands on no register line.
-    const int row = SelectedRow();
-    m_move->setEnabled(idle && selected == 1 && row >= 0 && m_model->Entry(row).line == 0);
+    const int row = m_questions->SelectedRow();
+    m_move->setEnabled(idle && selected == 1 && row >= 0 && Model()->Entry(row).line == 0);
     for (QAction* action :
          {m_synchronize, m_enlarge, m_balance, m_import, m_export, m_openAnother}) {
         action->setEnabled(idle);
@@ -587,20 +493,18 @@ QString TextOf(const TEntryCheck& entry) {
 }  // namespace
 
 std::optional<TQuestionSetWindow::TSelectedFile> TQuestionSetWindow::SelectedFile() const {
-    const int row = SelectedRow();
-    if (row < 0 || !m_model->Entry(row).file) {
+    const int row = m_questions->SelectedRow();
+    if (row < 0 || !Model()->Entry(row).file) {
         return std::nullopt;
     }
-    const TEntryCheck& entry = m_model->Entry(row);
+    const TEntryCheck& entry = Model()->Entry(row);
     return TSelectedFile{entry.name, FromCp1250(entry.name), TextOf(entry)};
 }
 
 std::vector<TQuestionSetWindow::TSelectedFile> TQuestionSetWindow::SelectedFiles() const {
-    QModelIndexList rows = m_table->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end());
     std::vector<TSelectedFile> files;
-    for (const QModelIndex& shown : rows) {
-        const TEntryCheck& entry = m_model->Entry(m_filter->mapToSource(shown).row());
+    for (const int row : m_questions->SelectedRows()) {
+        const TEntryCheck& entry = Model()->Entry(row);
         if (entry.file) {
             files.push_back({entry.name, FromCp1250(entry.name), TextOf(entry)});
         }
@@ -699,8 +603,8 @@ void TQuestionSetWindow::EditSelected() {
     }
     // The question texts of the other files, for the dialog's warning of a second one alike.
     std::map<std::string, std::string> otherTexts;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const TEntryCheck& entry = m_model->Entry(row);
+    for (int row = 0; row < Model()->rowCount(); ++row) {
+        const TEntryCheck& entry = Model()->Entry(row);
         if (entry.file && entry.name != name && !entry.file->question.Text.empty()) {
             otherTexts.emplace(entry.file->question.Text, entry.name);
         }

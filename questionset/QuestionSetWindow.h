@@ -34,7 +34,7 @@ extern const QString kQuestionSetTitle;
 
 class TIoFailure;
 struct TAnswerMove;
-class TQuestionFilter;
+class TQuestionTable;
 class TSetChange;
 class TQuestionTableModel;
 
@@ -76,12 +76,14 @@ public:
     // printable test in `variants` groups whose orders come from `seed`.
     void ExportTo(const QString& path, std::size_t variants = 1, std::uint32_t seed = 0);
 
-    QTableView* Table() const { return m_table; }
+    TQuestionTable* Questions() const { return m_questions; }
+    QTableView* Table() const;
+    TQuestionTableModel* Model() const;
     QLineEdit* SearchField() const { return m_search; }
     QCheckBox* ShowFreeBox() const { return m_showFree; }
+    QCheckBox* ProblemsOnlyBox() const { return m_problemsOnly; }
     QLabel* SetState() const { return m_setState; }
     QLabel* FoundCount() const { return m_found; }
-    TQuestionTableModel* Model() const { return m_model; }
     QUndoStack* Changes() const { return m_changes; }
 
 signals:
@@ -97,13 +99,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // A register line and its name: what a row stands for, found again after a reading.
-    struct TRowKey {
-        std::size_t line = 0;
-        std::string name{};
-        bool operator==(const TRowKey&) const = default;
-    };
-
     // Every action of the window, with its shortcut where it has one; the buttons show them.
     void CreateActions();
     QAction* CreateAction(const QString& text, void (TQuestionSetWindow::*slot)());
@@ -116,11 +111,9 @@ private:
     // Rows read so far, from row `first` on.
     void ShowRowsRead(std::size_t first, std::vector<TEntryCheck> rows);
     void ShowReading(const TSetReading& reading);
-    // "Nalezeno: N z M" beside the search while there is one.
+    // "Nalezeno: N z M" beside the search while rows are left out.
     void ShowFoundCount();
     void ShowCheck(const TSetCheck& check);
-    // After the selection changed: the buttons and the row to find again.
-    void SelectionChanged();
     // The one way a failure reaches the author: in the status bar and in a box. With a
     // failure, "what: its message".
     void ShowFailure(const QString& what);
@@ -143,8 +136,6 @@ private:
     void UpdateButtons();
     // The interchange format of a file's extension; says so and gives nullopt for another one.
     std::optional<TFormat> FormatOfFile(const QString& path);
-    // The row of the model the selection points at, or -1.
-    int SelectedRow() const;
     // The register name of the selected row when it has a file, and the name as shown.
     struct TSelectedFile {
         std::string name;  // Windows-1250
@@ -156,15 +147,11 @@ private:
     std::vector<TSelectedFile> SelectedFiles() const;
     // Deletes for good the files no trash could take, after asking.
     void DeleteForGood(const std::vector<TSelectedFile>& files);
-    // The widths the author gave the columns, kept for the next start.
-    void RememberColumnWidths();
-    bool RestoreColumnWidths();
 
-    TQuestionTableModel* m_model;
-    TQuestionFilter* m_filter;
-    QTableView* m_table;
+    TQuestionTable* m_questions;
     QLineEdit* m_search;
     QCheckBox* m_showFree;
+    QCheckBox* m_problemsOnly;
     QLabel* m_setState;
     // The counts of the last check, which the status bar shows whenever no message passes.
     QString m_counts;
@@ -188,11 +175,6 @@ private:
     TBackgroundWork m_work;
     bool m_closeOnceIdle = false;
     QProcess* m_editor = nullptr;
-    // The columns got their widths from the first rows; the author's own are kept from then on.
-    bool m_widthsSet = false;
-    // True while rows read change the table, which moves the selection by itself.
-    bool m_showingRows = false;
-    std::optional<TRowKey> m_selected;
 };
 
 }  // namespace tarnel

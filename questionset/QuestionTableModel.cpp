@@ -101,6 +101,9 @@ QVariant TQuestionTableModel::data(const QModelIndex& index, int role) const {
     if (role == kFreeRole) {
         return entry.state == TEntryCheck::TState::Free;
     }
+    if (role == kProblemsRole) {
+        return entry.state == TEntryCheck::TState::Problems;
+    }
     if (role == kSearchTextRole) {
         if (question == nullptr) {
             return QString();

@@ -18,6 +18,8 @@ public:
     static constexpr int kSearchTextRole = Qt::UserRole;
     // True for a register name that has no file yet.
     static constexpr int kFreeRole = Qt::UserRole + 1;
+    // True for a question the check found a problem in.
+    static constexpr int kProblemsRole = Qt::UserRole + 2;
 
     using QAbstractTableModel::QAbstractTableModel;
 

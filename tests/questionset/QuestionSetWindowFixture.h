@@ -20,6 +20,7 @@
 #include <string>
 
 #include "Cp1250.h"
+#include "ProgramSettings.h"
 #include "Question.h"
 #include "QuestionSetWindow.h"
 #include "SampleQuestions.h"
@@ -86,6 +87,8 @@ class QuestionSetWindowTest : public TTempFolderTest {
 protected:
     void SetUp() override {
         TTempFolderTest::SetUp();
+        // Each test starts as a new user does: no widths, sort or preview height kept.
+        ProgramSettings(QStringLiteral("tarnel-questions"))->clear();
         // A trash of the test's own.
         std::filesystem::create_directory("data");
         m_trash = (Folder() / "data" / "Trash").string();

@@ -260,15 +260,17 @@ TEST_F(QuestionSetWindowTest, ProblemRowsStandOutAndKeepTheirStateInTheText) {
 TEST_F(QuestionSetWindowTest, TheAuthorsColumnWidthsAreKeptAndRemembered) {
     Open();
     QHeaderView* header = window->Table()->horizontalHeader();
-    header->resizeSection(TQuestionTableModel::Question, 333);
+    header->resizeSection(TQuestionTableModel::Author, 333);
     window->Reload();
     WaitForReading();
-    EXPECT_EQ(header->sectionSize(TQuestionTableModel::Question), 333);
-    EXPECT_TRUE(header->stretchLastSection());
+    EXPECT_EQ(header->sectionSize(TQuestionTableModel::Author), 333);
+    EXPECT_EQ(header->sectionResizeMode(TQuestionTableModel::Question), QHeaderView::Stretch);
 
     window.reset();
     Open();
-    EXPECT_EQ(window->Table()->horizontalHeader()->sectionSize(TQuestionTableModel::Question), 333);
+    header = window->Table()->horizontalHeader();
+    EXPECT_EQ(header->sectionSize(TQuestionTableModel::Author), 333);
+    EXPECT_EQ(header->sectionResizeMode(TQuestionTableModel::Question), QHeaderView::Stretch);
 }
 
 TEST(QuestionTableModelTest, RowsReadReplaceTheShownOnesInPlaceAndTheCheckRemovesTheRest) {

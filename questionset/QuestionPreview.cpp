@@ -1,0 +1,101 @@
+// Filling the preview's labels from a row of the check.
+#include "QuestionPreview.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Cp1250Text.h"
+#include "Question.h"
+
+namespace tarnel {
+
+namespace {
+
+// Question texts may hold "<": every label shows its text as it is.
+QLabel* PlainLabel(const QString& accessibleName, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setAccessibleName(accessibleName);
+    return label;
+}
+
+void SetBold(QLabel* label, bool bold) {
+    QFont font = label->font();
+    font.setBold(bold);
+    label->setFont(font);
+}
+
+}  // namespace
+
+QChar AnswerLetter(int index) {
+    return QChar(u'A' + index);
+}
+
+TQuestionPreview::TQuestionPreview(QWidget* parent)
+    : QWidget(parent),
+      m_question(PlainLabel(QStringLiteral("Znění otázky"), this)),
+      m_origin(PlainLabel(QStringLiteral("Autor a soubor"), this)),
+      m_problems(PlainLabel(QStringLiteral("Problémy otázky"), this)) {
+    setAccessibleName(QStringLiteral("Náhled otázky"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    SetBold(m_question, true);
+    layout->addWidget(m_question);
+    for (int index = 0; index < 4; ++index) {
+        m_answers[static_cast<std::size_t>(index)] = PlainLabel(
+            QStringLiteral("Odpověď %1").arg(AnswerLetter(index)), this);
+        layout->addWidget(m_answers[static_cast<std::size_t>(index)]);
+    }
+    layout->addWidget(m_origin);
+    layout->addWidget(m_problems);
+    layout->addStretch(1);
+    Show(nullptr);
+}
+
+void TQuestionPreview::Show(const TEntryCheck* entry) {
+    const bool read = entry && entry->file && entry->file->lineCount > 0;
+    const TQuestion* question = read ? &entry->file->question : nullptr;
+    if (entry == nullptr) {
+        m_question->setText(QStringLiteral("Vyberte otázku v tabulce."));
+    } else if (question == nullptr) {
+        m_question->setText(entry->state == TEntryCheck::TState::Free
+                                ? QStringLiteral("Volné jméno, zatím bez otázky.")
+                                : QStringLiteral("Soubor bez otázky."));
+    } else {
+        m_question->setText(FromCp1250(question->Text));
+    }
+    for (int index = 0; index < 4; ++index) {
+        QLabel* answer = m_answers[static_cast<std::size_t>(index)];
+        answer->setVisible(question != nullptr);
+        if (question == nullptr) {
+            continue;
+        }
+        // The right answer is said in words and in bold, never by colour alone.
+        const bool right = question->Correct == index + 1;
+        answer->setText(QStringLiteral("%1) %2%3")
+                            .arg(AnswerLetter(index),
+                                 FromCp1250(*question->Answers()[static_cast<std::size_t>(index)]),
+                                 right ? QStringLiteral("   ✔ správná odpověď") : QString()));
+        SetBold(answer, right);
+    }
+    m_origin->setVisible(entry != nullptr);
+    if (entry != nullptr) {
+        const QString file = FromCp1250(entry->name);
+        m_origin->setText(question ? QStringLiteral("Autor: %1 · Soubor: %2")
+                                         .arg(FromCp1250(question->Author), file)
+                                   : QStringLiteral("Soubor: %1").arg(file));
+    }
+    const bool problems = entry != nullptr && entry->state == TEntryCheck::TState::Problems;
+    m_problems->setVisible(problems);
+    if (problems) {
+        QStringList lines{QStringLiteral("Problémy:")};
+        for (const TProblem& problem : entry->problems) {
+            lines << QStringLiteral("– ") + QString::fromStdString(DescribeProblem(problem));
+        }
+        m_problems->setText(lines.join(QLatin1Char('\n')));
+    }
+}
+
+}  // namespace tarnel

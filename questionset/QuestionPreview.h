@@ -1,0 +1,39 @@
+// The whole question of the table's current row under the table: its text, its four answers
+// lettered A to D with the right one marked in words, its author and file, and each problem
+// the check found. Plain labels, which screen readers read by their names.
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+#include "SetCheck.h"
+
+class QLabel;
+
+namespace tarnel {
+
+class TQuestionPreview : public QWidget {
+    Q_OBJECT
+public:
+    explicit TQuestionPreview(QWidget* parent = nullptr);
+
+    // Shows the row's question; nothing selected with nullptr.
+    void Show(const TEntryCheck* entry);
+
+    QLabel* QuestionText() const { return m_question; }
+    QLabel* Answer(int index) const { return m_answers[static_cast<std::size_t>(index)]; }
+    QLabel* Origin() const { return m_origin; }
+    QLabel* Problems() const { return m_problems; }
+
+private:
+    QLabel* m_question;
+    std::array<QLabel*, 4> m_answers{};
+    QLabel* m_origin;
+    QLabel* m_problems;
+};
+
+// The letter of the answer at `index` (0 to 3): 'A' to 'D'.
+QChar AnswerLetter(int index);
+
+}  // namespace tarnel
