@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "Cp1250Text.h"
 #include "Question.h"
 
@@ -55,14 +57,18 @@ TQuestionPreview::TQuestionPreview(QWidget* parent)
 }
 
 void TQuestionPreview::Show(const TEntryCheck* entry) {
-    const bool read = entry && entry->file && entry->file->lineCount > 0;
+    // A damaged file's lines are not a question: it shows its problems only.
+    const bool read = entry && entry->file &&
+                      std::ranges::none_of(entry->problems, [](const TProblem& problem) {
+                          return IsDamage(problem.kind);
+                      });
     const TQuestion* question = read ? &entry->file->question : nullptr;
     if (entry == nullptr) {
         m_question->setText(QStringLiteral("Vyberte otázku v tabulce."));
     } else if (question == nullptr) {
         m_question->setText(entry->state == TEntryCheck::TState::Free
                                 ? QStringLiteral("Volné jméno, zatím bez otázky.")
-                                : QStringLiteral("Soubor bez otázky."));
+                                : QStringLiteral("Soubor nejde přečíst jako otázku."));
     } else {
         m_question->setText(FromCp1250(question->Text));
     }

@@ -109,6 +109,7 @@ TEST_F(QuestionTableTest, ThePreviewShowsTheCurrentQuestionWholeWithItsRightAnsw
     EXPECT_EQ(Preview()->Answer(3)->accessibleName(), "Odpověď D");
 
     Select(2);
+    EXPECT_EQ(Preview()->QuestionText()->text(), "Soubor nejde přečíst jako otázku.");
     EXPECT_EQ(Preview()->Origin()->text(), "Soubor: q3.txt");
     EXPECT_FALSE(Preview()->Problems()->isHidden());
     EXPECT_EQ(Preview()->Problems()->text(), "Problémy:\n– prázdný soubor");
