@@ -50,9 +50,19 @@ std::optional<std::string> AikenCannotHold(const TQuestion& question) {
 
 std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& questions,
                                          const TImportProgress& progress) {
+    std::vector<std::string> contents;
+    contents.reserve(questions.size());
+    for (const TIncomingQuestion& incoming : questions) {
+        contents.push_back(QuestionFileContents(incoming.question));
+    }
+    return SaveUnderFreeNames(contents, progress);
+}
+
+std::vector<std::string> SaveUnderFreeNames(const std::vector<std::string>& files,
+                                            const TImportProgress& progress) {
     const std::size_t free = CountFreeNames();
-    if (free < questions.size()) {
-        throw TTooFewNames{.free = free, .needed = questions.size()};
+    if (free < files.size()) {
+        throw TTooFewNames{.free = free, .needed = files.size()};
     }
     std::vector<std::string> saved;
     try {
@@ -61,19 +71,18 @@ std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& q
         // the save finds it taken. So the listing's word that a name is free is enough, but
         // where the folder may ignore case.
         TRegisterWalk walk(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
-        for (const TIncomingQuestion& incoming : questions) {
-            const std::string contents = QuestionFileContents(incoming.question);
+        for (const std::string& contents : files) {
             bool placed = false;
             while (!placed && walk.Next()) {
                 placed = !walk.Exists() && CanHoldAQuestion(walk.Name()) &&
                          SaveUnderNameIfFree(walk.Name(), contents);
             }
             if (!placed) {
-                throw TTooFewNames{.free = saved.size(), .needed = questions.size()};
+                throw TTooFewNames{.free = saved.size(), .needed = files.size()};
             }
             saved.push_back(walk.Name());
             if (progress) {
-                progress(saved.size(), questions.size());
+                progress(saved.size(), files.size());
             }
         }
         walk.Close();

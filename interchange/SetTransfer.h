@@ -41,6 +41,9 @@ using TImportProgress = std::function<void(std::size_t saved, std::size_t all)>;
 // where one of them cannot be, TImportNotUndone says which stayed.
 std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& questions,
                                          const TImportProgress& progress = {});
+// The same for question files' bytes, saved as they are.
+std::vector<std::string> SaveUnderFreeNames(const std::vector<std::string>& files,
+                                            const TImportProgress& progress = {});
 
 // Removes the question files of the register names `names`; returns the ones that could not be
 // removed, which stay as they are.

@@ -1,0 +1,65 @@
+// Copying and moving questions from the set in the working folder to another set: the other
+// set takes them under its free names as an import does, its game's list and summary are written
+// anew, and a move removes the originals only once every copy is in place.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Question.h"
+#include "SetTransfer.h"
+
+namespace tarnel {
+
+// A question file of this set on its way: its register name (Windows-1250), its bytes as read
+// and the question they hold.
+struct TQuestionToCopy {
+    std::string name;
+    std::string bytes;
+    TQuestion question;
+};
+
+// Reads the files of the register names in the working folder's set. Throws TIoFailure.
+std::vector<TQuestionToCopy> ReadQuestionsToCopy(const std::vector<std::string>& names);
+
+// The other set's folder is this one: a copy there would only be a second file alike.
+struct TSameSet {};
+
+// What the other set holds of the questions already (by the import's rule, `index` into the
+// questions, `sameAsName` the other set's file) and how many free names it has.
+struct TOtherSetCheck {
+    std::vector<TDuplicate> held;
+    std::size_t free = 0;
+};
+
+// Reads the other set (`folder`, UTF-8) as its check does. Throws TSameSet and TIoFailure.
+TOtherSetCheck CheckOtherSet(const std::string& folder,
+                             const std::vector<TQuestionToCopy>& questions);
+
+struct TCopiedQuestion {
+    std::string name;      // in this set
+    std::string bytes;     // the file's, in either set
+    std::string copyName;  // in the other set
+};
+
+// An original a move left in this set, and why (UTF-8); its copy is in the other set too.
+struct TOriginalLeft {
+    std::string name;
+    std::string reason;
+};
+
+struct TOtherSetCopy {
+    std::vector<TCopiedQuestion> copied;
+    std::vector<TOriginalLeft> left;
+};
+
+// Saves the questions' bytes under the other set's free names, all or none, and writes its list
+// and summary, with SaveUnderFreeNames' failures (nothing of this set changed then). With
+// `move`, then removes each original that still holds its bytes and writes this set's list and
+// summary; an original changed meanwhile, or one that cannot be removed, stays and is named.
+// Throws TSameSet first where the other set is this one.
+TOtherSetCopy CopyToOtherSet(const std::string& folder,
+                             const std::vector<TQuestionToCopy>& questions, bool move,
+                             const TImportProgress& progress = {});
+
+}  // namespace tarnel
