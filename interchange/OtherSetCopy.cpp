@@ -73,14 +73,15 @@ TOtherSetCopy CopyToOtherSet(const std::string& folder,
     }
     TOtherSetCopy result;
     for (std::size_t i = 0; i < questions.size(); ++i) {
-        result.copied.push_back({questions[i].name, questions[i].bytes, copyNames[i]});
+        result.copied.push_back({questions[i].name, questions[i].bytes, copyNames[i], false});
     }
     if (!move) {
         return result;
     }
-    for (const TQuestionToCopy& question : questions) {
+    for (TCopiedQuestion& question : result.copied) {
         try {
             RemoveUnchangedQuestion(question.name, question.bytes);
+            question.originalRemoved = true;
         } catch (const TChangedOnDisk&) {
             result.left.push_back({question.name, "soubor se mezitím změnil"});
         } catch (const TIoFailure& failure) {

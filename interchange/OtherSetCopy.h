@@ -40,6 +40,7 @@ struct TCopiedQuestion {
     std::string name;      // in this set
     std::string bytes;     // the file's, in either set
     std::string copyName;  // in the other set
+    bool originalRemoved = false;  // by a move
 };
 
 // An original a move left in this set, and why (UTF-8); its copy is in the other set too.

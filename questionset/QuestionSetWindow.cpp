@@ -130,9 +130,8 @@ QString CountsText(const TSetCheck& check) {
 const QString kQuestionSetTitle = QStringLiteral("Sada otázek Tarnel");
 
 TQuestionSetWindow::TQuestionSetWindow(QWidget* parent)
-    : QMainWindow(parent), m_changes(new QUndoStack(this)) {
-    setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") +
-                   QDir::toNativeSeparators(QDir::currentPath()));
+    : QMainWindow(parent), m_changes(new QUndoStack(this)), m_folder(QDir::currentPath()) {
+    setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") + QDir::toNativeSeparators(m_folder));
     CreateActions();
     CreateMenus();
     CreateWidgets();
@@ -153,6 +152,10 @@ void TQuestionSetWindow::CreateActions() {
     // Every letter of its name is another action's mnemonic already.
     m_balance = CreateAction(QStringLiteral("Vyrovnat správné odpovědi…"),
                              &TQuestionSetWindow::BalanceAnswers);
+    m_copyTo = CreateAction(QStringLiteral("Kopírovat do jiné sady…"),
+                            &TQuestionSetWindow::CopyToAnotherSet);
+    m_moveTo = CreateAction(QStringLiteral("Přesunout do jiné sady…"),
+                            &TQuestionSetWindow::MoveToAnotherSet);
     m_write = CreateAction(QStringLiteral("Psát o&tázky…"), &TQuestionSetWindow::WriteQuestions);
     m_import = CreateAction(QStringLiteral("&Importovat…"), &TQuestionSetWindow::ImportQuestions);
     m_export = CreateAction(QStringLiteral("&Exportovat…"), &TQuestionSetWindow::ExportQuestions);
@@ -203,6 +206,8 @@ void TQuestionSetWindow::CreateMenus() {
     edit->addSeparator();
     edit->addAction(m_edit);
     edit->addAction(m_remove);
+    edit->addAction(m_copyTo);
+    edit->addAction(m_moveTo);
     edit->addSeparator();
     QAction* find = edit->addAction(QStringLiteral("&Hledat"), this, [this] {
         m_search->setFocus();
@@ -231,9 +236,14 @@ void TQuestionSetWindow::ShowHelp() {
             "a stav, jak ho přečte hra.\n\n"
             "Hledat najde otázky podle znění, odpovědí nebo autora bez ohledu na velikost "
             "písmen a diakritiku. Upravit… (Enter) opraví vybranou otázku, Odstranit (Delete) "
-            "ji přesune do koše; vybrat lze i více řádků najednou. Zpět (Ctrl+Z) vrátí úpravu, "
-            "odstranění, přesun, import i vyrovnání odpovědí, Znovu (Ctrl+Shift+Z) je provede "
-            "znovu.\n\n"
+            "ji přesune do koše; vybrat lze i více řádků najednou. Pod tabulkou je celá otázka "
+            "vybraného řádku s odpověďmi a jejími problémy. Klepnutí na záhlaví sloupce podle "
+            "něj řadí, druhé klepnutí obráceně; Jen s problémy ukáže jen otázky s problémem.\n\n"
+            "Kopírovat do jiné sady… a Přesunout do jiné sady… (v nabídce Úpravy a v místní "
+            "nabídce tabulky) dají vybrané otázky pod volná jména jiné sady a zapíšou seznamy "
+            "pro hru obou sad.\n\n"
+            "Zpět (Ctrl+Z) vrátí úpravu, odstranění, přesun, import, vyrovnání odpovědí i kopii "
+            "do jiné sady, Znovu (Ctrl+Shift+Z) je provede znovu.\n\n"
             "Synchronizovat zapíše seznam SO.Qdx a souhrn Po.Qdx pro hru, jako tlačítko Konec "
             "programu v editoru. Přesunout na volné jméno dá otázce čekající v ~CREATOR.QDX "
             "jméno z rejstříku, Rozšířit rejstřík… přidá nová jména. Stavový řádek říká, jak "
@@ -299,6 +309,14 @@ void TQuestionSetWindow::CreateWidgets() {
     m_remove->setShortcut(QKeySequence::Delete);
     m_remove->setShortcutContext(Qt::WidgetShortcut);
     table->addAction(m_remove);
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& at) {
+        QMenu menu(this);
+        menu.addActions({m_edit, m_remove});
+        menu.addSeparator();
+        menu.addActions({m_copyTo, m_moveTo});
+        menu.exec(table->viewport()->mapToGlobal(at));
+    });
     layout->addWidget(m_questions, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -398,6 +416,10 @@ bool TQuestionSetWindow::Loading() const {
 }
 
 void TQuestionSetWindow::Reload() {
+    // The set is read once the work has left the other set's folder.
+    if (m_visiting) {
+        return;
+    }
     statusBar()->showMessage(QStringLiteral("Čtu sadu otázek…"));
     m_reader.Read();
 }
@@ -461,7 +483,10 @@ void TQuestionSetWindow::UpdateButtons() {
     const bool idle = !m_work.Running();
     const std::size_t selected = m_questions->SelectedRows().size();
     m_edit->setEnabled(idle && selected == 1 && SelectedFile().has_value());
-    m_remove->setEnabled(idle && !SelectedFiles().empty());
+    const bool files = !SelectedFiles().empty();
+    m_remove->setEnabled(idle && files);
+    m_copyTo->setEnabled(idle && files);
+    m_moveTo->setEnabled(idle && files);
     // The waiting question is the only row that stands on no register line.
     const int row = m_questions->SelectedRow();
     m_move->setEnabled(idle && selected == 1 && row >= 0 && Model()->Entry(row).line == 0);
@@ -529,6 +554,7 @@ void TQuestionSetWindow::WorkStarted(const QString& progress, bool canStop) {
 void TQuestionSetWindow::WorkFinished() {
     // A result may have started the next step already.
     if (!m_work.Running()) {
+        m_visiting = false;
         m_busy->hide();
         m_stopWork->hide();
         if (m_closeOnceIdle) {
@@ -561,6 +587,10 @@ void TQuestionSetWindow::StepThroughChanges(bool back) {
     auto* change = static_cast<TSetChange*>(const_cast<QUndoCommand*>(
         m_changes->command(back ? m_changes->index() - 1 : m_changes->index())));
     const QString text = change->text();
+    if (change->VisitsAnotherSet()) {
+        m_reader.Stop();
+        m_visiting = true;
+    }
     // The stack follows once the files did: its own undo and redo only move its index, or
     // drop a change that was refused.
     const auto step = [this, back] { back ? m_changes->undo() : m_changes->redo(); };
@@ -813,7 +843,7 @@ void TQuestionSetWindow::WriteQuestions() {
         return;
     }
     m_editor = new QProcess(this);
-    m_editor->setWorkingDirectory(QDir::currentPath());
+    m_editor->setWorkingDirectory(m_folder);
     connect(m_editor, &QProcess::finished, this, [this] {
         m_editor->deleteLater();
         m_editor = nullptr;
@@ -828,15 +858,14 @@ void TQuestionSetWindow::WriteQuestions() {
     });
     // The launcher brings the click into the folder and becomes the editor there; it ends when
     // the editor does.
-    m_editor->start(QString::fromStdString(SiblingProgram("tarnel-editor-open")),
-                    {QDir::currentPath()});
+    m_editor->start(QString::fromStdString(SiblingProgram("tarnel-editor-open")), {m_folder});
 }
 
 void TQuestionSetWindow::OpenAnotherSet() {
     if (m_work.Running()) {
         return;
     }
-    const std::optional<QString> folder = ChooseQuestionSet(QDir::currentPath());
+    const std::optional<QString> folder = ChooseQuestionSet(m_folder);
     if (!folder) {
         return;
     }
@@ -851,9 +880,9 @@ void TQuestionSetWindow::OpenAnotherSet() {
     }
     // Changes of the old set cannot be taken back in the new one.
     m_changes->clear();
+    m_folder = QDir::currentPath();
     RememberQuestionSet(folder->toStdString());
-    setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") +
-                   QDir::toNativeSeparators(QDir::currentPath()));
+    setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") + QDir::toNativeSeparators(m_folder));
     Reload();
 }
 

@@ -34,6 +34,8 @@ extern const QString kQuestionSetTitle;
 
 class TIoFailure;
 struct TAnswerMove;
+struct TOtherSetCheck;
+struct TQuestionToCopy;
 class TQuestionTable;
 class TSetChange;
 class TQuestionTableModel;
@@ -70,6 +72,12 @@ public:
     void ExportQuestions();
     // Reorders the answers of the fewest questions, so that the right answers spread evenly.
     void BalanceAnswers();
+    // Ask for another set, then copy or move the selected questions there.
+    void CopyToAnotherSet();
+    void MoveToAnotherSet();
+    // Copies or moves the selected questions to the set in `folder`, asking about questions it
+    // holds already and about too few free names there.
+    void CopySelectedTo(const QString& folder, bool move);
     // Shows what the file would bring in and imports it if the author agrees.
     void ImportFrom(const QString& path);
     // Writes every whole question of the set to the file, in the format of its extension; a
@@ -133,6 +141,14 @@ private:
     // The import's second step: the questions the author agreed to.
     void ImportAgreed(std::vector<TIncomingQuestion> questions);
     void BalanceAgreed(std::vector<TAnswerMove> moves);
+    void AskForAnotherSet(bool move);
+    // The copy's second step, once the other set was read.
+    void CopyChecked(const QString& folder, std::vector<TQuestionToCopy> questions,
+                     const TOtherSetCheck& check, bool move);
+    // Adds names to the other set's register, then copies the selected questions again.
+    void EnlargeOtherSet(const QString& folder, std::size_t missing, bool move);
+    // Starts work that enters another set's folder.
+    void StartVisit(const QString& progress, TBackgroundWork::TJob job, const QString& whatFailed);
     void UpdateButtons();
     // The interchange format of a file's extension; says so and gives nullopt for another one.
     std::optional<TFormat> FormatOfFile(const QString& path);
@@ -162,6 +178,8 @@ private:
     QAction* m_move;
     QAction* m_enlarge;
     QAction* m_balance;
+    QAction* m_copyTo;
+    QAction* m_moveTo;
     QAction* m_write;
     QAction* m_import;
     QAction* m_export;
@@ -175,6 +193,10 @@ private:
     TBackgroundWork m_work;
     bool m_closeOnceIdle = false;
     QProcess* m_editor = nullptr;
+    // The set's folder, which stays the working folder but while work visits another set.
+    QString m_folder;
+    // True while work is in another set's folder: nothing reads this set then.
+    bool m_visiting = false;
 };
 
 }  // namespace tarnel

@@ -5,7 +5,9 @@
 #include "Cp1250Text.h"
 #include "FileBytes.h"
 #include "FileNames.h"
+#include "FolderVisit.h"
 #include "QuestionCorrection.h"
+#include "Synchronize.h"
 #include "Trash.h"
 
 namespace tarnel {
@@ -43,6 +45,17 @@ void PutBack(const TFiles& files, TAfterEach afterEach) {
             refuse(file.name);
         }
         afterEach(file);
+    }
+}
+
+// Refuses unless every file still holds the bytes the change left in it.
+template <typename TFiles>
+void RefuseChanged(const TFiles& files) {
+    for (const auto& file : files) {
+        if (ReadFileBytes(PathOfName(file.name)) != file.bytes) {
+            throw TChangeRefused(
+                QStringLiteral("soubor %1 se od té doby změnil").arg(Shown(file.name)));
+        }
     }
 }
 
@@ -88,12 +101,7 @@ void TRemoval::Revert() {
 }
 
 void TRemoval::Apply() {
-    for (const TTrashed& removed : m_removed) {
-        if (ReadFileBytes(PathOfName(removed.name)) != removed.bytes) {
-            throw TChangeRefused(
-                QStringLiteral("soubor %1 se od té doby změnil").arg(Shown(removed.name)));
-        }
-    }
+    RefuseChanged(m_removed);
     for (TTrashed& removed : m_removed) {
         const std::optional<QString> trashed =
             MoveToTrash(QString::fromStdString(PathOfName(removed.name)));
@@ -181,6 +189,77 @@ void TAnswerBalance::Revert() {
 
 void TAnswerBalance::Apply() {
     Replace(&TBalancedQuestion::before, &TBalancedQuestion::after, QStringLiteral("přeuspořádal"));
+}
+
+namespace {
+
+QString CopyText(std::size_t count, bool move) {
+    return (move ? QStringLiteral("přesun %1 do jiné sady") : QStringLiteral("kopie %1 do jiné sady"))
+        .arg(count == 1 ? QStringLiteral("otázky") : QStringLiteral("%1 otázek").arg(count));
+}
+
+}  // namespace
+
+TOtherSetCopyChange::TOtherSetCopyChange(std::string folder, std::vector<TCopiedQuestion> copied,
+                                         bool move)
+    : TSetChange(CopyText(copied.size(), move)),
+      m_folder(std::move(folder)),
+      m_copied(std::move(copied)),
+      m_move(move) {}
+
+std::vector<TQuestionToCopy> TOtherSetCopyChange::Copies() const {
+    std::vector<TQuestionToCopy> copies;
+    for (const TCopiedQuestion& copied : m_copied) {
+        copies.push_back({.name = copied.copyName, .bytes = copied.bytes, .question = {}});
+    }
+    return copies;
+}
+
+std::vector<TQuestionToCopy> TOtherSetCopyChange::Removed() const {
+    std::vector<TQuestionToCopy> removed;
+    for (const TCopiedQuestion& copied : m_copied) {
+        if (copied.originalRemoved) {
+            removed.push_back({.name = copied.name, .bytes = copied.bytes, .question = {}});
+        }
+    }
+    return removed;
+}
+
+// Both sets are checked before either changes: a refused step leaves both as they were.
+void TOtherSetCopyChange::Revert() {
+    const std::vector<TQuestionToCopy> copies = Copies();
+    const std::vector<TQuestionToCopy> removed = Removed();
+    {
+        const TFolderVisit visit(m_folder);
+        RefuseChanged(copies);
+    }
+    for (const TQuestionToCopy& original : removed) {
+        if (NameExists(original.name)) {
+            throw TChangeRefused(
+                QStringLiteral("jméno %1 má mezitím jiný soubor").arg(Shown(original.name)));
+        }
+    }
+    {
+        const TFolderVisit visit(m_folder);
+        for (const TQuestionToCopy& copy : copies) {
+            RemoveUnchangedQuestion(copy.name, copy.bytes);
+        }
+        Synchronize([](std::size_t) {});
+    }
+    PutBack(removed, [](const TQuestionToCopy&) {});
+}
+
+void TOtherSetCopyChange::Apply() {
+    const std::vector<TQuestionToCopy> removed = Removed();
+    RefuseChanged(removed);
+    {
+        const TFolderVisit visit(m_folder);
+        PutBack(Copies(), [](const TQuestionToCopy&) {});
+        Synchronize([](std::size_t) {});
+    }
+    for (const TQuestionToCopy& original : removed) {
+        RemoveUnchangedQuestion(original.name, original.bytes);
+    }
 }
 
 }  // namespace tarnel

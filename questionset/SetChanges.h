@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AnswerBalance.h"
+#include "OtherSetCopy.h"
 
 namespace tarnel {
 
@@ -33,6 +34,8 @@ public:
     // Whether the game's list and summary are written anew after the step, as after the
     // change itself.
     virtual bool Synchronizes() const { return true; }
+    // Whether the step enters another set's folder.
+    virtual bool VisitsAnotherSet() const { return false; }
 
     // The step failed: the stack drops the change at its next undo or redo.
     void Refuse() { m_refused = true; }
@@ -116,6 +119,28 @@ private:
                  const QString& done);
 
     std::vector<TBalancedQuestion> m_reordered;
+};
+
+// Questions copied to another set, where the copies went; with a move, the originals removed
+// from this one.
+class TOtherSetCopyChange : public TSetChange {
+public:
+    // `folder` is the other set's (UTF-8).
+    TOtherSetCopyChange(std::string folder, std::vector<TCopiedQuestion> copied, bool move);
+    void Revert() override;
+    void Apply() override;
+    bool Synchronizes() const override { return m_move; }
+    bool VisitsAnotherSet() const override { return true; }
+
+private:
+    // The copies as files of the other set, under their names there.
+    std::vector<TQuestionToCopy> Copies() const;
+    // The originals the move removed from this set.
+    std::vector<TQuestionToCopy> Removed() const;
+
+    std::string m_folder;
+    std::vector<TCopiedQuestion> m_copied;
+    bool m_move;
 };
 
 }  // namespace tarnel

@@ -6,6 +6,7 @@
 #include "BackgroundWork.h"
 #include "Cp1250Text.h"
 #include "IoFailure.h"
+#include "OtherSetCopy.h"
 #include "QuestionCorrection.h"
 #include "SetChanges.h"
 #include "SetTransfer.h"
@@ -27,6 +28,8 @@ QString WhyItFailed(const std::exception_ptr& failure) {
         return QStringLiteral("mezitím zbylo volných jmen jen %1 pro %2 otázek")
             .arg(tooFew.free)
             .arg(tooFew.needed);
+    } catch (const TSameSet&) {
+        return QStringLiteral("zvolená sada je tatáž jako tato");
     } catch (const TIoFailure& failure) {
         return QString::fromStdString(failure.Message());
     } catch (const TWorkStopped&) {

@@ -57,6 +57,7 @@ TEST_F(OtherSetCopyTest, AMoveSavesTheBytesUnderTheOtherSetsFreeNamesThenRemoves
     EXPECT_EQ(moved.copied[0].copyName, "q2.txt");
     EXPECT_EQ(moved.copied[1].copyName, "q3.txt");
     EXPECT_TRUE(moved.left.empty());
+    EXPECT_TRUE(moved.copied[0].originalRemoved && moved.copied[1].originalRemoved);
     EXPECT_EQ(ReadFile("../b/q2.txt"), first);
     EXPECT_EQ(ReadFile("../b/q3.txt"), third);
     EXPECT_EQ(ReadFile("../b/SO.Qdx"), "q1.txt\r\nq2.txt\r\nq3.txt\r\n");
@@ -118,6 +119,8 @@ TEST_F(OtherSetCopyTest, AnOriginalChangedMeanwhileStaysAndIsNamed) {
     ASSERT_EQ(moved.left.size(), 1u);
     EXPECT_EQ(moved.left[0].name, "q1.txt");
     EXPECT_EQ(moved.left[0].reason, "soubor se mezitím změnil");
+    EXPECT_FALSE(moved.copied[0].originalRemoved);
+    EXPECT_TRUE(moved.copied[1].originalRemoved);
     EXPECT_TRUE(std::filesystem::exists("q1.txt"));
     EXPECT_FALSE(std::filesystem::exists("q2.txt"));
     EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq3.txt\r\n");

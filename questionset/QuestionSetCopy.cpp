@@ -1,0 +1,190 @@
+// The window's copy and move of questions to another set: the other set read off the window's
+// thread, the author asked about questions it holds already and about too few free names, then
+// the copy as one step that Zpět takes back in both sets.
+#include <QDir>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include "CzechCount.h"
+#include "Cp1250Text.h"
+#include "FolderVisit.h"
+#include "OtherSetCopy.h"
+#include "QuestionSetDialog.h"
+#include "QuestionSetWindow.h"
+#include "RegisterEnlargement.h"
+#include "SetChanges.h"
+
+namespace tarnel {
+
+namespace {
+
+QString Names(std::size_t count) {
+    return QString::fromStdString(CzechCount(count, "volné jméno", "volná jména", "volných jmen"));
+}
+
+}  // namespace
+
+void TQuestionSetWindow::CopyToAnotherSet() {
+    AskForAnotherSet(false);
+}
+
+void TQuestionSetWindow::MoveToAnotherSet() {
+    AskForAnotherSet(true);
+}
+
+void TQuestionSetWindow::AskForAnotherSet(bool move) {
+    if (m_work.Running() || SelectedFiles().empty()) {
+        return;
+    }
+    if (const std::optional<QString> folder = ChooseQuestionSet(m_folder)) {
+        CopySelectedTo(*folder, move);
+    }
+}
+
+void TQuestionSetWindow::CopySelectedTo(const QString& folder, bool move) {
+    std::vector<std::string> names;
+    for (const TSelectedFile& file : SelectedFiles()) {
+        names.push_back(file.name);
+    }
+    if (names.empty() || m_work.Running()) {
+        return;
+    }
+    StartVisit(
+        QStringLiteral("Čtu sadu %1…").arg(QDir::toNativeSeparators(folder)),
+        [this, folder, names, move](const TWorkControl&) -> TBackgroundWork::TShowResult {
+            std::vector<TQuestionToCopy> questions = ReadQuestionsToCopy(names);
+            const TOtherSetCheck check = CheckOtherSet(folder.toStdString(), questions);
+            return [this, folder, questions = std::move(questions), check, move]() mutable {
+                CopyChecked(folder, std::move(questions), check, move);
+            };
+        },
+        move ? QStringLiteral("Otázky nelze přesunout") : QStringLiteral("Otázky nelze zkopírovat"));
+}
+
+void TQuestionSetWindow::CopyChecked(const QString& folder, std::vector<TQuestionToCopy> questions,
+                                     const TOtherSetCheck& check, bool move) {
+    const QString shownFolder = QDir::toNativeSeparators(folder);
+    if (!check.held.empty()) {
+        QStringList held;
+        for (const TDuplicate& duplicate : check.held) {
+            const TQuestionToCopy& question = questions[duplicate.index];
+            held << QStringLiteral("%1 „%2“ – stejné znění má %3")
+                        .arg(FromCp1250(question.name), FromCp1250(question.question.Text),
+                             FromCp1250(duplicate.sameAsName));
+        }
+        QMessageBox box(QMessageBox::Question, kQuestionSetTitle,
+                        QStringLiteral("Sada %1 už má stejné znění těchto otázek:\n\n%2\n\n"
+                                       "Vynechat je, nebo je přesto %3?")
+                            .arg(shownFolder, held.join(QLatin1Char('\n')),
+                                 move ? QStringLiteral("přesunout")
+                                      : QStringLiteral("zkopírovat")),
+                        QMessageBox::Cancel, this);
+        QPushButton* leaveOut = box.addButton(QStringLiteral("Vynechat"), QMessageBox::AcceptRole);
+        QPushButton* insist = box.addButton(
+            move ? QStringLiteral("Přesto přesunout") : QStringLiteral("Přesto zkopírovat"),
+            QMessageBox::AcceptRole);
+        box.setDefaultButton(leaveOut);
+        box.exec();
+        if (box.clickedButton() == leaveOut) {
+            // From the last, so that the indexes before stay right.
+            for (auto duplicate = check.held.rbegin(); duplicate != check.held.rend();
+                 ++duplicate) {
+                questions.erase(questions.begin() +
+                                static_cast<std::ptrdiff_t>(duplicate->index));
+            }
+        } else if (box.clickedButton() != insist) {
+            return;
+        }
+        if (questions.empty()) {
+            statusBar()->showMessage(QStringLiteral("Nic nezbylo, sada %1 má všechny otázky.")
+                                         .arg(shownFolder));
+            return;
+        }
+    }
+    if (check.free < questions.size()) {
+        const std::size_t missing = questions.size() - check.free;
+        QMessageBox box(QMessageBox::Warning, kQuestionSetTitle,
+                        QStringLiteral("Sada %1 má jen %2, otázky potřebují %3: chybí %4. Nic "
+                                       "jsem nezměnil.")
+                            .arg(shownFolder, Names(check.free), Names(questions.size()),
+                                 Names(missing)),
+                        QMessageBox::Cancel, this);
+        QPushButton* enlarge =
+            box.addButton(QStringLiteral("Rozšířit rejstřík…"), QMessageBox::AcceptRole);
+        box.setDefaultButton(enlarge);
+        box.exec();
+        if (box.clickedButton() == enlarge) {
+            EnlargeOtherSet(folder, missing, move);
+        }
+        return;
+    }
+    StartVisit(
+        move ? QStringLiteral("Přesouvám otázky do sady %1…").arg(shownFolder)
+             : QStringLiteral("Kopíruji otázky do sady %1…").arg(shownFolder),
+        [this, folder, shownFolder, questions = std::move(questions),
+         move](const TWorkControl&) -> TBackgroundWork::TShowResult {
+            TOtherSetCopy copy = CopyToOtherSet(folder.toStdString(), questions, move);
+            return [this, folder, shownFolder, copy = std::move(copy), move] {
+                KeepChange(new TOtherSetCopyChange(folder.toStdString(), copy.copied, move));
+                QStringList where;
+                for (const TCopiedQuestion& copied : copy.copied) {
+                    where << QStringLiteral("%1 → %2").arg(FromCp1250(copied.name),
+                                                           FromCp1250(copied.copyName));
+                }
+                statusBar()->showMessage(
+                    (move ? QStringLiteral("Přesunuto do sady %1: %2")
+                          : QStringLiteral("Zkopírováno do sady %1: %2"))
+                        .arg(shownFolder, where.join(QStringLiteral(", "))));
+                if (!copy.left.empty()) {
+                    QStringList left;
+                    for (const TOriginalLeft& original : copy.left) {
+                        left << QStringLiteral("%1 (%2)").arg(
+                            FromCp1250(original.name), QString::fromStdString(original.reason));
+                    }
+                    QMessageBox::warning(
+                        this, kQuestionSetTitle,
+                        QStringLiteral("Otázky jsou zkopírované do sady %1 (%2). Tyto však "
+                                       "zůstaly i v této sadě: %3")
+                            .arg(shownFolder, where.join(QStringLiteral(", ")),
+                                 left.join(QStringLiteral(", "))));
+                }
+            };
+        },
+        move ? QStringLiteral("Otázky nelze přesunout") : QStringLiteral("Otázky nelze zkopírovat"));
+}
+
+void TQuestionSetWindow::EnlargeOtherSet(const QString& folder, std::size_t missing, bool move) {
+    bool given = false;
+    const int count = QInputDialog::getInt(
+        this, kQuestionSetTitle,
+        QStringLiteral("Kolik jmen přidat do rejstříku sady %1?")
+            .arg(QDir::toNativeSeparators(folder)),
+        static_cast<int>(missing), 1, 100'000, 1, &given);
+    if (!given) {
+        return;
+    }
+    StartVisit(
+        QStringLiteral("Rozšiřuji rejstřík sady %1…").arg(QDir::toNativeSeparators(folder)),
+        [this, folder, count, move](const TWorkControl&) -> TBackgroundWork::TShowResult {
+            {
+                const TFolderVisit visit(folder.toStdString());
+                tarnel::EnlargeRegister(static_cast<std::size_t>(count));
+            }
+            // Then the same questions once more, which are still selected.
+            return [this, folder, move] { CopySelectedTo(folder, move); };
+        },
+        QStringLiteral("Rejstřík nelze rozšířit"));
+}
+
+void TQuestionSetWindow::StartVisit(const QString& progress, TBackgroundWork::TJob job,
+                                    const QString& whatFailed) {
+    // The work enters the other set's folder, which is the process's working folder meanwhile:
+    // no reading of this set may run then.
+    m_reader.Stop();
+    m_visiting = true;
+    StartWork(progress, false, std::move(job), whatFailed);
+}
+
+}  // namespace tarnel
