@@ -37,9 +37,9 @@ TOtherSetCheck CheckOtherSet(const std::string& folder,
                              const std::vector<TQuestionToCopy>& questions);
 
 struct TCopiedQuestion {
-    std::string name;      // in this set
-    std::string bytes;     // the file's, in either set
-    std::string copyName;  // in the other set
+    std::string name;              // in this set
+    std::string bytes;             // the file's, in either set
+    std::string copyName;          // in the other set
     bool originalRemoved = false;  // by a move
 };
 

@@ -16,7 +16,7 @@ public:
     TFolderVisit& operator=(const TFolderVisit&) = delete;
 
 private:
-    std::string m_back;  // the folder left, by its path (Windows)
+    std::string m_back;     // the folder left, by its path (Windows)
     int m_backHandle = -1;  // and by a handle (POSIX), which a rename of its path cannot mislead
 };
 

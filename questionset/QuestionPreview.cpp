@@ -46,8 +46,8 @@ TQuestionPreview::TQuestionPreview(QWidget* parent)
     SetBold(m_question, true);
     layout->addWidget(m_question);
     for (int index = 0; index < 4; ++index) {
-        m_answers[static_cast<std::size_t>(index)] = PlainLabel(
-            QStringLiteral("Odpověď %1").arg(AnswerLetter(index)), this);
+        m_answers[static_cast<std::size_t>(index)] =
+            PlainLabel(QStringLiteral("Odpověď %1").arg(AnswerLetter(index)), this);
         layout->addWidget(m_answers[static_cast<std::size_t>(index)]);
     }
     layout->addWidget(m_origin);
@@ -58,10 +58,10 @@ TQuestionPreview::TQuestionPreview(QWidget* parent)
 
 void TQuestionPreview::Show(const TEntryCheck* entry) {
     // A damaged file's lines are not a question: it shows its problems only.
-    const bool read = entry && entry->file &&
-                      std::ranges::none_of(entry->problems, [](const TProblem& problem) {
-                          return IsDamage(problem.kind);
-                      });
+    const bool read =
+        entry && entry->file && std::ranges::none_of(entry->problems, [](const TProblem& problem) {
+            return IsDamage(problem.kind);
+        });
     const TQuestion* question = read ? &entry->file->question : nullptr;
     if (entry == nullptr) {
         m_question->setText(QStringLiteral("Vyberte otázku v tabulce."));
@@ -89,9 +89,10 @@ void TQuestionPreview::Show(const TEntryCheck* entry) {
     m_origin->setVisible(entry != nullptr);
     if (entry != nullptr) {
         const QString file = FromCp1250(entry->name);
-        m_origin->setText(question ? QStringLiteral("Autor: %1 · Soubor: %2")
-                                         .arg(FromCp1250(question->Author), file)
-                                   : QStringLiteral("Soubor: %1").arg(file));
+        m_origin->setText(
+            question
+                ? QStringLiteral("Autor: %1 · Soubor: %2").arg(FromCp1250(question->Author), file)
+                : QStringLiteral("Soubor: %1").arg(file));
     }
     const bool problems = entry != nullptr && entry->state == TEntryCheck::TState::Problems;
     m_problems->setVisible(problems);

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-#include "CzechCount.h"
 #include "Cp1250Text.h"
+#include "CzechCount.h"
 #include "FolderVisit.h"
 #include "OtherSetCopy.h"
 #include "QuestionSetDialog.h"
@@ -60,7 +60,8 @@ void TQuestionSetWindow::CopySelectedTo(const QString& folder, bool move) {
                 CopyChecked(folder, std::move(questions), check, move);
             };
         },
-        move ? QStringLiteral("Otázky nelze přesunout") : QStringLiteral("Otázky nelze zkopírovat"));
+        move ? QStringLiteral("Otázky nelze přesunout")
+             : QStringLiteral("Otázky nelze zkopírovat"));
 }
 
 void TQuestionSetWindow::CopyChecked(const QString& folder, std::vector<TQuestionToCopy> questions,
@@ -78,8 +79,7 @@ void TQuestionSetWindow::CopyChecked(const QString& folder, std::vector<TQuestio
                         QStringLiteral("Sada %1 už má stejné znění těchto otázek:\n\n%2\n\n"
                                        "Vynechat je, nebo je přesto %3?")
                             .arg(shownFolder, held.join(QLatin1Char('\n')),
-                                 move ? QStringLiteral("přesunout")
-                                      : QStringLiteral("zkopírovat")),
+                                 move ? QStringLiteral("přesunout") : QStringLiteral("zkopírovat")),
                         QMessageBox::Cancel, this);
         QPushButton* leaveOut = box.addButton(QStringLiteral("Vynechat"), QMessageBox::AcceptRole);
         QPushButton* insist = box.addButton(
@@ -91,26 +91,25 @@ void TQuestionSetWindow::CopyChecked(const QString& folder, std::vector<TQuestio
             // From the last, so that the indexes before stay right.
             for (auto duplicate = check.held.rbegin(); duplicate != check.held.rend();
                  ++duplicate) {
-                questions.erase(questions.begin() +
-                                static_cast<std::ptrdiff_t>(duplicate->index));
+                questions.erase(questions.begin() + static_cast<std::ptrdiff_t>(duplicate->index));
             }
         } else if (box.clickedButton() != insist) {
             return;
         }
         if (questions.empty()) {
-            statusBar()->showMessage(QStringLiteral("Nic nezbylo, sada %1 má všechny otázky.")
-                                         .arg(shownFolder));
+            statusBar()->showMessage(
+                QStringLiteral("Nic nezbylo, sada %1 má všechny otázky.").arg(shownFolder));
             return;
         }
     }
     if (check.free < questions.size()) {
         const std::size_t missing = questions.size() - check.free;
-        QMessageBox box(QMessageBox::Warning, kQuestionSetTitle,
-                        QStringLiteral("Sada %1 má jen %2, otázky potřebují %3: chybí %4. Nic "
-                                       "jsem nezměnil.")
-                            .arg(shownFolder, Names(check.free), Names(questions.size()),
-                                 Names(missing)),
-                        QMessageBox::Cancel, this);
+        QMessageBox box(
+            QMessageBox::Warning, kQuestionSetTitle,
+            QStringLiteral("Sada %1 má jen %2, otázky potřebují %3: chybí %4. Nic "
+                           "jsem nezměnil.")
+                .arg(shownFolder, Names(check.free), Names(questions.size()), Names(missing)),
+            QMessageBox::Cancel, this);
         QPushButton* enlarge =
             box.addButton(QStringLiteral("Rozšířit rejstřík…"), QMessageBox::AcceptRole);
         box.setDefaultButton(enlarge);
@@ -133,10 +132,9 @@ void TQuestionSetWindow::CopyChecked(const QString& folder, std::vector<TQuestio
                     where << QStringLiteral("%1 → %2").arg(FromCp1250(copied.name),
                                                            FromCp1250(copied.copyName));
                 }
-                statusBar()->showMessage(
-                    (move ? QStringLiteral("Přesunuto do sady %1: %2")
-                          : QStringLiteral("Zkopírováno do sady %1: %2"))
-                        .arg(shownFolder, where.join(QStringLiteral(", "))));
+                statusBar()->showMessage((move ? QStringLiteral("Přesunuto do sady %1: %2")
+                                               : QStringLiteral("Zkopírováno do sady %1: %2"))
+                                             .arg(shownFolder, where.join(QStringLiteral(", "))));
                 if (!copy.left.empty()) {
                     QStringList left;
                     for (const TOriginalLeft& original : copy.left) {
@@ -152,16 +150,16 @@ void TQuestionSetWindow::CopyChecked(const QString& folder, std::vector<TQuestio
                 }
             };
         },
-        move ? QStringLiteral("Otázky nelze přesunout") : QStringLiteral("Otázky nelze zkopírovat"));
+        move ? QStringLiteral("Otázky nelze přesunout")
+             : QStringLiteral("Otázky nelze zkopírovat"));
 }
 
 void TQuestionSetWindow::EnlargeOtherSet(const QString& folder, std::size_t missing, bool move) {
     bool given = false;
-    const int count = QInputDialog::getInt(
-        this, kQuestionSetTitle,
-        QStringLiteral("Kolik jmen přidat do rejstříku sady %1?")
-            .arg(QDir::toNativeSeparators(folder)),
-        static_cast<int>(missing), 1, 100'000, 1, &given);
+    const int count = QInputDialog::getInt(this, kQuestionSetTitle,
+                                           QStringLiteral("Kolik jmen přidat do rejstříku sady %1?")
+                                               .arg(QDir::toNativeSeparators(folder)),
+                                           static_cast<int>(missing), 1, 100'000, 1, &given);
     if (!given) {
         return;
     }

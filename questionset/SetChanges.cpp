@@ -194,7 +194,8 @@ void TAnswerBalance::Apply() {
 namespace {
 
 QString CopyText(std::size_t count, bool move) {
-    return (move ? QStringLiteral("přesun %1 do jiné sady") : QStringLiteral("kopie %1 do jiné sady"))
+    return (move ? QStringLiteral("přesun %1 do jiné sady")
+                 : QStringLiteral("kopie %1 do jiné sady"))
         .arg(count == 1 ? QStringLiteral("otázky") : QStringLiteral("%1 otázek").arg(count));
 }
 

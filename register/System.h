@@ -17,6 +17,6 @@ enum class TFolderEntry { Entered, Missing, NotEnterable, TooLong, NotWritable }
 
 // Makes `folder` (UTF-8) the working folder; with `forWriting`, also tells whether files can be
 // made in it.
-TFolderEntry EnterFolder(const std::string& folder, bool forWriting);
+TFolderEntry EnterSystemFolder(const std::string& folder, bool forWriting);
 
 }  // namespace register_tool

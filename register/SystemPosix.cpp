@@ -11,7 +11,7 @@ std::vector<std::string> Utf8Arguments(int argc, char* argv[]) {
     return tarnel::ProgramArguments(argc, argv);
 }
 
-TFolderEntry EnterFolder(const std::string& folder, bool forWriting) {
+TFolderEntry EnterSystemFolder(const std::string& folder, bool forWriting) {
     struct stat entry {};
     if (::stat(folder.c_str(), &entry) != 0 || !S_ISDIR(entry.st_mode)) {
         return TFolderEntry::Missing;

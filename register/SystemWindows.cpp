@@ -37,7 +37,7 @@ std::vector<std::string> Utf8Arguments(int argc, char* argv[]) {
 
 // Windows tells what a user may do in a folder only by trying, so a read-only folder is found
 // out when the register is written, with nothing written either.
-TFolderEntry EnterFolder(const std::string& folder, bool /*forWriting*/) {
+TFolderEntry EnterSystemFolder(const std::string& folder, bool /*forWriting*/) {
     const std::wstring path = tarnel::WidePathOf(folder);
     const DWORD attributes = ::GetFileAttributesW(tarnel::LongPathOf(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {

@@ -148,8 +148,7 @@ TEST_F(OtherSetCopyWindowTest, TooFewFreeNamesChangeNothingUntilTheOtherRegister
         dialog->accept();
     });
     window->CopySelectedTo(m_other, true);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] { return std::filesystem::exists("../other/o2.txt"); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return std::filesystem::exists("../other/o2.txt"); }, 10'000));
     WaitForAll();
     EXPECT_FALSE(std::filesystem::exists("q1.txt"));
     EXPECT_FALSE(std::filesystem::exists("q2.txt"));
@@ -162,8 +161,7 @@ TEST_F(OtherSetCopyWindowTest, AQuestionTheOtherSetHoldsIsLeftOutOnRequest) {
     QString asked;
     PressInNextBox("Vynechat", asked);
     window->CopySelectedTo(m_other, false);
-    ASSERT_TRUE(QTest::qWaitFor([] { return std::filesystem::exists("../other/o1.txt"); },
-                                10'000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return std::filesystem::exists("../other/o1.txt"); }, 10'000));
     WaitForAll();
     EXPECT_TRUE(asked.contains("q2.txt „Kolik je 2 + 2?“ – stejné znění má o3.txt"))
         << asked.toStdString();

@@ -55,8 +55,9 @@ protected:
     }
     void ClickHeader(int column) {
         QHeaderView* header = window->Table()->horizontalHeader();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(column) + 4, header->height() / 2));
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 4, header->height() / 2));
     }
     TQuestionPreview* Preview() const { return window->Questions()->Preview(); }
 };
@@ -85,8 +86,7 @@ TEST_F(QuestionTableTest, EveryColumnShowsAtTheFirstSizeAndTheQuestionTakesTheRe
     }
     EXPECT_GE(header->sectionSize(TQuestionTableModel::Question), 200);
     const QModelIndex cell = table->model()->index(0, TQuestionTableModel::Question);
-    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString().toStdString(),
-              Cp1250ToUtf8(question.Text));
+    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString().toStdString(), Cp1250ToUtf8(question.Text));
 }
 
 TEST_F(QuestionTableTest, ThePreviewShowsTheCurrentQuestionWholeWithItsRightAnswerInWords) {

@@ -1,0 +1,327 @@
+// Reading tarnel-register's options with getopt_long, whole names only.
+#include "Arguments.h"
+
+#include <getopt.h>
+
+#include <charconv>
+#include <string_view>
+
+#include "CommandLine.h"
+
+namespace register_tool {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::size_t kMostNamesPerCall = 100'000;
+
+// A whole number from `least` to `most`; otherwise a TUsageError saying `expected`.
+template <typename TNumber>
+TNumber ParseNumber(std::string_view text, TNumber least, TNumber most, const char* expected) {
+    TNumber number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        number < least || number > most) {
+        throw TUsageError{std::string(expected) + ", ne " + Quoted(text) +
+                          " (viz tarnel-register --help)"};
+    }
+    return number;
+}
+
+std::size_t ParseCount(std::string_view text) {
+    std::size_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || count == 0 ||
+        count > kMostNamesPerCall) {
+        throw TUsageError{"počet jmen musí být celé číslo od 1 do 100000, ne " + Quoted(text) +
+                          " (viz tarnel-register --help)"};
+    }
+    return count;
+}
+
+enum TOption : int {
+    kAdd = 256,
+    kCheck,
+    kBalanceAnswers,
+    kImport,
+    kExport,
+    kFormat,
+    kVariants,
+    kSeed,
+    kAuthor,
+    kSkipRefused,
+    kSkipDuplicates,
+    kCopyTo,
+    kMoveTo,
+    kWithDuplicates,
+    kHelp
+};
+
+constexpr option kOptions[] = {
+    {"add", required_argument, nullptr, kAdd},
+    {"check", no_argument, nullptr, kCheck},
+    {"balance-answers", no_argument, nullptr, kBalanceAnswers},
+    {"import", required_argument, nullptr, kImport},
+    {"export", required_argument, nullptr, kExport},
+    {"format", required_argument, nullptr, kFormat},
+    {"variants", required_argument, nullptr, kVariants},
+    {"seed", required_argument, nullptr, kSeed},
+    {"author", required_argument, nullptr, kAuthor},
+    {"skip-refused", no_argument, nullptr, kSkipRefused},
+    {"skip-duplicates", no_argument, nullptr, kSkipDuplicates},
+    {"copy-to", required_argument, nullptr, kCopyTo},
+    {"move-to", required_argument, nullptr, kMoveTo},
+    {"with-duplicates", no_argument, nullptr, kWithDuplicates},
+    {"help", no_argument, nullptr, kHelp},
+};
+
+const option* OptionNamed(std::string_view name) {
+    for (const option& known : kOptions) {
+        if (name == known.name) {
+            return &known;
+        }
+    }
+    return nullptr;
+}
+
+// getopt_long takes an unambiguous beginning of an option's name for the option; this tool
+// takes only whole names, so that a mistyped option is never a different one.
+void RefuseUnknownOptions(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--"sv) {
+            return;
+        }
+        if (!argument.starts_with('-') || argument == "-"sv) {
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const option* known =
+            argument.starts_with("--"sv)
+                ? OptionNamed(argument.substr(
+                      2, equals == std::string_view::npos ? std::string_view::npos : equals - 2))
+                : nullptr;
+        if (known == nullptr) {
+            throw TUsageError{"neznámá volba " + Quoted(argument) +
+                              " (viz tarnel-register --help)"};
+        }
+        if (known->has_arg == required_argument && equals == std::string_view::npos) {
+            ++i;  // its value, whatever it looks like
+        }
+    }
+}
+
+}  // namespace
+
+const char* const kUsage =
+    "Použití: tarnel-register [SLOŽKA]\n"
+    "        tarnel-register --add POČET [SLOŽKA]\n"
+    "        tarnel-register --check [SLOŽKA]\n"
+    "        tarnel-register --balance-answers [SLOŽKA]\n"
+    "        tarnel-register --import SOUBOR [--format F] [--author JMÉNO] [--skip-refused]\n"
+    "                        [--skip-duplicates] [SLOŽKA]\n"
+    "        tarnel-register --export SOUBOR [--format F] [SLOŽKA]\n"
+    "        tarnel-register --export TEST.pdf [--variants N] [--seed S] [SLOŽKA]\n"
+    "        tarnel-register --copy-to JINÁ_SADA [--with-duplicates] SOUBOR...\n"
+    "        tarnel-register --move-to JINÁ_SADA [--with-duplicates] SOUBOR...\n"
+    "\n"
+    "Ukáže rejstřík FileList.Qdx sady otázek ve SLOŽCE (bez ní v aktuální složce) tak, jak ho\n"
+    "čte editor otázek: kolik má jmen, kolik z nich už má soubor s otázkou, kolik je volných\n"
+    "a které jméno dostane příští uložená otázka.\n"
+    "\n"
+    "  --add POČET   přidá do rejstříku POČET nových jmen (1 až 100000), nebo rejstřík s tolika\n"
+    "                jmény vytvoří, když ve složce není. Nová jména pokračují v číslování\n"
+    "                posledního jména s číslem (q0100.txt, q0101.txt, ...), jinak q0001.txt.\n"
+    "                Jména, která už v rejstříku jsou nebo která už má soubor či složka, "
+    "přeskočí.\n"
+    "  --check       zkontroluje sadu otázek: vypíše každý problém na jeden řádek\n"
+    "                (JMÉNO: problém) v pořadí rejstříku, pak řádek s počty. Najde prázdné\n"
+    "                a poškozené soubory, správnou odpověď mimo 1 až 4, prázdné a stejné\n"
+    "                odpovědi, stejná znění otázek, otázku čekající v ~CREATOR.QDX, jména\n"
+    "                vedoucí mimo složku sady a seznam SO.Qdx a souhrn Po.Qdx, které\n"
+    "                neodpovídají souborům. Pak řekne, jak jsou správné odpovědi\n"
+    "                rozložené mezi A až D, a varuje, když jedno písmeno má víc než polovinu.\n"
+    "  --balance-answers\n"
+    "                přeuspořádá odpovědi co nejmenšího počtu otázek tak, aby se počty\n"
+    "                správných odpovědí A, B, C a D lišily nejvýš o jednu. Znění, odpovědi\n"
+    "                ani to, která je správná, se nemění; mění se jen jejich pořadí. Soubor,\n"
+    "                který se mezitím změnil, nechá být. Pak zapíše SO.Qdx a Po.Qdx.\n"
+    "  --import SOUBOR\n"
+    "                naimportuje otázky ze SOUBORU (CSV, Aiken, GIFT, Moodle XML, .xlsx nebo\n"
+    "                .ods, z prvního listu) pod první\n"
+    "                volná jména rejstříku, jako je ukládá editor, a zapíše SO.Qdx a Po.Qdx.\n"
+    "                Buď všechny, nebo žádnou: když některou otázku nejde převzít nebo je\n"
+    "                v rejstříku málo volných jmen, nezapíše nic a vypíše proč (s řádkem).\n"
+    "                Otázku se stejným zněním, jaké už má soubor sady nebo dřívější otázka\n"
+    "                souboru, vypíše (SOUBOR:ŘÁDEK: stejné znění otázky jako q0003.txt).\n"
+    "                CSV: otázka, odpovědi 1 až 4, správná odpověď (1-4 nebo A-D), autor\n"
+    "                (nepovinný); oddělovač ; , nebo tabulátor. Řádek záhlaví (otázka,\n"
+    "                odpověď 1 až 4 nebo A až D, správná odpověď, autor, česky i anglicky)\n"
+    "                určí sloupce v libovolném pořadí; řádky nad ním a jiné sloupce (číslo,\n"
+    "                poznámka) přeskočí.\n"
+    "  --skip-refused\n"
+    "                naimportuje otázky, které převzít jde, a odmítnuté vypíše\n"
+    "                (SOUBOR:ŘÁDEK: důvod); stav 0, když přišla aspoň jedna.\n"
+    "  --skip-duplicates\n"
+    "                otázky se stejným zněním jako v sadě nebo dříve v souboru vynechá.\n"
+    "  --export SOUBOR\n"
+    "                zapíše všechny otázky sady v pořadí rejstříku do SOUBORU (UTF-8);\n"
+    "                poškozené soubory vynechá a vypíše.\n"
+    "  --variants N  test k vytištění (.pdf) ve N skupinách (1 až 10, bez volby 1): Skupina A,\n"
+    "                B, ... má otázky v jiném pořadí a odpovědi zamíchané, každá svůj klíč.\n"
+    "  --seed S      číslo, ze kterého se pořadí skupin počítá (0 až 4294967295): stejné\n"
+    "                číslo vytiskne stejné skupiny. Bez volby se zvolí a vytiskne na klíči.\n"
+    "  --copy-to JINÁ_SADA SOUBOR...\n"
+    "                zkopíruje otázky ze SOUBORŮ (jedné sady, třeba q1.txt q7.txt nebo\n"
+    "                sada/q1.txt) pod první volná jména rejstříku sady ve složce JINÁ_SADA,\n"
+    "                bajt po bajtu, a zapíše její SO.Qdx a Po.Qdx. Buď všechny, nebo žádnou:\n"
+    "                když má JINÁ_SADA málo volných jmen, nezapíše nic a řekne, kolik chybí.\n"
+    "                Otázku se stejným zněním, jaké už JINÁ_SADA má, vypíše a vynechá.\n"
+    "  --move-to JINÁ_SADA SOUBOR...\n"
+    "                jako --copy-to, pak otázky z jejich sady odstraní (až když jsou všechny\n"
+    "                kopie na místě) a zapíše i její SO.Qdx a Po.Qdx. Soubor, který se\n"
+    "                mezitím změnil, v sadě nechá a vypíše.\n"
+    "  --with-duplicates\n"
+    "                zkopíruje či přesune i otázky, jejichž znění už JINÁ_SADA má.\n"
+    "  --format F    formát souboru: csv, aiken, gift, moodle, xlsx, ods nebo pdf; bez volby\n"
+    "                podle přípony (.csv, .txt = Aiken, .gift, .xml = Moodle XML, .xlsx, .ods,\n"
+    "                .pdf = test k vytištění s klíčem odpovědí, jen pro --export).\n"
+    "  --author JMÉNO\n"
+    "                autor importovaných otázek, u kterých ho soubor neuvádí (jinak unknown).\n"
+    "  --help        vypíše tuto nápovědu.\n"
+    "\n"
+    "Stav je 0, když vše proběhlo, a 1 při chybě; při chybě se nic nezapíše. Volba --check\n"
+    "vrací 0, když sada nemá žádný problém, 2, když nějaké našla, a 1, když ji nešlo\n"
+    "zkontrolovat.\n";
+
+TArguments ParseArguments(const std::vector<std::string>& given) {
+    RefuseUnknownOptions(given);
+    std::vector<std::string> copies = given;
+    std::vector<char*> argv;
+    for (std::string& argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(given.size());
+
+    TArguments arguments;
+    ::opterr = 0;
+    ::optind = 0;  // GNU's way to start afresh
+    for (;;) {
+        const int found = ::getopt_long(argc, argv.data(), ":", kOptions, nullptr);
+        if (found == -1) {
+            break;
+        }
+        const std::string value = ::optarg != nullptr ? ::optarg : "";
+        switch (found) {
+            case kHelp:
+                arguments.help = true;
+                break;
+            case kAdd:
+                arguments.add = ParseCount(value);
+                break;
+            case kCheck:
+                arguments.check = true;
+                break;
+            case kBalanceAnswers:
+                arguments.balanceAnswers = true;
+                break;
+            case kImport:
+                arguments.import = value;
+                break;
+            case kExport:
+                arguments.exportTo = value;
+                break;
+            case kAuthor:
+                arguments.author = value;
+                break;
+            case kSkipRefused:
+                arguments.skipRefused = true;
+                break;
+            case kSkipDuplicates:
+                arguments.skipDuplicates = true;
+                break;
+            case kCopyTo:
+            case kMoveTo:
+                if (arguments.otherSet) {
+                    throw TUsageError{
+                        "--copy-to a --move-to jen jednou (viz tarnel-register --help)"};
+                }
+                arguments.otherSet = value;
+                arguments.move = found == kMoveTo;
+                break;
+            case kWithDuplicates:
+                arguments.withDuplicates = true;
+                break;
+            case kVariants:
+                arguments.variants = ParseNumber<std::size_t>(
+                    value, 1, tarnel::kMostVariants, "počet skupin musí být celé číslo od 1 do 10");
+                break;
+            case kSeed:
+                arguments.seed = ParseNumber<std::uint32_t>(
+                    value, 0, UINT32_MAX, "--seed musí být celé číslo od 0 do 4294967295");
+                break;
+            case kFormat:
+                arguments.format = tarnel::FormatOfName(value);
+                if (!arguments.format) {
+                    throw TUsageError{"neznámý formát " + Quoted(value) +
+                                      ", čeká se csv, aiken, gift, moodle, xlsx, ods nebo pdf"};
+                }
+                break;
+            case ':': {
+                const std::string option = argv[::optind - 1];
+                throw TUsageError{option == "--add"
+                                      ? "za --add chybí počet jmen (viz tarnel-register --help)"
+                                      : "za " + option +
+                                            " chybí hodnota (viz tarnel-register --help)"};
+            }
+            default:
+                throw TUsageError{"neznámá volba " + Quoted(argv[::optind - 1]) +
+                                  " (viz tarnel-register --help)"};
+        }
+    }
+    // What is left, once the options are taken out, is the folder, or the files to copy.
+    for (int i = ::optind; i < argc && arguments.otherSet; ++i) {
+        arguments.files.push_back(argv[i]);
+    }
+    if (arguments.otherSet && arguments.files.empty()) {
+        throw TUsageError{
+            "za --copy-to a --move-to chybí soubory s otázkami (viz tarnel-register "
+            "--help)"};
+    }
+    for (int i = ::optind; i < argc && !arguments.otherSet; ++i) {
+        if (i > ::optind) {
+            throw TUsageError{"nejvýš jedna složka, ne i " + Quoted(argv[i]) +
+                              " (viz tarnel-register --help)"};
+        }
+        arguments.folder = argv[i];
+    }
+    const int actions = (arguments.check ? 1 : 0) + (arguments.balanceAnswers ? 1 : 0) +
+                        (arguments.add ? 1 : 0) + (arguments.import ? 1 : 0) +
+                        (arguments.exportTo ? 1 : 0) + (arguments.otherSet ? 1 : 0);
+    if (actions > 1) {
+        throw TUsageError{
+            "--add, --check, --balance-answers, --import, --export, --copy-to a --move-to nejdou "
+            "spolu (viz tarnel-register --help)"};
+    }
+    if (arguments.withDuplicates && !arguments.otherSet) {
+        throw TUsageError{"--with-duplicates platí jen pro --copy-to a --move-to"};
+    }
+    const std::optional<std::string>& file =
+        arguments.import ? arguments.import : arguments.exportTo;
+    if (file && !arguments.format) {
+        arguments.format = tarnel::FormatOfPath(*file);
+        if (!arguments.format) {
+            throw TUsageError{"formát souboru " + Quoted(*file) +
+                              " nepoznám podle přípony; zvolte ho volbou --format"};
+        }
+    }
+    const bool grouped = arguments.variants > 1 || arguments.seed.has_value();
+    if (grouped && (!arguments.exportTo || arguments.format != tarnel::TFormat::Pdf)) {
+        throw TUsageError{"--variants a --seed platí jen pro test k vytištění (--export TEST.pdf)"};
+    }
+    return arguments;
+}
+
+}  // namespace register_tool

@@ -1,0 +1,40 @@
+// tarnel-register's command line: its options, read into what the commands need, and its help.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Interchange.h"
+
+namespace register_tool {
+
+extern const char* const kUsage;
+
+struct TArguments {
+    std::optional<std::size_t> add;
+    bool check = false;
+    bool balanceAnswers = false;
+    std::optional<std::string> import;
+    std::optional<std::string> exportTo;
+    std::size_t variants = 1;
+    std::optional<std::uint32_t> seed;
+    std::optional<tarnel::TFormat> format;
+    std::string author = "unknown";
+    bool skipRefused = false;
+    bool skipDuplicates = false;
+    std::string folder = ".";
+    // --copy-to and --move-to: the other set, and the question files given (UTF-8 paths).
+    std::optional<std::string> otherSet;
+    bool move = false;
+    bool withDuplicates = false;
+    std::vector<std::string> files;
+    bool help = false;
+};
+
+// Reads the arguments (the program's name first); a TUsageError for a wrong use.
+TArguments ParseArguments(const std::vector<std::string>& given);
+
+}  // namespace register_tool

@@ -1,0 +1,104 @@
+// tarnel-register's check of a set, and the evening out of its right answers.
+#include "Commands.h"
+
+#include <iostream>
+
+#include "AnswerBalance.h"
+#include "CommandLine.h"
+#include "Cp1250.h"
+#include "FileNames.h"
+#include "FileRegister.h"
+#include "IoFailure.h"
+#include "Question.h"
+#include "SetCheck.h"
+#include "Synchronize.h"
+
+namespace register_tool {
+
+namespace {
+
+// Exit status of --check for a set with problems.
+constexpr int kProblemsFound = 2;
+
+void PrintProblems(const std::string& name, const std::vector<tarnel::TProblem>& problems) {
+    for (const tarnel::TProblem& problem : problems) {
+        std::cout << name << ": " << tarnel::DescribeProblem(problem) << '\n';
+    }
+}
+
+// The set in the working folder, checked; a TUsageError when it has no register or the register
+// cannot be read.
+tarnel::TSetCheck CheckedSet(const std::string& folder) {
+    if (!tarnel::NameExists(tarnel::kRegisterName)) {
+        throw TUsageError{"ve složce " + Quoted(folder) +
+                          " není rejstřík FileList.Qdx (vytvoří ho tarnel-register --add 100)"};
+    }
+    try {
+        return tarnel::CheckQuestionSet();
+    } catch (const tarnel::TIoFailure& failure) {
+        throw TUsageError{"rejstřík " + Quoted(RegisterPath()) +
+                          " nelze přečíst: " + failure.Message()};
+    }
+}
+
+// The spread of the right answers over A to D, with its warning, on lines of their own.
+void PrintSpread(const tarnel::TAnswerSpread& spread) {
+    const std::string described = tarnel::DescribeSpread(spread);
+    if (!described.empty()) {
+        std::cout << described << '\n';
+    }
+    if (const std::optional<std::string> warning = tarnel::SpreadWarning(spread)) {
+        std::cout << "Varování: " << *warning << "; vyrovná je tarnel-register --balance-answers\n";
+    }
+}
+
+std::string Letter(int number) {
+    return std::string(1, static_cast<char>('A' + number - 1));
+}
+
+}  // namespace
+
+int CheckSet(const std::string& folder) {
+    const tarnel::TSetCheck check = CheckedSet(folder);
+    for (const tarnel::TEntryCheck& entry : check.entries) {
+        PrintProblems(Shown(entry.name), entry.problems);
+    }
+    if (check.fallback) {
+        PrintProblems(tarnel::kFallbackName, check.fallback->problems);
+    }
+    PrintProblems(tarnel::kListName, check.listProblems);
+    PrintProblems(tarnel::kSummaryName, check.summaryProblems);
+    std::cout << tarnel::DescribeCounts(check) << '\n';
+    PrintSpread(tarnel::SpreadOf(check));
+    return check.ProblemCount() == 0 ? 0 : kProblemsFound;
+}
+
+int BalanceAnswers(const std::string& folder) {
+    const tarnel::TSetCheck check = CheckedSet(folder);
+    const std::vector<tarnel::TAnswerMove> moves = tarnel::PlanAnswerBalance(check);
+    if (moves.empty()) {
+        std::cout << "Správné odpovědi jsou rozložené rovnoměrně, není co měnit.\n";
+        PrintSpread(tarnel::SpreadOf(check));
+        return 0;
+    }
+    tarnel::TBalanceResult result;
+    try {
+        result = tarnel::BalanceAnswers(moves);
+    } catch (const tarnel::TIoFailure& failure) {
+        throw TUsageError{"přeuspořádání se zastavilo: " + failure.Message() +
+                          "; otázky přeuspořádané před tím zůstávají"};
+    }
+    for (const tarnel::TBalancedQuestion& moved : result.moved) {
+        std::cout << Shown(moved.move.name) << ": správná odpověď " << Letter(moved.move.from)
+                  << " → " << Letter(moved.move.to) << '\n';
+    }
+    for (const tarnel::TAnswerMove& move : result.changedMeanwhile) {
+        std::cerr << kProgram << ": " << Shown(move.name)
+                  << ": soubor se mezitím změnil, nechávám ho, jak je\n";
+    }
+    std::cout << "Přeuspořádáno otázek: " << result.moved.size() << '\n';
+    PrintSpread(tarnel::SpreadOf(tarnel::CheckQuestionSet()));
+    return result.changedMeanwhile.empty() ? 0 : 1;
+}
+
+}  // namespace register_tool

@@ -1,0 +1,45 @@
+// What every command of tarnel-register shares: its failures, how it names files and paths,
+// and entering the set's folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "RegisterEnlargement.h"
+
+namespace register_tool {
+
+inline constexpr const char* kProgram = "tarnel-register";
+
+// A wrong use or a failure: one line on standard error, exit status 1.
+struct TUsageError {
+    std::string message;
+};
+
+// Says `message` on standard error; returns the exit status 1.
+int Fail(const std::string& message);
+
+// „text“
+std::string Quoted(std::string_view text);
+
+// Paths are UTF-8 here on every platform; std::filesystem takes them so only as char8_t.
+std::filesystem::path PathOfUtf8(const std::string& utf8);
+std::string Utf8OfPath(const std::filesystem::path& path);
+
+// The register of the working folder, as a full path for the author to find it.
+std::string RegisterPath();
+
+// A register name (Windows-1250) as the author reads it.
+std::string Shown(const std::string& name);
+
+// A path given before entering the set's folder, as the program sees it from there.
+std::string FromStartingFolder(const std::string& path, const std::string& start);
+
+// Makes `folder` the working folder; a TUsageError says why it cannot.
+void EnterFolder(const std::string& folder, bool forWriting);
+
+// The register in the working folder; a TUsageError when it cannot be read.
+tarnel::TRegisterContents ReadRegister();
+
+}  // namespace register_tool

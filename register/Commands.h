@@ -1,0 +1,45 @@
+// The commands of tarnel-register, each run in the set's folder once it is the working folder;
+// each returns the program's exit status or throws a TUsageError.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Interchange.h"
+
+namespace register_tool {
+
+// The register's names and free names (RegisterCommands.cpp).
+int ShowRegister(const std::string& folder);
+int AddNames(std::size_t count);
+
+// The set's check and the spread of its right answers (CheckCommands.cpp).
+int CheckSet(const std::string& folder);
+int BalanceAnswers(const std::string& folder);
+
+// What an import leaves out, and why.
+struct TImportChoice {
+    bool skipRefused = false;
+    bool skipDuplicates = false;
+};
+
+// Import and export (TransferCommands.cpp). `path` is read; `shown`, the path as the author gave
+// it, names the file's lines.
+int ImportFile(const std::string& path, const std::string& shown, tarnel::TFormat format,
+               const std::string& author, TImportChoice choice);
+int ExportFile(const std::string& path, tarnel::TFormat format, std::size_t variants,
+               std::optional<std::uint32_t> seed);
+
+// Copies or moves the question files (register names, UTF-8) of this set to the set in
+// `otherFolder`, `shown` as the author gave it (OtherSetCommands.cpp).
+int CopyToOtherSet(const std::string& otherFolder, const std::string& shown,
+                   const std::vector<std::string>& names, bool move, bool withDuplicates);
+// The folder of the files given (UTF-8 paths), which must be one; a TUsageError otherwise.
+std::string SetOfFiles(const std::vector<std::string>& files);
+// Their names in that folder.
+std::vector<std::string> NamesOfFiles(const std::vector<std::string>& files);
+
+}  // namespace register_tool

@@ -1,0 +1,59 @@
+// tarnel-register's register commands: the names it holds, and more of them.
+#include "Commands.h"
+
+#include <iostream>
+
+#include "CommandLine.h"
+#include "Cp1250.h"
+#include "ExistenceTest.h"
+#include "FileRegister.h"
+#include "IoFailure.h"
+#include "RegisterEnlargement.h"
+
+namespace register_tool {
+
+int ShowRegister(const std::string& folder) {
+    const tarnel::TRegisterContents contents = ReadRegister();
+    if (!contents.exists) {
+        return Fail("ve složce " + Quoted(folder) +
+                    " není rejstřík FileList.Qdx (vytvoří ho tarnel-register --add 100)");
+    }
+    // Counted as End counts: a long register is answered from one listing of the folder.
+    tarnel::TExistenceTest existence(
+        tarnel::TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
+    std::size_t withQuestion = 0;
+    for (const std::string& name : contents.names) {
+        withQuestion += existence.Exists(name) ? 1 : 0;
+    }
+    const std::optional<std::string> next = tarnel::FindFreeFileName();
+    std::cout << "Rejstřík: " << RegisterPath() << '\n'
+              << "Jmen: " << contents.names.size() << '\n'
+              << "S otázkou: " << withQuestion << '\n'
+              << "Volných: " << contents.names.size() - withQuestion << '\n'
+              << "Příští jméno: "
+              << (next ? Shown(*next) : "žádné, rejstřík je plný (zvětšíte ho volbou --add)")
+              << '\n';
+    return 0;
+}
+
+int AddNames(std::size_t count) {
+    tarnel::TEnlargement enlargement;
+    try {
+        enlargement = tarnel::EnlargeRegister(count);
+    } catch (const tarnel::TRegisterUnreadable& failure) {
+        throw TUsageError{"rejstřík " + Quoted(RegisterPath()) +
+                          " nelze přečíst: " + failure.Message()};
+    } catch (const tarnel::TRegisterLocked& locked) {
+        throw TUsageError{locked.what()};
+    } catch (const tarnel::TIoFailure& failure) {
+        throw TUsageError{"rejstřík " + Quoted(RegisterPath()) +
+                          " nelze zapsat: " + failure.Message()};
+    }
+    const std::vector<std::string>& added = enlargement.added;
+    std::cout << "Rejstřík: " << RegisterPath() << '\n'
+              << (enlargement.created ? "Vytvořen se jmény: " : "Přidáno jmen: ") << added.size()
+              << " (" << Shown(added.front()) << " až " << Shown(added.back()) << ")\n";
+    return 0;
+}
+
+}  // namespace register_tool

@@ -1,0 +1,139 @@
+// tarnel-register's import into the set and export out of it.
+#include "Commands.h"
+
+#include <iostream>
+
+#include <filesystem>
+#include <random>
+#include "CommandLine.h"
+#include "Cp1250.h"
+#include "IoFailure.h"
+
+#include "FileBytes.h"
+#include "FileNames.h"
+#include "FileRegister.h"
+#include "SetCheck.h"
+#include "SetTransfer.h"
+
+namespace register_tool {
+
+namespace {
+
+// The seeds chosen for printed groups: short enough to type from a key page.
+constexpr std::uint32_t kNewSeeds = 1'000'000;
+
+std::string ReadWholeFile(const std::string& path) {
+    try {
+        return tarnel::ReadFileBytes(path);
+    } catch (const tarnel::TIoFailure& failure) {
+        throw TUsageError{"soubor " + Quoted(path) + " nelze přečíst: " + failure.Message()};
+    }
+}
+
+// Why an import wrote nothing: the failure it threw.
+std::string WhyNotImported(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const tarnel::TTooFewNames& tooFew) {
+        return "nic jsem nenaimportoval: rejstřík má volných jmen " + std::to_string(tooFew.free) +
+               ", otázek je " + std::to_string(tooFew.needed) + "; chybí " +
+               std::to_string(tooFew.needed - tooFew.free) + " (přidá je tarnel-register --add " +
+               std::to_string(tooFew.needed - tooFew.free) + ")";
+    } catch (const tarnel::TIoFailure& failure) {
+        return failure.Message();
+    }
+}
+
+std::string FileLine(const std::string& path, std::size_t line) {
+    return path + (line > 0 ? ":" + std::to_string(line) : "");
+}
+
+}  // namespace
+
+int ImportFile(const std::string& path, const std::string& shown, tarnel::TFormat format,
+               const std::string& author, TImportChoice choice) {
+    const tarnel::TIncoming incoming = tarnel::ReadQuestions(format, ReadWholeFile(path), author);
+    for (const tarnel::TRefusal& refusal : incoming.refusals) {
+        std::cerr << FileLine(shown, refusal.line) << ": " << refusal.reason << '\n';
+    }
+    if (!incoming.refusals.empty() && (!choice.skipRefused || incoming.questions.empty())) {
+        return Fail("nic jsem nenaimportoval: " + std::to_string(incoming.refusals.size()) +
+                    " z otázek souboru nejde převzít (viz výše)" +
+                    (incoming.questions.empty() ? std::string()
+                                                : "; ostatní naimportuje volba --skip-refused"));
+    }
+    if (!tarnel::NameExists(tarnel::kRegisterName)) {
+        return Fail("ve složce není rejstřík FileList.Qdx (vytvoří ho tarnel-register --add 100)");
+    }
+    // Questions the set or the file holds already are named; imported unless asked otherwise.
+    std::vector<tarnel::TIncomingQuestion> questions;
+    std::vector<bool> duplicate(incoming.questions.size(), false);
+    for (const tarnel::TDuplicate& found : tarnel::FindDuplicates(
+             incoming.questions, tarnel::TextsOfSet(tarnel::CheckQuestionSet()))) {
+        duplicate[found.index] = true;
+        std::cerr << FileLine(shown, incoming.questions[found.index].line) << ": "
+                  << tarnel::DescribeDuplicate(found)
+                  << (choice.skipDuplicates ? " (vynechávám)" : "") << '\n';
+    }
+    for (std::size_t i = 0; i < incoming.questions.size(); ++i) {
+        if (!choice.skipDuplicates || !duplicate[i]) {
+            questions.push_back(incoming.questions[i]);
+        }
+    }
+    if (questions.empty()) {
+        std::cout << "Importováno otázek: 0 (sada už má všechny)\n";
+        return 0;
+    }
+    std::vector<std::string> names;
+    try {
+        names = tarnel::ImportQuestions(questions);
+    } catch (const tarnel::TImportNotUndone& notUndone) {
+        std::string left;
+        for (const std::string& name : notUndone.left) {
+            left += (left.empty() ? "" : ", ") + Shown(name);
+        }
+        return Fail(WhyNotImported(notUndone.cause) +
+                    "; tyto otázky se nepodařilo odstranit a zůstaly v sadě: " + left);
+    } catch (...) {
+        return Fail(WhyNotImported(std::current_exception()));
+    }
+    std::cout << "Importováno otázek: " << names.size() << '\n';
+    for (const std::string& name : names) {
+        std::cout << Shown(name) << '\n';
+    }
+    return 0;
+}
+
+int ExportFile(const std::string& path, tarnel::TFormat format, std::size_t variants,
+               std::optional<std::uint32_t> seed) {
+    if (!tarnel::NameExists(tarnel::kRegisterName)) {
+        return Fail("ve složce není rejstřík FileList.Qdx");
+    }
+    const tarnel::TOutgoingSet set = tarnel::GatherQuestions(format);
+    for (const tarnel::TSkippedFile& skipped : set.skipped) {
+        std::cerr << kProgram << ": vynechávám " << skipped.name << ": " << skipped.reason << '\n';
+    }
+    // A printable test is titled with the set's name: its folder's.
+    tarnel::TExportDetails details;
+    details.title = Utf8OfPath(std::filesystem::current_path().filename());
+    details.variants = variants;
+    // Without a seed, one is chosen; the key pages print it, so the groups can be printed again.
+    details.seed = seed.value_or(std::random_device()() % kNewSeeds);
+    try {
+        tarnel::WriteWholeFile(path, tarnel::WriteQuestions(format, set.questions, details));
+    } catch (const tarnel::TIoFailure& failure) {
+        throw TUsageError{"soubor " + Quoted(path) + " nelze zapsat: " + failure.Message()};
+    } catch (const std::exception& failure) {
+        // A writer's own failure (a zip archive that cannot be made), in its words.
+        throw TUsageError{"soubor " + Quoted(path) + " nelze zapsat: " + failure.what()};
+    }
+    std::cout << "Exportováno otázek: " << set.questions.size() << " ("
+              << tarnel::FormatName(format) << ", " << path << ")\n";
+    if (variants > 1) {
+        std::cout << "Skupin: " << variants << " (znovu je vytiskne --variants " << variants
+                  << " --seed " << details.seed << ")\n";
+    }
+    return 0;
+}
+
+}  // namespace register_tool
