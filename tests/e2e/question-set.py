@@ -2,6 +2,8 @@
 #   question-set.py rows N                  the table shows N rows
 #   question-set.py cell ROW FILE QUESTION STATE
 #                                           the row's file, question and state cells read so
+#   question-set.py where ROW COLUMN        the middle of a cell, on the screen
+#   question-set.py where header COLUMN     the middle of a column's header, on the screen
 import sys
 import time
 
@@ -41,8 +43,20 @@ def wait_for(what, check, timeout=20):
         time.sleep(0.2)
 
 
+def middle(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return "%d %d" % (box.x + box.width // 2, box.y + box.height // 2)
+
+
+
 if __name__ == "__main__":
-    if sys.argv[1] == "rows":
+    if sys.argv[1] == "where":
+        grid = table()
+        if sys.argv[2] == "header":
+            print(middle(grid.getColumnHeader(int(sys.argv[3]))))
+        else:
+            print(middle(grid.getAccessibleAt(int(sys.argv[2]), int(sys.argv[3]))))
+    elif sys.argv[1] == "rows":
         wanted = int(sys.argv[2])
         wait_for("rows", lambda: table().nRows == wanted or "%d rows" % table().nRows)
         print("the table shows %d rows" % wanted)
@@ -55,3 +69,4 @@ if __name__ == "__main__":
             return seen == wanted or repr(seen)
         wait_for("row %d" % row, read)
         print("row %d reads %r" % (row, wanted))
+

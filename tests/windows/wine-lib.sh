@@ -38,16 +38,3 @@ expect_installed() { # WHAT FOLDER FILE...
             fail "no Start-menu entry \"$entry\""
     done
 }
-
-# The first visible window whose title matches, waited for up to SECONDS. A window that goes
-# while xdotool walks the tree (wine makes and drops windows of its own) fails that one search,
-# so it is asked again rather than with --sync.
-wait_for_window() { # TITLE-PATTERN SECONDS
-    local id _
-    for _ in $(seq $(($2 * 10))); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-        [ -z "$id" ] || { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
