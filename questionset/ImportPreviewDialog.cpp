@@ -10,8 +10,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "Cp1250Text.h"
 #include "CzechCount.h"
+#include "QuestionPreview.h"
 
 namespace tarnel {
 
@@ -79,7 +82,29 @@ TImportPreviewDialog::TImportPreviewDialog(const QString& file, const TIncoming&
             }
         }
     }
+    // The question takes the room the other columns leave; its row shows it whole below.
+    QHeaderView* header = m_questions->horizontalHeader();
+    header->setStretchLastSection(false);
+    m_questions->resizeColumnsToContents();
+    const int letter = m_questions->fontMetrics().averageCharWidth();
+    for (const int column : {2, 3, 4}) {
+        header->resizeSection(column, std::max(header->sectionSizeHint(column),
+                                               std::min(header->sectionSize(column), 20 * letter)));
+    }
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
     layout->addWidget(m_questions, 2);
+    m_preview = new TQuestionPreview(this);
+    layout->addWidget(m_preview);
+    connect(m_questions, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0 && row < static_cast<int>(m_incoming.size())) {
+            const auto index = static_cast<std::size_t>(row);
+            m_preview->ShowIncoming(m_incoming[index].question, m_incoming[index].line,
+                                    m_sameAs[index]);
+        }
+    });
+    if (!m_incoming.empty()) {
+        m_questions->setCurrentCell(0, 1);
+    }
 
     const auto duplicates = static_cast<std::size_t>(std::count_if(
         m_sameAs.begin(), m_sameAs.end(), [](const QString& same) { return !same.isEmpty(); }));
@@ -122,7 +147,7 @@ TImportPreviewDialog::TImportPreviewDialog(const QString& file, const TIncoming&
     connect(m_skipDuplicates, &QCheckBox::toggled, this, &TImportPreviewDialog::ShowSummary);
     layout->addWidget(buttons);
     ShowSummary();
-    resize(760, 480);
+    resize(860, 620);
 }
 
 std::vector<TIncomingQuestion> TImportPreviewDialog::Chosen() const {

@@ -20,6 +20,8 @@ class QTableWidget;
 
 namespace tarnel {
 
+class TQuestionPreview;
+
 class TImportPreviewDialog : public QDialog {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     QTableWidget* Questions() const { return m_questions; }
     QTableWidget* Refusals() const { return m_refusals; }
     QLabel* Summary() const { return m_summary; }
+    // The whole question of the current row.
+    TQuestionPreview* Preview() const { return m_preview; }
     // Leaves out the questions the set or the file holds already.
     QCheckBox* SkipDuplicates() const { return m_skipDuplicates; }
     // True when the whole file can be imported.
@@ -47,6 +51,7 @@ private:
     std::size_t m_refused;
     std::size_t m_freeNames;
     QTableWidget* m_questions;
+    TQuestionPreview* m_preview;
     QTableWidget* m_refusals;
     QLabel* m_summary;
     QCheckBox* m_skipDuplicates;

@@ -72,6 +72,38 @@ void TQuestionPreview::Show(const TEntryCheck* entry) {
     } else {
         m_question->setText(FromCp1250(question->Text));
     }
+    ShowAnswers(question);
+    m_origin->setVisible(entry != nullptr);
+    if (entry != nullptr) {
+        const QString file = FromCp1250(entry->name);
+        m_origin->setText(question ? QStringLiteral("Autor: %1 · Soubor: %2")
+                                         .arg(FromCp1250(question->Author), file)
+                                   : QStringLiteral("Soubor: %1").arg(file));
+    }
+    const bool problems = entry != nullptr && entry->state == TEntryCheck::TState::Problems;
+    m_problems->setVisible(problems);
+    if (problems) {
+        QStringList lines{QStringLiteral("Problémy:")};
+        for (const TProblem& problem : entry->problems) {
+            lines << QStringLiteral("– ") + QString::fromStdString(DescribeProblem(problem));
+        }
+        m_problems->setText(lines.join(QLatin1Char('\n')));
+    }
+}
+
+void TQuestionPreview::ShowIncoming(const TQuestion& question, std::size_t line,
+                                    const QString& sameAs) {
+    m_question->setText(FromCp1250(question.Text));
+    ShowAnswers(&question);
+    m_origin->show();
+    m_origin->setText(QStringLiteral("Autor: %1 · Řádek souboru: %2")
+                          .arg(FromCp1250(question.Author))
+                          .arg(line));
+    m_problems->setVisible(!sameAs.isEmpty());
+    m_problems->setText(QStringLiteral("Stejné znění má %1").arg(sameAs));
+}
+
+void TQuestionPreview::ShowAnswers(const TQuestion* question) {
     for (int index = 0; index < 4; ++index) {
         QLabel* answer = m_answers[static_cast<std::size_t>(index)];
         answer->setVisible(question != nullptr);
@@ -85,23 +117,6 @@ void TQuestionPreview::Show(const TEntryCheck* entry) {
                                  FromCp1250(*question->Answers()[static_cast<std::size_t>(index)]),
                                  right ? QStringLiteral("   ✔ správná odpověď") : QString()));
         SetBold(answer, right);
-    }
-    m_origin->setVisible(entry != nullptr);
-    if (entry != nullptr) {
-        const QString file = FromCp1250(entry->name);
-        m_origin->setText(
-            question
-                ? QStringLiteral("Autor: %1 · Soubor: %2").arg(FromCp1250(question->Author), file)
-                : QStringLiteral("Soubor: %1").arg(file));
-    }
-    const bool problems = entry != nullptr && entry->state == TEntryCheck::TState::Problems;
-    m_problems->setVisible(problems);
-    if (problems) {
-        QStringList lines{QStringLiteral("Problémy:")};
-        for (const TProblem& problem : entry->problems) {
-            lines << QStringLiteral("– ") + QString::fromStdString(DescribeProblem(problem));
-        }
-        m_problems->setText(lines.join(QLatin1Char('\n')));
     }
 }
 

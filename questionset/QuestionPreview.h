@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "Question.h"
 #include "SetCheck.h"
 
 class QLabel;
@@ -20,6 +21,9 @@ public:
 
     // Shows the row's question; nothing selected with nullptr.
     void Show(const TEntryCheck* entry);
+    // Shows a question an import brings from the file's `line`; `sameAs` names what has its
+    // text already, where something has.
+    void ShowIncoming(const TQuestion& question, std::size_t line, const QString& sameAs);
 
     QLabel* QuestionText() const { return m_question; }
     QLabel* Answer(int index) const { return m_answers[static_cast<std::size_t>(index)]; }
@@ -27,6 +31,9 @@ public:
     QLabel* Problems() const { return m_problems; }
 
 private:
+    // The question's answers, or none.
+    void ShowAnswers(const TQuestion* question);
+
     QLabel* m_question;
     std::array<QLabel*, 4> m_answers{};
     QLabel* m_origin;

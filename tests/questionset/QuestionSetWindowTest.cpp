@@ -37,6 +37,7 @@
 #include "Question.h"
 #include "QuestionDialog.h"
 #include "QuestionFilter.h"
+#include "QuestionPreview.h"
 #include "QuestionSetWindow.h"
 #include "QuestionSetWindowFixture.h"
 #include "QuestionTableModel.h"
@@ -486,6 +487,18 @@ TEST_F(QuestionSetWindowTest, AnImportOffersWhatCanBeTakenAndMarksWhatTheSetHold
         ASSERT_EQ(preview->Questions()->rowCount(), 2);
         EXPECT_EQ(preview->Questions()->item(0, 4)->text(), "q2.txt");
         EXPECT_EQ(preview->Questions()->item(1, 4)->text(), "");
+        // The question column takes the room left; the current row's question shows whole.
+        QHeaderView* header = preview->Questions()->horizontalHeader();
+        for (const int column : {0, 2, 3, 4}) {
+            EXPECT_GT(header->sectionSize(1), header->sectionSize(column)) << column;
+        }
+        EXPECT_EQ(preview->Preview()->QuestionText()->text(), "Kolik je 2 + 2?");
+        EXPECT_EQ(preview->Preview()->Answer(0)->text(), "A) 4   ✔ správná odpověď");
+        EXPECT_EQ(preview->Preview()->Problems()->text(), "Stejné znění má q2.txt");
+        preview->Questions()->setCurrentCell(1, 0);
+        EXPECT_EQ(preview->Preview()->QuestionText()->text(), "Nová?");
+        EXPECT_EQ(preview->Preview()->Origin()->text(), "Autor: unknown · Řádek souboru: 5");
+        EXPECT_TRUE(preview->Preview()->Problems()->isHidden());
         const auto importButton = [preview] {
             QPushButton* found = nullptr;
             for (QPushButton* button : preview->findChildren<QPushButton*>()) {
