@@ -76,9 +76,10 @@ void TQuestionPreview::Show(const TEntryCheck* entry) {
     m_origin->setVisible(entry != nullptr);
     if (entry != nullptr) {
         const QString file = FromCp1250(entry->name);
-        m_origin->setText(question ? QStringLiteral("Autor: %1 · Soubor: %2")
-                                         .arg(FromCp1250(question->Author), file)
-                                   : QStringLiteral("Soubor: %1").arg(file));
+        m_origin->setText(
+            question
+                ? QStringLiteral("Autor: %1 · Soubor: %2").arg(FromCp1250(question->Author), file)
+                : QStringLiteral("Soubor: %1").arg(file));
     }
     const bool problems = entry != nullptr && entry->state == TEntryCheck::TState::Problems;
     m_problems->setVisible(problems);
@@ -96,9 +97,8 @@ void TQuestionPreview::ShowIncoming(const TQuestion& question, std::size_t line,
     m_question->setText(FromCp1250(question.Text));
     ShowAnswers(&question);
     m_origin->show();
-    m_origin->setText(QStringLiteral("Autor: %1 · Řádek souboru: %2")
-                          .arg(FromCp1250(question.Author))
-                          .arg(line));
+    m_origin->setText(
+        QStringLiteral("Autor: %1 · Řádek souboru: %2").arg(FromCp1250(question.Author)).arg(line));
     m_problems->setVisible(!sameAs.isEmpty());
     m_problems->setText(QStringLiteral("Stejné znění má %1").arg(sameAs));
 }

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "CountText.h"
 #include "Cp1250Text.h"
-#include "CzechCount.h"
 #include "FolderVisit.h"
 #include "OtherSetCopy.h"
 #include "QuestionSetDialog.h"
@@ -21,7 +21,7 @@ namespace tarnel {
 namespace {
 
 QString Names(std::size_t count) {
-    return QString::fromStdString(CzechCount(count, "volné jméno", "volná jména", "volných jmen"));
+    return CountText(count, "volné jméno", "volná jména", "volných jmen");
 }
 
 }  // namespace
