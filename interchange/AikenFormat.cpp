@@ -134,10 +134,10 @@ std::string WriteAiken(const std::vector<TOutgoingQuestion>& questions) {
         aiken += Cp1250ToUtf8(question.Text) + "\n";
         const std::array<const std::string*, 4> answers = question.Answers();
         for (std::size_t i = 0; i < 4; ++i) {
-            aiken += std::string(1, static_cast<char>('A' + i)) + ". " + Cp1250ToUtf8(*answers[i]) +
-                     "\n";
+            aiken += std::string(1, AnswerLetter(static_cast<int>(i) + 1)) + ". " +
+                     Cp1250ToUtf8(*answers[i]) + "\n";
         }
-        aiken += std::string("ANSWER: ") + static_cast<char>('A' + question.Correct - 1) + "\n\n";
+        aiken += std::string("ANSWER: ") + AnswerLetter(question.Correct) + "\n\n";
     }
     return aiken;
 }

@@ -200,7 +200,7 @@ public:
             for (std::size_t i = first; i < last; ++i) {
                 const std::size_t column = (i - first) / rows;
                 const std::size_t row = (i - first) % rows;
-                const char letter = static_cast<char>('A' + questions[i].Correct - 1);
+                const char letter = AnswerLetter(questions[i].Correct);
                 const std::string entry = std::to_string(i + 1) + ". " + letter;
                 HPDF_Page_BeginText(m_page);
                 HPDF_Page_TextOut(m_page, kMargin + columnWidth * static_cast<HPDF_REAL>(column),
@@ -242,7 +242,7 @@ public:
 
 private:
     static std::string Lettered(std::size_t answer, const std::string& text) {
-        return std::string(1, static_cast<char>('A' + answer)) + ") " + text;
+        return std::string(1, AnswerLetter(static_cast<int>(answer) + 1)) + ") " + text;
     }
 
     [[noreturn]] void Fail() {

@@ -170,7 +170,7 @@ std::optional<std::pair<std::size_t, std::size_t>> RightAnswersOf(std::string_vi
 
 // The name a header gives an answer's column, as the row's refusals name it: "C" or "3".
 std::string AnswerLabel(const TColumns& columns, std::size_t number) {
-    return columns.lettered ? std::string(1, static_cast<char>('A' + number - 1))
+    return columns.lettered ? std::string(1, AnswerLetter(static_cast<int>(number)))
                             : std::to_string(number);
 }
 

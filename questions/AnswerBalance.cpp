@@ -14,10 +14,6 @@ namespace {
 
 constexpr int kLetters = 4;
 
-char LetterOf(int number) {
-    return static_cast<char>('A' + number - 1);
-}
-
 bool IsReadByTheGame(const TEntryCheck& entry) {
     return entry.file && entry.state != TEntryCheck::TState::Free &&
            std::ranges::none_of(entry.problems,
@@ -59,7 +55,7 @@ std::string DescribeSpread(const TAnswerSpread& spread) {
     std::string described = "Správné odpovědi:";
     for (int letter = 1; letter <= kLetters; ++letter) {
         const std::size_t count = spread.counts[static_cast<std::size_t>(letter - 1)];
-        described += (letter > 1 ? ", " : " ") + std::string(1, LetterOf(letter)) + " " +
+        described += (letter > 1 ? ", " : " ") + std::string(1, AnswerLetter(letter)) + " " +
                      std::to_string((count * 100 + total / 2) / total) + " %";
     }
     return described;
@@ -71,8 +67,8 @@ std::optional<std::string> SpreadWarning(const TAnswerSpread& spread) {
         const std::size_t count = spread.counts[static_cast<std::size_t>(letter - 1)];
         // More than twice a quarter: more than half of all.
         if (count * 2 > total && total >= 2) {
-            return "správná je příliš často odpověď " + std::string(1, LetterOf(letter)) + " (" +
-                   std::to_string((count * 100 + total / 2) / total) + " %)";
+            return "správná je příliš často odpověď " + std::string(1, AnswerLetter(letter)) +
+                   " (" + std::to_string((count * 100 + total / 2) / total) + " %)";
         }
     }
     return std::nullopt;

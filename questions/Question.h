@@ -30,6 +30,11 @@ struct TQuestion {
     const std::string& RightAnswer() const { return *Answers()[Correct - 1]; }
 };
 
+// The letter the programs show for the answer `number` (1 to 4): 'A' to 'D'.
+constexpr char AnswerLetter(int number) {
+    return static_cast<char>('A' + number - 1);
+}
+
 // Shows a text (UTF-8) to the author and returns once they have acknowledged it.
 using TWarn = std::function<void(const std::string& text)>;
 

@@ -31,10 +31,6 @@ void SetBold(QLabel* label, bool bold) {
 
 }  // namespace
 
-QChar AnswerLetter(int index) {
-    return QChar(u'A' + index);
-}
-
 TQuestionPreview::TQuestionPreview(QWidget* parent)
     : QWidget(parent),
       m_question(PlainLabel(QStringLiteral("Znění otázky"), this)),
@@ -47,7 +43,7 @@ TQuestionPreview::TQuestionPreview(QWidget* parent)
     layout->addWidget(m_question);
     for (int index = 0; index < 4; ++index) {
         m_answers[static_cast<std::size_t>(index)] =
-            PlainLabel(QStringLiteral("Odpověď %1").arg(AnswerLetter(index)), this);
+            PlainLabel(QStringLiteral("Odpověď %1").arg(QChar(AnswerLetter(index + 1))), this);
         layout->addWidget(m_answers[static_cast<std::size_t>(index)]);
     }
     layout->addWidget(m_origin);
@@ -113,7 +109,7 @@ void TQuestionPreview::ShowAnswers(const TQuestion* question) {
         // The right answer is said in words and in bold, never by colour alone.
         const bool right = question->Correct == index + 1;
         answer->setText(QStringLiteral("%1) %2%3")
-                            .arg(AnswerLetter(index),
+                            .arg(QChar(AnswerLetter(index + 1)),
                                  FromCp1250(*question->Answers()[static_cast<std::size_t>(index)]),
                                  right ? QStringLiteral("   ✔ správná odpověď") : QString()));
         SetBold(answer, right);

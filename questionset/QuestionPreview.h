@@ -40,7 +40,4 @@ private:
     QLabel* m_problems;
 };
 
-// The letter of the answer at `index` (0 to 3): 'A' to 'D'.
-QChar AnswerLetter(int index);
-
 }  // namespace tarnel

@@ -23,7 +23,6 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
-
 #include "AnswerBalance.h"
 #include "CountText.h"
 #include "Cp1250Text.h"

@@ -53,7 +53,7 @@ void PrintSpread(const tarnel::TAnswerSpread& spread) {
 }
 
 std::string Letter(int number) {
-    return std::string(1, static_cast<char>('A' + number - 1));
+    return std::string(1, tarnel::AnswerLetter(number));
 }
 
 }  // namespace
