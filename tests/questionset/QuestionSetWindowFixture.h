@@ -38,9 +38,12 @@ inline TQuestion Czech(const char* text, const char* answer) {
     return question;
 }
 
+inline const QString kBoxAnswerer = QStringLiteral("AnswerNextBox");
+
 // Answers the next modal box or dialog with `answer` once it is shown.
 inline void AnswerNextBox(std::function<void(QWidget* box)> answer) {
     auto* timer = new QTimer(qApp);
+    timer->setObjectName(kBoxAnswerer);
     QObject::connect(timer, &QTimer::timeout, [timer, answer] {
         if (QWidget* box = QApplication::activeModalWidget()) {
             timer->stop();
@@ -49,6 +52,12 @@ inline void AnswerNextBox(std::function<void(QWidget* box)> answer) {
         }
     });
     timer->start(20);
+}
+
+// Stops the answers still waiting for a box the test never showed: they would answer the next
+// test's box, with what this test captured and is gone.
+inline void StopAnsweringBoxes() {
+    qDeleteAll(qApp->findChildren<QTimer*>(kBoxAnswerer, Qt::FindDirectChildrenOnly));
 }
 
 // Keeps the next message box's text in `text`, then presses `button` in it, or accepts it.
@@ -102,6 +111,7 @@ protected:
         Synchronize([](std::size_t) {});
     }
     void TearDown() override {
+        StopAnsweringBoxes();
         window.reset();
         std::filesystem::current_path("..");
         ::unsetenv("XDG_DATA_HOME");

@@ -581,6 +581,7 @@ protected:
         ::setenv("XDG_DATA_HOME", m_home.c_str(), 1);
     }
     void TearDown() override {
+        test::StopAnsweringBoxes();
         ::unsetenv("XDG_DATA_HOME");
         if (!m_home.empty()) {
             std::filesystem::remove_all(m_home);
