@@ -125,7 +125,7 @@ TEST_F(QuestionTableTest, ThePreviewShowsTheCurrentQuestionWholeWithItsRightAnsw
     EXPECT_EQ(Preview()->QuestionText()->text(), "Kolik je 3 + 3?");
 }
 
-TEST_F(QuestionTableTest, AHeaderClickSortsInCzechOrderBothWaysAndTheSortIsRemembered) {
+TEST_F(QuestionTableTest, AHeaderClickSortsInCzechOrderBothWaysAndTheSortAndPreviewHeightAreRemembered) {
     Open();
     ClickHeader(TQuestionTableModel::Question);
     // The empty file and the free name have no text: first, in register order.
@@ -133,9 +133,17 @@ TEST_F(QuestionTableTest, AHeaderClickSortsInCzechOrderBothWaysAndTheSortIsRemem
               QStringList({"q3.txt", "q6.txt", "q5.txt", "q4.txt", "q1.txt", "q2.txt"}));
     ClickHeader(TQuestionTableModel::Question);
     EXPECT_EQ(FileNamesInOrder().mid(0, 4), QStringList({"q2.txt", "q1.txt", "q4.txt", "q5.txt"}));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&*window));
+    QSplitter* splitter = window->Questions()->Splitter();
+    const int tableHeight = splitter->sizes()[0] - 40;
+    splitter->setSizes({tableHeight, splitter->sizes()[1] + 40});
 
     window.reset();
     Open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&*window));
+    EXPECT_EQ(window->Questions()->Splitter()->sizes()[0], tableHeight);
     EXPECT_EQ(window->Table()->horizontalHeader()->sortIndicatorSection(),
               TQuestionTableModel::Question);
     EXPECT_EQ(FileNamesInOrder().mid(0, 4), QStringList({"q2.txt", "q1.txt", "q4.txt", "q5.txt"}));
