@@ -125,7 +125,7 @@ TEST_F(QuestionTableTest, ThePreviewShowsTheCurrentQuestionWholeWithItsRightAnsw
     EXPECT_EQ(Preview()->QuestionText()->text(), "Kolik je 3 + 3?");
 }
 
-TEST_F(QuestionTableTest, AHeaderClickSortsInCzechOrderBothWaysAndTheSortAndPreviewHeightAreRemembered) {
+TEST_F(QuestionTableTest, AHeaderClickSortsInCzechOrderBothWaysAndSortAndPreviewHeightAreKept) {
     Open();
     ClickHeader(TQuestionTableModel::Question);
     // The empty file and the free name have no text: first, in register order.
