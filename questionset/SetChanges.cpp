@@ -228,12 +228,7 @@ std::vector<TQuestionToCopy> TOtherSetCopyChange::Removed() const {
 
 // Both sets are checked before either changes: a refused step leaves both as they were.
 void TOtherSetCopyChange::Revert() {
-    const std::vector<TQuestionToCopy> copies = Copies();
     const std::vector<TQuestionToCopy> removed = Removed();
-    {
-        const TFolderVisit visit(m_folder);
-        RefuseChanged(copies);
-    }
     for (const TQuestionToCopy& original : removed) {
         if (NameExists(original.name)) {
             throw TChangeRefused(
@@ -242,6 +237,8 @@ void TOtherSetCopyChange::Revert() {
     }
     {
         const TFolderVisit visit(m_folder);
+        const std::vector<TQuestionToCopy> copies = Copies();
+        RefuseChanged(copies);
         for (const TQuestionToCopy& copy : copies) {
             RemoveUnchangedQuestion(copy.name, copy.bytes);
         }
