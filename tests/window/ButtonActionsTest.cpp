@@ -29,7 +29,6 @@ class ButtonActionsTest : public test::TTempFolderTest {
 protected:
     void SetUp() override {
         TTempFolderTest::SetUp();
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::filesystem::copy_file(TARNEL_ASSETS "/Click.wav", "Click.wav");
         SetMessageResponder([this](const TMessage& message) {
             shown.push_back(message);
@@ -40,7 +39,6 @@ protected:
     void TearDown() override {
         form.reset();
         SetMessageResponder(nullptr);
-        ::unsetenv("SDL_AUDIODRIVER");
         TTempFolderTest::TearDown();
     }
 

@@ -11,9 +11,12 @@
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "Form1.h"
@@ -65,13 +68,22 @@ protected:
     void SetUp() override {
         TTempFolderTest::SetUp();
         output = Folder() / "played.raw";
+        // The click is heard through SDL's disk driver, which writes what it plays to a file;
+        // the other widget tests' silent driver comes back afterwards.
+        if (const char* driver = std::getenv("SDL_AUDIODRIVER")) {
+            driverBefore = driver;
+        }
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
         std::filesystem::copy_file(TARNEL_ASSETS "/Click.wav", "Click.wav");
         click = Samples("Click.wav", kWaveHeaderBytes);
     }
     void TearDown() override {
-        ::unsetenv("SDL_AUDIODRIVER");
+        if (driverBefore) {
+            ::setenv("SDL_AUDIODRIVER", driverBefore->c_str(), 1);
+        } else {
+            ::unsetenv("SDL_AUDIODRIVER");
+        }
         ::unsetenv("SDL_DISKAUDIOFILE");
         TTempFolderTest::TearDown();
     }
@@ -111,6 +123,7 @@ protected:
 
     std::filesystem::path output;
     std::vector<std::int16_t> click;
+    std::optional<std::string> driverBefore;
 };
 
 TEST_F(ClickSoundTest, TheFirstClickOpensAndPlaysTheSound) {

@@ -26,7 +26,6 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         // A copy by bytes: SMB over gvfs cannot take a copy's permission bits.
         WriteFile("Click.wav", ReadFile(TARNEL_ASSETS "/Click.wav").value_or(""));
         SetMessageResponder([this](const TMessage& message) { shown.push_back(message); });
@@ -35,7 +34,6 @@ protected:
     void TearDown() override {
         form.reset();
         SetMessageResponder(nullptr);
-        ::unsetenv("SDL_AUDIODRIVER");
         TOnFileSystemTest::TearDown();
     }
 
