@@ -19,6 +19,8 @@ std::string WriteAiken(const std::vector<TOutgoingQuestion>& questions);
 // ("ANSWER: C"): a question's text must not read so.
 bool ReadsAsAikenMarkup(std::string_view line);
 
+TIncoming ReadTypedText(std::string_view bytes, const std::string& defaultAuthor);
+
 TIncoming ReadGift(std::string_view bytes, const std::string& defaultAuthor);
 std::string WriteGift(const std::vector<TOutgoingQuestion>& questions);
 
@@ -35,6 +37,15 @@ public:
 };
 std::string WritePdf(const std::vector<TOutgoingQuestion>& questions,
                      const TExportDetails& details);
+
+TIncoming ReadDocx(std::string_view bytes, const std::string& defaultAuthor);
+TIncoming ReadOdt(std::string_view bytes, const std::string& defaultAuthor);
+// The printable test as a document to edit: the questions a numbered list, their answers a
+// lettered list in it, named paragraph styles, each group's key on a page of its own.
+std::string WriteDocxTest(const std::vector<TOutgoingQuestion>& questions,
+                          const TExportDetails& details);
+std::string WriteOdtTest(const std::vector<TOutgoingQuestion>& questions,
+                         const TExportDetails& details);
 
 TIncoming ReadMoodleXml(std::string_view bytes, const std::string& defaultAuthor);
 std::string WriteMoodleXml(const std::vector<TOutgoingQuestion>& questions);

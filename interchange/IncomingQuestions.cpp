@@ -55,7 +55,8 @@ void TIncomingQuestions::Add(const TFoundQuestion& found) {
                                                  .Answer3 = Utf8ToCp1250(found.answers[2]),
                                                  .Answer4 = Utf8ToCp1250(found.answers[3]),
                                                  .Correct = static_cast<int>(found.right),
-                                                 .Author = Utf8ToCp1250(author)}});
+                                                 .Author = Utf8ToCp1250(author)},
+                                    .rightBy = found.rightBy});
 }
 
 void TIncomingQuestions::Refuse(std::size_t line, std::string reason, std::string text) {

@@ -19,6 +19,7 @@ struct TFoundQuestion {
     std::size_t rightAnswers = 0;  // how many answers are marked right
     std::size_t right = 0;         // the 1-based number of the (last) right one
     std::optional<std::string> author{};
+    std::string rightBy{};  // what in the file marked the right answer, where the format says
 };
 
 class TIncomingQuestions {

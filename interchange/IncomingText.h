@@ -8,8 +8,9 @@
 
 namespace tarnel {
 
-// The bytes as UTF-8 without a byte order mark: UTF-8 where they are valid UTF-8, otherwise
-// read as Windows-1250.
+// The bytes as UTF-8 without a byte order mark: UTF-16 where they start with its byte order
+// mark (Notepad's "Unicode"), UTF-8 where they are valid UTF-8, otherwise read as Windows-1250
+// (Notepad's "ANSI" on a Czech Windows).
 std::string DecodeIncomingText(std::string_view bytes);
 
 // Why a text (valid UTF-8) cannot be one of a question's fields, in Czech: a line break, another

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "DocumentRefusals.h"
 #include "Formats.h"
 
 namespace tarnel {
@@ -19,12 +20,17 @@ struct TFormatNames {
 
 constexpr TFormatNames kFormats[] = {
     {TFormat::Csv, "csv", "csv", "CSV"},
-    {TFormat::Aiken, "txt", "aiken", "Aiken"},
+    {TFormat::TypedText, "txt", "text", "text"},
+    {TFormat::Aiken, "", "aiken", "Aiken"},
     {TFormat::Gift, "gift", "gift", "GIFT"},
     {TFormat::MoodleXml, "xml", "moodle", "Moodle XML"},
     {TFormat::Xlsx, "xlsx", "xlsx", "Excel (.xlsx)"},
     {TFormat::Ods, "ods", "ods", "OpenDocument (.ods)"},
+    {TFormat::Docx, "docx", "docx", "Word (.docx)"},
+    {TFormat::Odt, "odt", "odt", "OpenDocument (.odt)"},
     {TFormat::Pdf, "pdf", "pdf", "PDF"},
+    {TFormat::OldWordDocument, "doc", "", "Word 97–2003 (.doc)"},
+    {TFormat::RichText, "rtf", "", "RTF"},
 };
 
 }  // namespace
@@ -39,7 +45,7 @@ std::optional<TFormat> FormatOfPath(std::string_view path) {
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const TFormatNames& names : kFormats) {
-        if (names.extension == extension) {
+        if (!names.extension.empty() && names.extension == extension) {
             return names.format;
         }
     }
@@ -48,7 +54,7 @@ std::optional<TFormat> FormatOfPath(std::string_view path) {
 
 std::optional<TFormat> FormatOfName(std::string_view name) {
     for (const TFormatNames& names : kFormats) {
-        if (names.option == name) {
+        if (!names.option.empty() && names.option == name) {
             return names.format;
         }
     }
@@ -70,6 +76,8 @@ TIncoming ReadQuestions(TFormat format, std::string_view bytes, const std::strin
             return ReadCsv(bytes, defaultAuthor);
         case TFormat::Aiken:
             return ReadAiken(bytes, defaultAuthor);
+        case TFormat::TypedText:
+            return ReadTypedText(bytes, defaultAuthor);
         case TFormat::Gift:
             return ReadGift(bytes, defaultAuthor);
         case TFormat::MoodleXml:
@@ -78,6 +86,19 @@ TIncoming ReadQuestions(TFormat format, std::string_view bytes, const std::strin
             return ReadXlsx(bytes, defaultAuthor);
         case TFormat::Ods:
             return ReadOds(bytes, defaultAuthor);
+        case TFormat::Docx:
+            return ReadDocx(bytes, defaultAuthor);
+        case TFormat::Odt:
+            return ReadOdt(bytes, defaultAuthor);
+        case TFormat::OldWordDocument:
+        case TFormat::RichText: {
+            TIncoming refused;
+            refused.refusals.push_back({.line = 0,
+                                        .reason = format == TFormat::RichText
+                                                      ? RichTextRefusal()
+                                                      : OldWordDocumentRefusal()});
+            return refused;
+        }
         case TFormat::Pdf: {
             TIncoming refused;
             refused.refusals.push_back(
@@ -92,12 +113,21 @@ bool CanImport(TFormat format) {
     return format != TFormat::Pdf;
 }
 
+bool CanExport(TFormat format) {
+    return format != TFormat::OldWordDocument && format != TFormat::RichText;
+}
+
+bool IsPrintableTest(TFormat format) {
+    return format == TFormat::Pdf || format == TFormat::Docx || format == TFormat::Odt;
+}
+
 std::string WriteQuestions(TFormat format, const std::vector<TOutgoingQuestion>& questions,
                            const TExportDetails& details) {
     switch (format) {
         case TFormat::Csv:
             return WriteCsv(questions);
         case TFormat::Aiken:
+        case TFormat::TypedText:
             return WriteAiken(questions);
         case TFormat::Gift:
             return WriteGift(questions);
@@ -109,6 +139,13 @@ std::string WriteQuestions(TFormat format, const std::vector<TOutgoingQuestion>&
             return WriteOds(questions);
         case TFormat::Pdf:
             return WritePdf(questions, details);
+        case TFormat::Docx:
+            return WriteDocxTest(questions, details);
+        case TFormat::Odt:
+            return WriteOdtTest(questions, details);
+        case TFormat::OldWordDocument:
+        case TFormat::RichText:
+            break;
     }
     return {};
 }

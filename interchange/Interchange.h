@@ -13,13 +13,28 @@
 
 namespace tarnel {
 
-enum class TFormat { Csv, Aiken, Gift, MoodleXml, Xlsx, Ods, Pdf };
+enum class TFormat {
+    Csv,
+    Aiken,
+    TypedText,
+    Gift,
+    MoodleXml,
+    Xlsx,
+    Ods,
+    Docx,
+    Odt,
+    Pdf,
+    OldWordDocument,
+    RichText
+};
 
-// The format a file's extension names: .csv, .txt (Aiken), .gift, .xml (Moodle XML), .xlsx,
-// .ods, .pdf (a printable test, written only), in any case; nullopt for any other.
+// The format a file's extension names: .csv, .txt (typed text, or Aiken where it reads so),
+// .gift, .xml (Moodle XML), .xlsx, .ods, .docx and .odt (a teacher's test in, a printable test
+// out), .pdf (a printable test, written only), .doc and .rtf (refused with advice), in any
+// case; nullopt for any other.
 std::optional<TFormat> FormatOfPath(std::string_view path);
-// The format of a --format value: csv, aiken, gift, moodle, xlsx, ods or pdf; nullopt for any
-// other.
+// The format of a --format value: csv, aiken, text, gift, moodle, xlsx, ods, docx, odt or pdf;
+// nullopt for any other.
 std::optional<TFormat> FormatOfName(std::string_view name);
 
 // A question read from a file, as the editor would have saved it: Windows-1250, one line per
@@ -27,6 +42,9 @@ std::optional<TFormat> FormatOfName(std::string_view name);
 struct TIncomingQuestion {
     std::size_t line = 0;  // the line of the file where it starts
     TQuestion question{};
+    // What marked the right answer in a document ("tučně", "klíč na konci"; UTF-8), where the
+    // format leaves it to the author; empty where the format has a field for it.
+    std::string rightBy{};
 };
 
 // A question of the file that cannot be imported, or a fault of the file as a whole.
@@ -75,8 +93,13 @@ struct TExportDetails {
 std::string WriteQuestions(TFormat format, const std::vector<TOutgoingQuestion>& questions,
                            const TExportDetails& details = {});
 
-// True for the formats questions can be read from: all but the printable test.
+// True for the formats questions can be read from: all but the printable test. (A .doc or .rtf
+// is read only to be refused with advice.)
 bool CanImport(TFormat format);
+// True for the formats questions can be written to: all but .doc and .rtf.
+bool CanExport(TFormat format);
+// True for the formats that print the set as a test: .pdf, .docx and .odt.
+bool IsPrintableTest(TFormat format);
 
 // "CSV", "Aiken", "GIFT", "Moodle XML".
 const char* FormatName(TFormat format);

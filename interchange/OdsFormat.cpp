@@ -1,8 +1,6 @@
 // OpenDocument spreadsheets (.ods): the first table of content.xml, its repeated rows and cells
 // counted rather than spread out, so that a sheet ending in a million repeated empty rows reads
 // in a moment; written with libzip and pugixml with the import's columns.
-#include <zip.h>
-
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -15,6 +13,7 @@
 #include "SheetText.h"
 #include "TableQuestions.h"
 #include "ZipArchive.h"
+#include "ZipWriter.h"
 
 namespace tarnel {
 
@@ -241,73 +240,15 @@ constexpr std::string_view kManifest =
     "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
     "</manifest:manifest>";
 
-struct TSourceFreer {
-    void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
-
-void ThrowZipError(zip_error_t* error) {
-    const std::string why = zip_error_strerror(error);
-    throw TZipFailure("archiv ZIP nelze vytvořit (" + why + ")");
-}
-
-// Adds a part whose bytes the archive copies at once.
-void AddPart(zip_t* zip, const char* name, std::string_view bytes, bool stored) {
-    zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
-    if (source == nullptr) {
-        ThrowZipError(zip_get_error(zip));
-    }
-    const zip_int64_t index = zip_file_add(zip, name, source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        zip_source_free(source);
-        ThrowZipError(zip_get_error(zip));
-    }
-    if (stored) {
-        zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-    }
-}
-
 }  // namespace
 
 std::string WriteOds(const std::vector<TOutgoingQuestion>& questions) {
-    const std::string content = ContentXml(questions);
-    TZipError error;
-    std::unique_ptr<zip_source_t, TSourceFreer> buffer(
-        zip_source_buffer_create(nullptr, 0, 0, &error.error));
-    if (!buffer) {
-        ThrowZipError(&error.error);
-    }
-    // The archive takes the buffer over and frees it at its close; kept to read it back.
-    zip_source_keep(buffer.get());
-    zip_t* zip = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error.error);
-    if (zip == nullptr) {
-        ThrowZipError(&error.error);
-    }
-    try {
-        // The media type first and stored, where readers look for it.
-        AddPart(zip, "mimetype", kMimeType, true);
-        AddPart(zip, "META-INF/manifest.xml", kManifest, false);
-        AddPart(zip, "content.xml", content, false);
-    } catch (...) {
-        zip_discard(zip);
-        throw;
-    }
-    if (zip_close(zip) != 0) {
-        const std::string why = zip_strerror(zip);
-        zip_discard(zip);
-        throw TZipFailure("archiv ZIP nelze vytvořit (" + why + ")");
-    }
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(buffer.get(), &stat) != 0 || zip_source_open(buffer.get()) != 0) {
-        ThrowZipError(zip_source_error(buffer.get()));
-    }
-    std::string bytes(static_cast<std::size_t>(stat.size), '\0');
-    const zip_int64_t read = zip_source_read(buffer.get(), bytes.data(), stat.size);
-    zip_source_close(buffer.get());
-    if (read != static_cast<zip_int64_t>(stat.size)) {
-        ThrowZipError(zip_source_error(buffer.get()));
-    }
-    return bytes;
+    TZipWriter zip;
+    // The media type first and stored, where readers look for it.
+    zip.Add("mimetype", kMimeType, TZipWriter::kStored);
+    zip.Add("META-INF/manifest.xml", kManifest);
+    zip.Add("content.xml", ContentXml(questions));
+    return zip.Finish();
 }
 
 }  // namespace tarnel

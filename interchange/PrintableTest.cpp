@@ -17,6 +17,7 @@
 #include "Cp1250.h"
 #include "Formats.h"
 #include "IoFailure.h"
+#include "PrintableGroups.h"
 
 namespace tarnel {
 
@@ -34,59 +35,6 @@ constexpr std::size_t kKeyColumns = 5;
 // The name lines: each label, and the room its line takes, in points.
 constexpr std::array<std::pair<const char*, HPDF_REAL>, 3> kNameLines = {
     {{"Jméno", 230}, {"Třída", 60}, {"Datum", 80}}};
-
-// A group's letter: A, B, C, …
-char GroupLetter(std::size_t group) {
-    return static_cast<char>('A' + group);
-}
-
-// A number below `bound` from the generator. The modulo's bias is far below what a printed
-// test could show; unlike std::uniform_int_distribution, it is the same on every platform, so a
-// seed prints the same groups everywhere.
-std::size_t Below(std::mt19937& generator, std::size_t bound) {
-    return static_cast<std::size_t>(generator()) % bound;
-}
-
-template <typename T>
-void Shuffle(std::vector<T>& items, std::mt19937& generator) {
-    for (std::size_t i = items.size(); i > 1; --i) {
-        std::swap(items[i - 1], items[Below(generator, i)]);
-    }
-}
-
-// The questions of each group as it prints them: with one group, as the set holds them; with
-// more, every group in an order of its own, each question's answers shuffled and its right
-// answer following them.
-std::vector<std::vector<TQuestion>> Groups(const std::vector<TOutgoingQuestion>& questions,
-                                           std::size_t variants, std::uint32_t seed) {
-    std::vector<std::vector<TQuestion>> groups;
-    std::mt19937 generator(seed);
-    for (std::size_t group = 0; group < std::max<std::size_t>(variants, 1); ++group) {
-        std::vector<TQuestion> printed;
-        for (const TOutgoingQuestion& question : questions) {
-            printed.push_back(question.question);
-        }
-        if (variants > 1) {
-            Shuffle(printed, generator);
-            for (TQuestion& question : printed) {
-                std::vector<std::string> answers;
-                for (const std::string* answer : question.Answers()) {
-                    answers.push_back(*answer);
-                }
-                std::vector<int> order = {1, 2, 3, 4};
-                Shuffle(order, generator);
-                const auto places = question.Answers();
-                for (std::size_t place = 0; place < order.size(); ++place) {
-                    *places[place] = answers[static_cast<std::size_t>(order[place] - 1)];
-                }
-                question.Correct = static_cast<int>(std::ranges::find(order, question.Correct) -
-                                                    order.begin() + 1);
-            }
-        }
-        groups.push_back(std::move(printed));
-    }
-    return groups;
-}
 
 // libharu reports its errors to a handler and in its return values; the handler keeps the
 // first, and the writer checks it after each step, never unwinding through libharu.
@@ -338,15 +286,12 @@ std::string WritePdf(const std::vector<TOutgoingQuestion>& questions,
     TPrintableTest test(details.fontFolder);
     const std::string title = Utf8ToCp1250(details.title.empty() ? "Test" : details.title);
     const std::vector<std::vector<TQuestion>> groups =
-        Groups(questions, details.variants, details.seed);
+        PrintedGroups(questions, details.variants, details.seed);
     const bool grouped = groups.size() > 1;
-    const auto groupName = [](std::size_t group) {
-        return std::string("Skupina ") + GroupLetter(group);
-    };
     for (std::size_t group = 0; group < groups.size(); ++group) {
         test.Title(title);
         if (grouped) {
-            test.Heading(groupName(group));
+            test.Heading(GroupName(group));
         }
         test.NameLines();
         for (std::size_t i = 0; i < groups[group].size(); ++i) {
@@ -354,18 +299,9 @@ std::string WritePdf(const std::vector<TOutgoingQuestion>& questions,
         }
     }
     // The seed on every key page: the same groups can be printed again.
-    std::string again;
-    if (grouped) {
-        again = Utf8ToCp1250("Číslo rozložení skupin: " + std::to_string(details.seed) +
-                             " (stejné skupiny vytiskne znovu volba --variants " +
-                             std::to_string(groups.size()) + " --seed " +
-                             std::to_string(details.seed) + ")");
-    }
+    const std::string again = Utf8ToCp1250(SeedNote(groups.size(), details.seed));
     for (std::size_t group = 0; group < groups.size(); ++group) {
-        test.Key(groups[group],
-                 Utf8ToCp1250(grouped ? "Klíč správných odpovědí – " + groupName(group)
-                                      : std::string("Klíč správných odpovědí")),
-                 again);
+        test.Key(groups[group], Utf8ToCp1250(KeyTitle(groups.size(), group)), again);
     }
     return test.Finish();
 }

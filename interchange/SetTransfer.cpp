@@ -158,7 +158,7 @@ TOutgoingSet GatherQuestions(TFormat format, const TEntriesRead& entriesRead) {
             set.skipped.push_back({Cp1250ToUtf8(entry.name), DamageOf(entry)});
             continue;
         }
-        if (format == TFormat::Aiken) {
+        if (format == TFormat::Aiken || format == TFormat::TypedText) {
             if (const std::optional<std::string> reason = AikenCannotHold(entry.file->question)) {
                 set.skipped.push_back({Cp1250ToUtf8(entry.name), *reason});
                 continue;

@@ -339,19 +339,35 @@ std::size_t RightAnswerOf(std::string_view cell) {
     return 0;
 }
 
-void ReadTableQuestions(const std::vector<TTableRow>& rows, TIncomingQuestions& incoming) {
+namespace {
+
+// The header's row and the columns it names, where the rows have one near their top.
+std::optional<std::pair<std::size_t, TColumns>> FindHeader(const std::vector<TTableRow>& rows) {
     std::size_t seen = 0;
     for (std::size_t i = 0; i < rows.size() && seen < kRowsBeforeHeader; ++i) {
         if (IsBlank(rows[i])) {
             continue;
         }
         ++seen;
-        if (const std::optional<TColumns> columns = ColumnsOfHeader(rows[i])) {
-            ReadByHeader(*columns, rows, i + 1, incoming);
-            return;
+        if (std::optional<TColumns> columns = ColumnsOfHeader(rows[i])) {
+            return std::pair(i, std::move(*columns));
         }
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void ReadTableQuestions(const std::vector<TTableRow>& rows, TIncomingQuestions& incoming) {
+    if (const auto header = FindHeader(rows)) {
+        ReadByHeader(header->second, rows, header->first + 1, incoming);
+        return;
+    }
     ReadInFixedOrder(rows, incoming);
+}
+
+bool NamesQuestionColumns(const std::vector<TTableRow>& rows) {
+    return FindHeader(rows).has_value();
 }
 
 }  // namespace tarnel

@@ -23,6 +23,9 @@ struct TTableRow {
 // template's numbered rows left empty).
 void ReadTableQuestions(const std::vector<TTableRow>& rows, TIncomingQuestions& incoming);
 
+// True where a header near the top of the rows names the question and an answer.
+bool NamesQuestionColumns(const std::vector<TTableRow>& rows);
+
 // The columns a table is written with, which the import's header names: the question, answers
 // 1 to 4, the right answer (a number), the author (UTF-8).
 std::vector<std::string> TableHeader();

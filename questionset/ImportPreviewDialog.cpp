@@ -72,9 +72,13 @@ TImportPreviewDialog::TImportPreviewDialog(const QString& file, const TIncoming&
     questionsLabel->setBuddy(m_questions);
     for (std::size_t i = 0; i < m_incoming.size(); ++i) {
         const TQuestion& question = m_incoming[i].question;
-        AddRow(m_questions,
-               {QString::number(m_incoming[i].line), FromCp1250(question.Text),
-                FromCp1250(question.RightAnswer()), FromCp1250(question.Author), m_sameAs[i]});
+        // In a document, what marked the right answer: the author sees that it was read right.
+        QString right = FromCp1250(question.RightAnswer());
+        if (!m_incoming[i].rightBy.empty()) {
+            right += QStringLiteral(" (%1)").arg(QString::fromStdString(m_incoming[i].rightBy));
+        }
+        AddRow(m_questions, {QString::number(m_incoming[i].line), FromCp1250(question.Text), right,
+                             FromCp1250(question.Author), m_sameAs[i]});
         if (!m_sameAs[i].isEmpty()) {
             for (int column = 0; column < m_questions->columnCount(); ++column) {
                 m_questions->item(static_cast<int>(i), column)

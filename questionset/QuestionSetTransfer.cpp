@@ -24,13 +24,19 @@ namespace tarnel {
 
 namespace {
 
-const QString kInterchangeFilters = QStringLiteral(
-    "Otázky (*.csv *.txt *.gift *.xml *.xlsx *.ods);;CSV z tabulky (*.csv);;Aiken (*.txt);;"
-    "GIFT (*.gift);;Moodle XML (*.xml);;Excel (*.xlsx);;OpenDocument (*.ods)");
+const QString kImportFilters = QStringLiteral(
+    "Otázky a testy (*.csv *.txt *.gift *.xml *.xlsx *.ods *.docx *.odt *.doc *.rtf);;"
+    "CSV z tabulky (*.csv);;Test jako text nebo Aiken (*.txt);;GIFT (*.gift);;"
+    "Moodle XML (*.xml);;Excel (*.xlsx);;OpenDocument (*.ods);;Dokument Word (*.docx *.doc);;"
+    "Dokument Writer (*.odt);;RTF (*.rtf)");
 // The numbers a new printing of groups is offered: short enough to type from a key page.
 constexpr unsigned kNewSeeds = 1'000'000;
-// An export may also print the set as a test.
-const QString kExportFilters = kInterchangeFilters + QStringLiteral(";;Test k vytištění (*.pdf)");
+// An export may also print the set as a test, or write the test as a document to edit.
+const QString kExportFilters = QStringLiteral(
+    "Otázky (*.csv *.txt *.gift *.xml *.xlsx *.ods);;CSV z tabulky (*.csv);;Aiken (*.txt);;"
+    "GIFT (*.gift);;Moodle XML (*.xml);;Excel (*.xlsx);;OpenDocument (*.ods);;"
+    "Test k vytištění (*.pdf);;Test k úpravám ve Wordu (*.docx);;"
+    "Test k úpravám ve Writeru (*.odt)");
 
 // What the import's preview shows: the file's questions, the register's free names and the
 // texts the set holds.
@@ -55,7 +61,8 @@ std::optional<TFormat> TQuestionSetWindow::FormatOfFile(const QString& path) {
     const std::optional<TFormat> format = FormatOfPath(path.toStdString());
     if (!format) {
         ShowFailure(QStringLiteral("Formát souboru %1 nepoznám podle přípony (.csv, .txt pro "
-                                   "Aiken, .gift, .xml pro Moodle XML, .xlsx, .ods).")
+                                   "test jako text či Aiken, .gift, .xml pro Moodle XML, .xlsx, "
+                                   ".ods, .docx, .odt).")
                         .arg(QDir::toNativeSeparators(path)));
     }
     return format;
@@ -63,7 +70,7 @@ std::optional<TFormat> TQuestionSetWindow::FormatOfFile(const QString& path) {
 
 void TQuestionSetWindow::ImportQuestions() {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Importovat otázky"),
-                                                      QDir::homePath(), kInterchangeFilters);
+                                                      QDir::homePath(), kImportFilters);
     if (!path.isEmpty()) {
         ImportFrom(path);
     }
@@ -141,7 +148,13 @@ void TQuestionSetWindow::ExportQuestions() {
             QRegularExpression(QStringLiteral("\\*(\\.\\w+)")).match(filter);
         path += extension.hasMatch() ? extension.captured(1) : QStringLiteral(".csv");
     }
-    if (FormatOfPath(path.toStdString()) != TFormat::Pdf) {
+    const std::optional<TFormat> format = FormatOfPath(path.toStdString());
+    if (format && !CanExport(*format)) {
+        ShowFailure(QStringLiteral("Do formátu %1 exportovat neumím; zvolte .docx nebo .odt.")
+                        .arg(QString::fromUtf8(FormatName(*format))));
+        return;
+    }
+    if (!format || !IsPrintableTest(*format)) {
         ExportTo(path);
         return;
     }
@@ -192,7 +205,7 @@ void TQuestionSetWindow::ExportTo(const QString& path, std::size_t variants, std
             return [this, path, format, set, details] {
                 QString exported = QStringLiteral("Exportováno otázek: %1 (%2) do %3")
                                        .arg(set.questions.size())
-                                       .arg(QString::fromLatin1(FormatName(format)), path);
+                                       .arg(QString::fromUtf8(FormatName(format)), path);
                 if (details.variants > 1) {
                     exported += QStringLiteral(", skupin: %1, číslo rozložení: %2")
                                     .arg(details.variants)

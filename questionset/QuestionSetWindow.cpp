@@ -231,9 +231,11 @@ void TQuestionSetWindow::ShowHelp() {
             "jsou správné odpovědi rozložené mezi A až D; Vyrovnat správné odpovědi… "
             "přeuspořádá odpovědi co nejmenšího počtu otázek tak, aby se počty lišily nejvýš o "
             "jednu.\n\n"
-            "Importovat… přečte otázky z CSV, Aiken, GIFT, Moodle XML nebo z prvního listu "
-            "sešitu .xlsx či .ods, Exportovat… je do "
-            "nich zapíše.\n\n"
+            "Importovat… přečte otázky z CSV, Aiken, GIFT, Moodle XML, z prvního listu "
+            "sešitu .xlsx či .ods, nebo test napsaný jako text, ve Wordu (.docx) či ve Writeru "
+            "(.odt): otázky číslované, odpovědi a) až d), správná označená hvězdičkou, tučně, "
+            "podtržením, zvýrazněním nebo klíčem na konci. Exportovat… je do nich zapíše; do "
+            ".pdf vytiskne test, do .docx a .odt ho zapíše jako dokument k úpravám.\n\n"
             "Delší práce běží na pozadí, její průběh ukazuje stavový řádek a Zrušit ji zastaví."));
 }
 

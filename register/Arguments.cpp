@@ -149,7 +149,7 @@ const char* const kUsage =
     "                který se mezitím změnil, nechá být. Pak zapíše SO.Qdx a Po.Qdx.\n"
     "  --import SOUBOR\n"
     "                naimportuje otázky ze SOUBORU (CSV, Aiken, GIFT, Moodle XML, .xlsx nebo\n"
-    "                .ods, z prvního listu) pod první\n"
+    "                .ods z prvního listu, test napsaný jako text, .docx nebo .odt) pod první\n"
     "                volná jména rejstříku, jako je ukládá editor, a zapíše SO.Qdx a Po.Qdx.\n"
     "                Buď všechny, nebo žádnou: když některou otázku nejde převzít nebo je\n"
     "                v rejstříku málo volných jmen, nezapíše nic a vypíše proč (s řádkem).\n"
@@ -160,6 +160,13 @@ const char* const kUsage =
     "                odpověď 1 až 4 nebo A až D, správná odpověď, autor, česky i anglicky)\n"
     "                určí sloupce v libovolném pořadí; řádky nad ním a jiné sloupce (číslo,\n"
     "                poznámka) přeskočí.\n"
+    "                Test jako text (.txt v UTF-8, UTF-16 či Windows-1250), .docx a .odt:\n"
+    "                otázka začíná číslem a tečkou či závorkou (1. nebo 1)) nebo je položkou\n"
+    "                automatického číslování, odpovědi a) až d) nebo vnořený seznam; správnou\n"
+    "                odpověď označí hvězdička (*b)), tučné písmo, podtržení či zvýraznění,\n"
+    "                řádek ANSWER: B nebo klíč na konci (Klíč: 1b, 2c). Nadpisy a řádky\n"
+    "                před první otázkou přeskočí; tabulku se záhlavím čte jako list.\n"
+    "                Soubor .doc či .rtf odmítne a poradí, jak ho uložit jako .docx.\n"
     "  --skip-refused\n"
     "                naimportuje otázky, které převzít jde, a odmítnuté vypíše\n"
     "                (SOUBOR:ŘÁDEK: důvod); stav 0, když přišla aspoň jedna.\n"
@@ -168,8 +175,12 @@ const char* const kUsage =
     "  --export SOUBOR\n"
     "                zapíše všechny otázky sady v pořadí rejstříku do SOUBORU (UTF-8);\n"
     "                poškozené soubory vynechá a vypíše.\n"
-    "  --variants N  test k vytištění (.pdf) ve N skupinách (1 až 10, bez volby 1): Skupina A,\n"
-    "                B, ... má otázky v jiném pořadí a odpovědi zamíchané, každá svůj klíč.\n"
+    "                Do .docx a .odt zapíše test k vytištění jako dokument k úpravám:\n"
+    "                číslovaný seznam otázek, odpovědi a) až d), styly Otázka a Odpověď,\n"
+    "                klíč na vlastní stránce.\n"
+    "  --variants N  test k vytištění (.pdf, .docx, .odt) ve N skupinách (1 až 10, bez\n"
+    "                volby 1): Skupina A, B, ... má otázky v jiném pořadí a odpovědi\n"
+    "                zamíchané, každá svůj klíč.\n"
     "  --seed S      číslo, ze kterého se pořadí skupin počítá (0 až 4294967295): stejné\n"
     "                číslo vytiskne stejné skupiny. Bez volby se zvolí a vytiskne na klíči.\n"
     "  --copy-to JINÁ_SADA SOUBOR...\n"
@@ -184,9 +195,11 @@ const char* const kUsage =
     "                mezitím změnil, v sadě nechá a vypíše.\n"
     "  --with-duplicates\n"
     "                zkopíruje či přesune i otázky, jejichž znění už JINÁ_SADA má.\n"
-    "  --format F    formát souboru: csv, aiken, gift, moodle, xlsx, ods nebo pdf; bez volby\n"
-    "                podle přípony (.csv, .txt = Aiken, .gift, .xml = Moodle XML, .xlsx, .ods,\n"
-    "                .pdf = test k vytištění s klíčem odpovědí, jen pro --export).\n"
+    "  --format F    formát souboru: csv, aiken, text, gift, moodle, xlsx, ods, docx, odt\n"
+    "                nebo pdf; bez volby podle přípony (.csv, .txt = test jako text, nebo\n"
+    "                Aiken, když má řádky ANSWER: a nečíslované otázky, .gift, .xml = Moodle\n"
+    "                XML, .xlsx, .ods, .docx, .odt, .pdf = test k vytištění s klíčem\n"
+    "                odpovědí, jen pro --export; do .txt zapíše Aiken).\n"
     "  --author JMÉNO\n"
     "                autor importovaných otázek, u kterých ho soubor neuvádí (jinak unknown).\n"
     "  --help        vypíše tuto nápovědu.\n"
@@ -265,8 +278,9 @@ TArguments ParseArguments(const std::vector<std::string>& given) {
             case kFormat:
                 arguments.format = tarnel::FormatOfName(value);
                 if (!arguments.format) {
-                    throw TUsageError{"neznámý formát " + Quoted(value) +
-                                      ", čeká se csv, aiken, gift, moodle, xlsx, ods nebo pdf"};
+                    throw TUsageError{
+                        "neznámý formát " + Quoted(value) +
+                        ", čeká se csv, aiken, text, gift, moodle, xlsx, ods, docx, odt nebo pdf"};
                 }
                 break;
             case ':': {
@@ -318,8 +332,14 @@ TArguments ParseArguments(const std::vector<std::string>& given) {
         }
     }
     const bool grouped = arguments.variants > 1 || arguments.seed.has_value();
-    if (grouped && (!arguments.exportTo || arguments.format != tarnel::TFormat::Pdf)) {
-        throw TUsageError{"--variants a --seed platí jen pro test k vytištění (--export TEST.pdf)"};
+    if (grouped && (!arguments.exportTo || !tarnel::IsPrintableTest(*arguments.format))) {
+        throw TUsageError{
+            "--variants a --seed platí jen pro test k vytištění (--export TEST.pdf, TEST.docx "
+            "nebo TEST.odt)"};
+    }
+    if (arguments.exportTo && !tarnel::CanExport(*arguments.format)) {
+        throw TUsageError{"do formátu " + std::string(tarnel::FormatName(*arguments.format)) +
+                          " neumím exportovat; zvolte .docx nebo .odt"};
     }
     return arguments;
 }

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
              Q("Které slovo se opakuje?", {"stejná", "stejná", "jiná", "jiná "}, 4, "Zkoušející")}},
         TFixtureCase{
             "quiz.txt",
-            TFormat::Aiken,
+            TFormat::TypedText,  // Aiken, which its "ANSWER:" lines tell
             {1, 8},
             {Q("Hlavní město Česka?", {"Brno", "Praha", "Ostrava", "Plzeň"}, 2, "Zkoušející"),
              Q("Kolik nohou má pavouk?", {"šest", "osm", "deset", "čtyři"}, 2, "Zkoušející")}},

@@ -79,9 +79,25 @@ TEST_F(ImportExportToolTest, AnyRefusalOrTooFewNamesWritesNothing) {
         << tooFew.err;
     EXPECT_EQ(FolderEntries(), before);
 
-    const test::TProgramRun unknown = RunTool({"--import", "good.docx"});
+    const test::TProgramRun unknown = RunTool({"--import", "good.pages"});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.err.find("--format"), std::string::npos) << unknown.err;
+
+    // A Word 97 document, however it is named, is refused with the way to a .docx.
+    const std::string word97 = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "1. Q?";
+    WriteFile("test.doc", word97);
+    WriteFile("renamed.docx", word97);
+    const std::set<std::string> withDocuments = FolderEntries();
+    for (const char* document : {"test.doc", "renamed.docx"}) {
+        const test::TProgramRun old = RunTool({"--import", document});
+        EXPECT_EQ(old.status, 1);
+        EXPECT_NE(
+            old.err.find(std::string(document) + ": dokument Word 97–2003 (.doc) neumím přečíst"),
+            std::string::npos)
+            << old.err;
+        EXPECT_NE(old.err.find("„Dokument Word (.docx)“"), std::string::npos) << old.err;
+        EXPECT_EQ(FolderEntries(), withDocuments);
+    }
 }
 
 // A learning platform's export mixes question types: with --skip-refused the good ones come in
@@ -174,6 +190,39 @@ TEST_F(ImportExportToolTest, PrintedGroupsComeBackFromTheirSeed) {
         run.out.substr(at + said.size(), run.out.find(')', at) - at - said.size());
     ASSERT_EQ(RunTool({"--export", "d.pdf", "--variants", "2", "--seed", seed}).status, 0);
     EXPECT_EQ(ReadFile("c.pdf"), ReadFile("d.pdf"));
+}
+
+// The printed test as a document to edit: written by --export, in groups as the PDF is, and a
+// test of one group read back by --import into another set, its key giving the right answers.
+TEST_F(ImportExportToolTest, ATestToEditGoesOutAsADocumentAndComesBackIn) {
+    MakeSet(3);
+    const std::vector<TQuestion> questions = {
+        CzechQuestion("Žlutá?", {"ano", "ne", "možná", "nevím"}, 3),
+        CzechQuestion("Kolik je 2 + 2?", {"3", "4", "5", "22"}, 2)};
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        WriteFile("q" + std::to_string(i + 1) + ".txt", QuestionFileContents(questions[i]));
+    }
+    for (const char* document : {"test.docx", "test.odt"}) {
+        const test::TProgramRun grouped =
+            RunTool({"--export", std::string("grouped-") + document, "--variants", "2"});
+        EXPECT_EQ(grouped.status, 0) << grouped.err;
+        const test::TProgramRun run = RunTool({"--export", document});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::filesystem::create_directory(std::string("other-") + document);
+        std::filesystem::current_path(std::string("other-") + document);
+        MakeSet(2);
+        const test::TProgramRun imported = RunTool({"--import", std::string("../") + document});
+        EXPECT_EQ(imported.status, 0) << imported.err;
+        for (std::size_t i = 0; i < questions.size(); ++i) {
+            EXPECT_EQ(ReadFile("q" + std::to_string(i + 1) + ".txt"),
+                      QuestionFileContents(questions[i]))
+                << document << " " << i;
+        }
+        std::filesystem::current_path("..");
+    }
+    const test::TProgramRun old = RunTool({"--export", "test.doc"});
+    EXPECT_EQ(old.status, 1);
+    EXPECT_NE(old.err.find("zvolte .docx nebo .odt"), std::string::npos) << old.err;
 }
 
 // Taking an import back removes its files; one that cannot be removed (a folder the author may

@@ -1,0 +1,533 @@
+// Reading a teacher's document into questions: the paragraphs walked once, each question kept
+// with its answers until the key at the end is known, then each right answer decided.
+#include "DocumentQuestions.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+
+#include "Cp1250.h"
+#include "CzechCount.h"
+#include "IncomingText.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr std::size_t kAnswers = 4;
+constexpr std::size_t kLongestNumber = 4;  // digits of a question's number
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A letter or digit of any script, as far as a mark's reach is concerned: punctuation, quotes,
+// dashes and symbols do not count.
+bool IsLetterOrDigit(char32_t c) {
+    if (c < 0x80) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    }
+    return c >= 0xC0 && c != 0xD7 && c != 0xF7 && !(c >= 0x2000 && c <= 0x2BFF) &&
+           !(c >= 0x3000 && c <= 0x303F) && !(c >= 0xFE00 && c <= 0xFE6F) && c != 0xFEFF;
+}
+
+// Lower case, without Czech diacritics, single spaces: how key headings are compared.
+std::string ComparedForm(std::string_view text) {
+    static constexpr std::array<std::pair<std::string_view, char>, 30> kLetters = {{
+        {"á", 'a'}, {"č", 'c'}, {"ď", 'd'}, {"é", 'e'}, {"ě", 'e'}, {"í", 'i'},
+        {"ň", 'n'}, {"ó", 'o'}, {"ř", 'r'}, {"š", 's'}, {"ť", 't'}, {"ú", 'u'},
+        {"ů", 'u'}, {"ý", 'y'}, {"ž", 'z'}, {"Á", 'a'}, {"Č", 'c'}, {"Ď", 'd'},
+        {"É", 'e'}, {"Ě", 'e'}, {"Í", 'i'}, {"Ň", 'n'}, {"Ó", 'o'}, {"Ř", 'r'},
+        {"Š", 's'}, {"Ť", 't'}, {"Ú", 'u'}, {"Ů", 'u'}, {"Ý", 'y'}, {"Ž", 'z'},
+    }};
+    std::string form;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto letter = std::ranges::find_if(
+            kLetters, [&](const auto& pair) { return text.substr(i).starts_with(pair.first); });
+        if (letter != kLetters.end()) {
+            form += letter->second;
+            i += letter->first.size();
+            continue;
+        }
+        const char c = text[i++];
+        form += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return form;
+}
+
+// "12. text" or "12) text": the number and where the text starts.
+struct TNumberStart {
+    std::size_t number = 0;
+    std::size_t textStart = 0;
+};
+
+std::optional<TNumberStart> TypedNumberOf(std::string_view text) {
+    std::size_t digits = 0;
+    while (digits < text.size() && IsDigit(text[digits])) {
+        ++digits;
+    }
+    if (digits == 0 || digits > kLongestNumber || digits >= text.size() ||
+        (text[digits] != '.' && text[digits] != ')')) {
+        return std::nullopt;
+    }
+    std::size_t start = digits + 1;
+    // "1.5 kg" and "1.2.2024" are numbers of their own, not a question's.
+    if (start < text.size() && (IsDigit(text[start]) || text[start] == '.')) {
+        return std::nullopt;
+    }
+    while (start < text.size() && text[start] == ' ') {
+        ++start;
+    }
+    return TNumberStart{
+        .number = static_cast<std::size_t>(std::stoul(std::string(text.substr(0, digits)))),
+        .textStart = start};
+}
+
+// "b) text", "B. text", "*b) text": the answer's letter (0 to 3), whether it is starred, and
+// where its text starts.
+struct TLetterStart {
+    std::size_t letter = 0;
+    bool starred = false;
+    std::size_t textStart = 0;
+};
+
+std::optional<TLetterStart> TypedLetterOf(std::string_view text) {
+    TLetterStart start;
+    std::size_t i = 0;
+    if (text.starts_with('*')) {
+        start.starred = true;
+        i = text.find_first_not_of(' ', 1);
+    }
+    if (i == std::string_view::npos || i + 1 >= text.size()) {
+        return std::nullopt;
+    }
+    const char letter = text[i];
+    if (!((letter >= 'a' && letter <= 'd') || (letter >= 'A' && letter <= 'D')) ||
+        (text[i + 1] != ')' && text[i + 1] != '.')) {
+        return std::nullopt;
+    }
+    // "A.B.C." or "a.m." are words, not an answer's letter.
+    if (i + 2 < text.size() && text[i + 2] != ' ') {
+        return std::nullopt;
+    }
+    start.letter = static_cast<std::size_t>((letter | 0x20) - 'a');
+    start.textStart = std::min(text.size(), i + 3);
+    return start;
+}
+
+// The letter (0 to 3) of an "ANSWER: B" line.
+std::optional<std::size_t> AnswerLineOf(std::string_view text) {
+    const std::string form = ComparedForm(text.substr(0, 7));
+    if (form != "answer:" || text.size() < 8) {
+        return std::nullopt;
+    }
+    const std::string_view letter = Trimmed(text.substr(7));
+    if (letter.size() != 1 || (letter[0] | 0x20) < 'a' || (letter[0] | 0x20) > 'd') {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>((letter[0] | 0x20) - 'a');
+}
+
+// What follows a key's heading ("Klíč", "Řešení:", "Answer key: 1b, 2c"), where the paragraph
+// is one: the rest of its text.
+std::optional<std::string_view> KeyHeadingOf(std::string_view text) {
+    static const std::set<std::string, std::less<>> kHeadings = {"klic",
+                                                                 "klic odpovedi",
+                                                                 "klic spravnych odpovedi",
+                                                                 "reseni",
+                                                                 "spravne odpovedi",
+                                                                 "odpovedi",
+                                                                 "spravna reseni",
+                                                                 "answers",
+                                                                 "answer key",
+                                                                 "key"};
+    std::size_t end = text.find(':');
+    std::string_view rest =
+        end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    std::string_view heading = text.substr(0, end);
+    // "Klíč správných odpovědí – Skupina A": the group is the printed test's own.
+    for (const std::string_view dash : {" \xE2\x80\x93 ", " - "}) {
+        if (const std::size_t at = heading.find(dash); at != std::string_view::npos) {
+            heading = heading.substr(0, at);
+        }
+    }
+    if (!kHeadings.contains(ComparedForm(Trimmed(heading)))) {
+        return std::nullopt;
+    }
+    return rest;
+}
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The entries of a key's text: "1b, 2c", "1. B", "1) b", "3 – D", however many on a line.
+void ReadKeyEntries(std::string_view text, std::map<std::size_t, std::vector<std::size_t>>& key) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // A number starts an entry only where no word or number runs into it.
+        if (!IsDigit(text[i]) || (i > 0 && (IsDigit(text[i - 1]) || IsAsciiLetter(text[i - 1]) ||
+                                            (text[i - 1] & 0x80) != 0))) {
+            ++i;
+            continue;
+        }
+        std::size_t number = 0;
+        std::size_t digits = 0;
+        for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) {
+            number = digits < kLongestNumber ? number * 10 + static_cast<std::size_t>(text[i] - '0')
+                                             : number;
+        }
+        for (bool more = true; more && i < text.size();) {
+            if (text.substr(i).starts_with("\xE2\x80\x93")) {  // an en dash
+                i += 3;
+            } else if (std::string_view(" .):-=").find(text[i]) != std::string_view::npos) {
+                ++i;
+            } else {
+                more = false;
+            }
+        }
+        if (digits > kLongestNumber || i >= text.size() || !IsAsciiLetter(text[i])) {
+            continue;
+        }
+        const char letter = static_cast<char>(text[i] | 0x20);
+        const bool alone =
+            i + 1 >= text.size() || (!IsAsciiLetter(text[i + 1]) && (text[i + 1] & 0x80) == 0);
+        ++i;
+        if (letter >= 'a' && letter <= 'd' && alone) {
+            key[number].push_back(static_cast<std::size_t>(letter - 'a'));
+        }
+    }
+}
+
+struct TAnswerFound {
+    std::string text;
+    std::uint8_t marks = 0;
+    bool starred = false;
+};
+
+struct TQuestionFound {
+    std::size_t line = 0;
+    std::size_t number = 0;  // as typed, or counted
+    std::string text;
+    std::optional<int> listLevel{};
+    std::vector<TAnswerFound> answers{};
+    std::vector<std::size_t> answerLines{};  // letters of "ANSWER:" lines
+    std::string strayText{};                 // text after the answers that is none of them
+};
+
+constexpr std::array<std::pair<TTextMark, const char*>, 3> kMarkNames = {
+    {{kBold, "tučně"}, {kUnderline, "podtržení"}, {kHighlight, "zvýraznění"}}};
+
+class TDocumentReader {
+public:
+    explicit TDocumentReader(TIncomingQuestions& incoming) : m_incoming(incoming) {}
+
+    void Read(const std::vector<TDocumentBlock>& blocks) {
+        for (const TDocumentBlock& block : blocks) {
+            if (const auto* paragraph = std::get_if<TParagraph>(&block)) {
+                Take(*paragraph);
+            } else {
+                TakeTable(std::get<TDocumentTable>(block));
+            }
+        }
+        Close();
+        for (const TQuestionFound& question : m_questions) {
+            Decide(question);
+        }
+    }
+
+private:
+    void TakeTable(const TDocumentTable& table) {
+        std::vector<TTableRow> rows;
+        for (std::size_t row = 0; row < table.rows.size(); ++row) {
+            TTableRow cells{.line = table.line + row};
+            for (const std::vector<TParagraph>& cell : table.rows[row]) {
+                std::string text;
+                for (const TParagraph& paragraph : cell) {
+                    if (!paragraph.Text().empty()) {
+                        text += (text.empty() ? "" : "\n") + std::string(paragraph.Text());
+                    }
+                }
+                cells.cells.push_back(std::move(text));
+            }
+            rows.push_back(std::move(cells));
+        }
+        if (NamesQuestionColumns(rows)) {
+            Close();
+            ReadTableQuestions(rows, m_incoming);
+            return;
+        }
+        for (const auto& row : table.rows) {
+            for (const auto& cell : row) {
+                for (const TParagraph& paragraph : cell) {
+                    Take(paragraph);
+                }
+            }
+        }
+    }
+
+    void Take(const TParagraph& paragraph) {
+        const std::string_view text = paragraph.Text();
+        if (text.empty()) {
+            return;
+        }
+        if (m_inKey) {
+            ReadKeyEntries(text, m_key);
+            return;
+        }
+        const std::optional<TListItem>& list = paragraph.List();
+        if (m_current || !m_questions.empty()) {
+            if (const std::optional<std::string_view> rest = KeyHeadingOf(text)) {
+                Close();
+                m_inKey = true;
+                ReadKeyEntries(*rest, m_key);
+                return;
+            }
+        }
+        if (m_current && !m_current->answers.empty()) {
+            if (const std::optional<std::size_t> letter = AnswerLineOf(text)) {
+                m_current->answerLines.push_back(*letter);
+                return;
+            }
+        }
+        if (m_current) {
+            // An item of a list shows its number or letter itself: its text is all typed.
+            if (list && IsAnswerItem(*list)) {
+                AddAnswer(paragraph, 0, false);
+                return;
+            }
+            if (const std::optional<TLetterStart> typed = TypedLetterOf(text)) {
+                if (!list || !IsQuestionItem(*list)) {
+                    AddAnswer(paragraph, typed->textStart, typed->starred);
+                    return;
+                }
+            }
+        }
+        const bool numberedItem = list && list->numbering == TNumbering::Numbers;
+        const std::optional<TNumberStart> typed = numberedItem ? std::nullopt : TypedNumberOf(text);
+        if (typed || numberedItem) {
+            Close();
+            ++m_counted;
+            m_current =
+                TQuestionFound{.line = paragraph.Line(),
+                               .number = typed ? typed->number : m_counted,
+                               .text = std::string(typed ? text.substr(typed->textStart) : text),
+                               .listLevel = list ? std::optional(list->level) : std::nullopt};
+            return;
+        }
+        if (!m_current) {
+            return;  // a title, instructions, name lines
+        }
+        if (m_current->answers.empty()) {
+            m_current->text += ' ';
+            m_current->text += text;
+        } else if (m_current->strayText.empty()) {
+            m_current->strayText = text;
+        }
+    }
+
+    // A list item that starts a question even where an answer could stand.
+    bool IsQuestionItem(const TListItem& list) const {
+        return list.numbering == TNumbering::Numbers &&
+               (!m_current->listLevel || list.level <= *m_current->listLevel);
+    }
+
+    // A list item that is an answer of the current question: lettered, or nested under it.
+    bool IsAnswerItem(const TListItem& list) const {
+        if (list.numbering == TNumbering::Letters) {
+            return true;
+        }
+        if (!m_current->listLevel) {
+            return list.numbering == TNumbering::Other;
+        }
+        return list.level > *m_current->listLevel;
+    }
+
+    void AddAnswer(const TParagraph& paragraph, std::size_t textStart, bool starred) {
+        const std::string_view text = paragraph.Text();
+        textStart = std::min(textStart, text.size());
+        m_current->answers.push_back({.text = std::string(Trimmed(text.substr(textStart))),
+                                      .marks = paragraph.MarksFrom(textStart),
+                                      .starred = starred});
+    }
+
+    void Close() {
+        if (!m_current) {
+            return;
+        }
+        // A numbered line without answers before any question (a title such as "1. pololetí")
+        // is no question.
+        if (m_questions.empty() && m_current->answers.empty()) {
+            m_current.reset();
+            --m_counted;
+            return;
+        }
+        m_questions.push_back(std::move(*m_current));
+        m_current.reset();
+    }
+
+    void Decide(const TQuestionFound& question) {
+        std::vector<std::string> reasons;
+        const std::size_t count = question.answers.size();
+        if (count != kAnswers) {
+            reasons.push_back("otázka má " + CzechCount(count, "odpověď", "odpovědi", "odpovědí") +
+                              ", ne 4");
+        }
+        // What marks each answer as right.
+        std::vector<std::vector<std::string>> marks(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (question.answers[i].starred) {
+                marks[i].push_back("hvězdička");
+            }
+        }
+        for (const auto& [mark, name] : kMarkNames) {
+            std::size_t marked = 0;
+            for (const TAnswerFound& answer : question.answers) {
+                marked += (answer.marks & mark) != 0 ? 1 : 0;
+            }
+            // A mark every answer has is the document's look, not a choice.
+            if (marked == 0 || marked == count) {
+                continue;
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                if ((question.answers[i].marks & mark) != 0) {
+                    marks[i].push_back(name);
+                }
+            }
+        }
+        const auto markLetter = [&](std::size_t letter, const char* how) {
+            if (letter < count) {
+                marks[letter].push_back(how);
+            } else {
+                reasons.push_back(std::string(how) + " dává odpověď " +
+                                  std::string(1, static_cast<char>('A' + letter)) +
+                                  ", kterou otázka nemá");
+            }
+        };
+        for (const std::size_t letter : question.answerLines) {
+            markLetter(letter, "ANSWER:");
+        }
+        if (const auto entry = m_key.find(question.number); entry != m_key.end()) {
+            for (const std::size_t letter : entry->second) {
+                markLetter(letter, "klíč na konci");
+            }
+        }
+        std::vector<std::size_t> right;
+        std::string found;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (marks[i].empty()) {
+                continue;
+            }
+            right.push_back(i);
+            std::set<std::string> named;
+            std::string how;
+            for (const std::string& mark : marks[i]) {
+                if (named.insert(mark).second) {
+                    how += (how.empty() ? "" : ", ") + mark;
+                }
+            }
+            marks[i] = {how};
+            found += std::string(found.empty() ? "" : "; ") + static_cast<char>('A' + i) + " (" +
+                     how + ")";
+        }
+        if (right.empty()) {
+            reasons.push_back(
+                "správná odpověď není označena (hvězdičkou, tučně, podtržením, zvýrazněním, "
+                "řádkem „ANSWER: “ ani klíčem na konci)");
+        } else if (right.size() > 1) {
+            reasons.push_back("správná odpověď je označena víckrát: " + found);
+        }
+        if (!question.strayText.empty()) {
+            reasons.push_back("za odpověďmi je text, který není otázkou ani odpovědí: „" +
+                              question.strayText + "“");
+        }
+        if (!reasons.empty()) {
+            std::string reason = reasons.front();
+            for (std::size_t i = 1; i < reasons.size(); ++i) {
+                reason += "; " + reasons[i];
+            }
+            m_incoming.Refuse(question.line, std::move(reason), question.text);
+            return;
+        }
+        TFoundQuestion accepted{.line = question.line,
+                                .text = question.text,
+                                .rightAnswers = 1,
+                                .right = right.front() + 1,
+                                .rightBy = marks[right.front()].front()};
+        for (const TAnswerFound& answer : question.answers) {
+            accepted.answers.push_back(answer.text);
+        }
+        m_incoming.Add(accepted);
+    }
+
+    TIncomingQuestions& m_incoming;
+    std::optional<TQuestionFound> m_current;
+    std::vector<TQuestionFound> m_questions;
+    std::size_t m_counted = 0;
+    bool m_inKey = false;
+    std::map<std::size_t, std::vector<std::size_t>> m_key;
+};
+
+}  // namespace
+
+void TParagraph::Append(std::string_view utf8, std::uint8_t marks) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        const bool noBreakSpace = utf8.substr(i).starts_with("\xC2\xA0");
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' ||
+            noBreakSpace) {
+            i += noBreakSpace ? 1 : 0;
+            if (!m_text.empty() && m_text.back() != ' ') {
+                m_text += ' ';
+                m_marks.push_back(marks);
+            }
+            continue;
+        }
+        m_text += c;
+        m_marks.push_back(marks);
+    }
+}
+
+std::string_view TParagraph::Text() const {
+    std::string_view text = m_text;
+    while (text.ends_with(' ')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::uint8_t TParagraph::MarksFrom(std::size_t offset) const {
+    const std::string_view text = Text();
+    std::uint8_t common = kBold | kUnderline | kHighlight;
+    bool any = false;
+    for (std::size_t position = offset; position < text.size();) {
+        const std::size_t start = position;
+        const char32_t c = DecodeUtf8(text, position);
+        if (c == kMalformedUtf8 || !IsLetterOrDigit(c)) {
+            continue;
+        }
+        any = true;
+        common &= m_marks[start];
+    }
+    return any ? common : 0;
+}
+
+void ReadDocumentQuestions(const std::vector<TDocumentBlock>& blocks,
+                           TIncomingQuestions& incoming) {
+    TDocumentReader(incoming).Read(blocks);
+}
+
+bool HasNumberedQuestion(std::string_view text) {
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string_view::npos ? text.size() : end;
+        if (TypedNumberOf(Trimmed(text.substr(start, end - start)))) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,30 @@
+// The groups a printed test comes in (Skupina A, B, …): which questions each prints in which
+// order, and the texts the test and its keys name them with. The PDF and the documents to edit
+// print the same groups for the same seed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Interchange.h"
+
+namespace tarnel {
+
+// The questions of each group as it prints them: with one group, as the set holds them; with
+// more, every group in an order of its own, each question's answers shuffled and its right
+// answer following them.
+std::vector<std::vector<TQuestion>> PrintedGroups(const std::vector<TOutgoingQuestion>& questions,
+                                                  std::size_t variants, std::uint32_t seed);
+
+// "Skupina A", "Skupina B", … (UTF-8).
+std::string GroupName(std::size_t group);
+// The heading of a group's key: "Klíč správných odpovědí", with the group's name where the
+// test has more than one (UTF-8).
+std::string KeyTitle(std::size_t groups, std::size_t group);
+// What a key page says of the seed, so that the same groups can be printed again; empty for a
+// test of one group (UTF-8).
+std::string SeedNote(std::size_t groups, std::uint32_t seed);
+
+}  // namespace tarnel
