@@ -454,6 +454,38 @@ void ImportInto(benchmark::State& state, bool onShare) {
     SetNames(state, count);
 }
 
+// 7. Importing a teacher's document of N questions: the .docx or .odt read (unzipped, its styles
+// and numbering resolved, its key applied) and its questions imported, against the same floor.
+template <TFormat kFormat>
+void ImportDocument(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string folder = EmptySetFolder(count, false);
+    TInFolder in(folder);
+    std::vector<TOutgoingQuestion> outgoing;
+    for (const TIncomingQuestion& question : IncomingQuestions(count)) {
+        outgoing.push_back({.name = {}, .question = question.question});
+    }
+    const std::string document = WriteQuestions(kFormat, outgoing);
+    const std::vector<std::string> names = RegisterNames(count);
+    for (auto _ : state) {
+        const TIncoming incoming = ReadQuestions(kFormat, document, "unknown");
+        if (incoming.questions.size() != static_cast<std::size_t>(count)) {
+            state.SkipWithError("the document did not read back whole");
+            return;
+        }
+        benchmark::DoNotOptimize(ImportQuestions(incoming.questions));
+        state.PauseTiming();
+        for (const std::string& name : names) {
+            ::unlink(name.c_str());
+        }
+        ::unlink(kListName);
+        ::unlink(kSummaryName);
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(document.size());
+    SetNames(state, count);
+}
+
 void RegisterBenchmarks(const std::vector<long>& sizes, long longName, int shareNames,
                         const std::vector<long>& setSizes, const std::vector<long>& importSizes) {
     gLongName = longName;
@@ -523,6 +555,19 @@ void RegisterBenchmarks(const std::vector<long>& sizes, long longName, int share
                 ->Arg(n)
                 ->Iterations(1);
         }
+        // Each document against the floor of its own, measured beside it.
+        benchmark::RegisterBenchmark("ImportDocx", ImportDocument<TFormat::Docx>)
+            ->Arg(n)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("ImportDocx.floor", ImportInto<true>, false)
+            ->Arg(n)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("ImportOdt", ImportDocument<TFormat::Odt>)
+            ->Arg(n)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("ImportOdt.floor", ImportInto<true>, false)
+            ->Arg(n)
+            ->Iterations(1);
     }
     benchmark::RegisterBenchmark("ReadName", ReadOneLongName)->Arg(gLongName)->Iterations(3);
     benchmark::RegisterBenchmark("ReadName.floor", ReadOneLongNameFloor)

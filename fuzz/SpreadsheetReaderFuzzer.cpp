@@ -1,4 +1,5 @@
-// Fuzzes the reader of a spreadsheet format (TARNEL_FUZZ_FORMAT: Xlsx or Ods) past its zip
+// Fuzzes the reader of a zipped format (TARNEL_FUZZ_FORMAT: the sheets Xlsx and Ods, the
+// documents Docx and Odt) past its zip
 // archive: the input is the text of each part the reader looks for, in a fixed order, as
 // libFuzzer's data provider cuts it (anywhere, so the XML ends at any byte), zipped in memory
 // with libzip. Any parts end in questions or refusals, never a crash, a hang or a leak.
@@ -17,11 +18,17 @@ namespace {
 
 // The parts each reader looks for; an empty text leaves the part out.
 std::vector<const char*> PartNames(tarnel::TFormat format) {
-    if (format == tarnel::TFormat::Xlsx) {
-        return {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml",
-                "xl/sharedStrings.xml"};
+    switch (format) {
+        case tarnel::TFormat::Xlsx:
+            return {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml",
+                    "xl/sharedStrings.xml"};
+        case tarnel::TFormat::Docx:
+            return {"word/document.xml", "word/styles.xml", "word/numbering.xml"};
+        case tarnel::TFormat::Odt:
+            return {"content.xml", "styles.xml"};
+        default:
+            return {"mimetype", "content.xml"};
     }
-    return {"mimetype", "content.xml"};
 }
 
 struct TSourceFreer {

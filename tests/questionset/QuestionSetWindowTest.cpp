@@ -425,6 +425,48 @@ TEST_F(QuestionSetWindowTest, RemovingMovesTheFileToTheTrashAndUpdatesTheGamesLi
     EXPECT_TRUE(ReadFile("Po.Qdx")->starts_with("10\r\n2\r\n"));
 }
 
+// A teacher's typed test: the preview says what marked each right answer; a Word 97 document
+// is refused with its advice, and nothing comes in.
+TEST_F(QuestionSetWindowTest, ImportOfATeachersTestSaysWhatMarkedTheRightAnswer) {
+    Open();
+    WriteFile("../test.txt", "Test\n1. Kolik je 1 + 1?\na) 1\n*b) 2\nc) 3\nd) 4\n");
+    AnswerNextBox([](QWidget* box) {
+        auto* preview = qobject_cast<TImportPreviewDialog*>(box);
+        ASSERT_NE(preview, nullptr);
+        ASSERT_EQ(preview->Questions()->rowCount(), 1);
+        EXPECT_EQ(preview->Questions()->item(0, 0)->text(), "2");
+        EXPECT_EQ(preview->Questions()->item(0, 2)->text(), "2 (hvězdička)");
+        preview->accept();
+    });
+    window->ImportFrom(QString::fromStdString((Folder() / "test.txt").string()));
+    WaitForWork();
+    EXPECT_NE(ReadFile("q4.txt"), std::nullopt);
+
+    WriteFile("../old.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    const std::set<std::string> before = test::FolderEntries();
+    AnswerNextBox([](QWidget* box) {
+        auto* preview = qobject_cast<TImportPreviewDialog*>(box);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_FALSE(preview->CanImport());
+        QString shown;
+        for (const QLabel* label : preview->findChildren<QLabel*>()) {
+            shown += label->text() + "\n";
+        }
+        for (const QTableWidget* table : preview->findChildren<QTableWidget*>()) {
+            for (int row = 0; row < table->rowCount(); ++row) {
+                for (int column = 0; column < table->columnCount(); ++column) {
+                    shown += table->item(row, column)->text() + "\n";
+                }
+            }
+        }
+        EXPECT_TRUE(shown.contains("Dokument Word (.docx)")) << shown.toStdString();
+        preview->reject();
+    });
+    window->ImportFrom(QString::fromStdString((Folder() / "old.doc").string()));
+    WaitForWork();
+    EXPECT_EQ(test::FolderEntries(), before);
+}
+
 TEST_F(QuestionSetWindowTest, TheWaitingQuestionMovesToTheFirstFreeName) {
     const std::string waiting = QuestionFileContents(PlainQuestion("waiting"));
     WriteFile("~CREATOR.QDX", waiting);

@@ -284,10 +284,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "--help)"},
         TWrongUse{"GroupsOfACsvFile",
                   {"--export", "set.csv", "--variants", "2"},
-                  "--variants a --seed platí jen pro test k vytištění (--export TEST.pdf)"},
+                  "--variants a --seed platí jen pro test k vytištění (--export TEST.pdf, "
+                  "TEST.docx nebo TEST.odt)"},
         TWrongUse{"UnknownFormat",
-                  {"--import", "in.csv", "--format", "docx"},
-                  "neznámý formát „docx“, čeká se csv, aiken, gift, moodle, xlsx, ods nebo pdf"},
+                  {"--import", "in.csv", "--format", "doc"},
+                  "neznámý formát „doc“, čeká se csv, aiken, text, gift, moodle, xlsx, ods, docx, "
+                  "odt nebo pdf"},
         TWrongUse{"TwoFolders",
                   {"empty", "empty"},
                   "nejvýš jedna složka, ne i „empty“ (viz tarnel-register --help)"}),
