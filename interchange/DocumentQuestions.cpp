@@ -269,6 +269,12 @@ private:
 
     void Take(const TParagraph& paragraph) {
         const std::string_view text = paragraph.Text();
+        const std::optional<TListItem>& list = paragraph.List();
+        // An empty item of the answers' list still shows its letter: an answer left empty.
+        if (text.empty() && m_current && !m_inKey && list && IsAnswerItem(*list)) {
+            AddAnswer(paragraph, 0, false);
+            return;
+        }
         if (text.empty()) {
             return;
         }
@@ -276,7 +282,6 @@ private:
             ReadKeyEntries(text, m_key);
             return;
         }
-        const std::optional<TListItem>& list = paragraph.List();
         if (m_current || !m_questions.empty()) {
             if (const std::optional<std::string_view> rest = KeyHeadingOf(text)) {
                 Close();

@@ -29,7 +29,9 @@ std::vector<TOutgoingQuestion> SampleSet() {
                          {"Košice", "Bratislava", "Nitra", "Žilina"}, 2, "Učitel")},
             {"q2.txt", Q("Která řeka teče Prahou? <b> & „uvozovky“",
                          {"Vltava", "  Morava", "Labe", "Odra"}, 1, "Učitel")},
-            {"q3.txt", Q("Kolik je 1. 2. a 3)?", {"a) nic", "2", "3", "*4"}, 4, "Učitel")}};
+            {"q3.txt", Q("Kolik je 1. 2. a 3)?", {"a) nic", "2", "3", "*4"}, 4, "Učitel")},
+            // Answers left empty still show their letters.
+            {"q4.txt", Q("Kolik je 2 + 2?", {"3", "4", "", ""}, 2, "Učitel")}};
 }
 
 class PrintableDocumentsTest : public TTempFolderTest,
@@ -127,8 +129,8 @@ TEST_F(LibreOfficeTest, EachGroupNumbersItsQuestionsFromOne) {
         const std::size_t second = text.find("Skupina B");
         ASSERT_NE(second, std::string::npos);
         EXPECT_NE(text.find("1.", second), std::string::npos);
-        // Numbers that went on from the first group's would reach 4 to 6.
-        for (const char* number : {"4.", "5.", "6."}) {
+        // Numbers that went on from the first group's would reach 5 to 8.
+        for (const char* number : {"5.", "6.", "7.", "8."}) {
             EXPECT_EQ(text.find(number), std::string::npos) << number;
         }
     }
