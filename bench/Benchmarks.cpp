@@ -417,6 +417,15 @@ void WriteSafely(int folder, const std::string& name, const std::string& bytes) 
     ::fsync(folder);
 }
 
+// Takes an import's files away, so that the next round imports into free names again.
+void RemoveImport(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        ::unlink(name.c_str());
+    }
+    ::unlink(kListName);
+    ::unlink(kSummaryName);
+}
+
 template <bool kFloor>
 void ImportInto(benchmark::State& state, bool onShare) {
     const int count = static_cast<int>(state.range(0));
@@ -443,11 +452,7 @@ void ImportInto(benchmark::State& state, bool onShare) {
             benchmark::DoNotOptimize(ImportQuestions(questions));
         }
         state.PauseTiming();
-        for (const std::string& name : names) {
-            ::unlink(name.c_str());
-        }
-        ::unlink(kListName);
-        ::unlink(kSummaryName);
+        RemoveImport(names);
         state.ResumeTiming();
     }
     ::close(folderHandle);
@@ -475,11 +480,7 @@ void ImportDocument(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(ImportQuestions(incoming.questions));
         state.PauseTiming();
-        for (const std::string& name : names) {
-            ::unlink(name.c_str());
-        }
-        ::unlink(kListName);
-        ::unlink(kSummaryName);
+        RemoveImport(names);
         state.ResumeTiming();
     }
     state.counters["bytes"] = static_cast<double>(document.size());

@@ -9,7 +9,9 @@
 
 #include "Cp1250.h"
 #include "CzechCount.h"
+#include "DocumentRefusals.h"
 #include "IncomingText.h"
+#include "ZipArchive.h"
 
 namespace tarnel {
 
@@ -30,30 +32,6 @@ bool IsLetterOrDigit(char32_t c) {
     }
     return c >= 0xC0 && c != 0xD7 && c != 0xF7 && !(c >= 0x2000 && c <= 0x2BFF) &&
            !(c >= 0x3000 && c <= 0x303F) && !(c >= 0xFE00 && c <= 0xFE6F) && c != 0xFEFF;
-}
-
-// Lower case, without Czech diacritics, single spaces: how key headings are compared.
-std::string ComparedForm(std::string_view text) {
-    static constexpr std::array<std::pair<std::string_view, char>, 30> kLetters = {{
-        {"á", 'a'}, {"č", 'c'}, {"ď", 'd'}, {"é", 'e'}, {"ě", 'e'}, {"í", 'i'},
-        {"ň", 'n'}, {"ó", 'o'}, {"ř", 'r'}, {"š", 's'}, {"ť", 't'}, {"ú", 'u'},
-        {"ů", 'u'}, {"ý", 'y'}, {"ž", 'z'}, {"Á", 'a'}, {"Č", 'c'}, {"Ď", 'd'},
-        {"É", 'e'}, {"Ě", 'e'}, {"Í", 'i'}, {"Ň", 'n'}, {"Ó", 'o'}, {"Ř", 'r'},
-        {"Š", 's'}, {"Ť", 't'}, {"Ú", 'u'}, {"Ů", 'u'}, {"Ý", 'y'}, {"Ž", 'z'},
-    }};
-    std::string form;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto letter = std::ranges::find_if(
-            kLetters, [&](const auto& pair) { return text.substr(i).starts_with(pair.first); });
-        if (letter != kLetters.end()) {
-            form += letter->second;
-            i += letter->first.size();
-            continue;
-        }
-        const char c = text[i++];
-        form += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return form;
 }
 
 // "12. text" or "12) text": the number and where the text starts.
@@ -118,7 +96,7 @@ std::optional<TLetterStart> TypedLetterOf(std::string_view text) {
 
 // The letter (0 to 3) of an "ANSWER: B" line.
 std::optional<std::size_t> AnswerLineOf(std::string_view text) {
-    const std::string form = ComparedForm(text.substr(0, 7));
+    const std::string form = FoldedCzech(text.substr(0, 7));
     if (form != "answer:" || text.size() < 8) {
         return std::nullopt;
     }
@@ -152,7 +130,7 @@ std::optional<std::string_view> KeyHeadingOf(std::string_view text) {
             heading = heading.substr(0, at);
         }
     }
-    if (!kHeadings.contains(ComparedForm(Trimmed(heading)))) {
+    if (!kHeadings.contains(FoldedCzech(Trimmed(heading)))) {
         return std::nullopt;
     }
     return rest;
@@ -521,6 +499,21 @@ std::uint8_t TParagraph::MarksFrom(std::size_t offset) const {
 void ReadDocumentQuestions(const std::vector<TDocumentBlock>& blocks,
                            TIncomingQuestions& incoming) {
     TDocumentReader(incoming).Read(blocks);
+}
+
+TIncoming ReadZippedDocument(std::string_view bytes, const std::string& defaultAuthor,
+                             const char* what, TDocumentBlocks blocks) {
+    TIncomingQuestions incoming(defaultAuthor);
+    if (const std::optional<std::string> refusal = RefusalOfOldDocument(bytes)) {
+        incoming.Refuse(0, *refusal);
+        return incoming.Finish();
+    }
+    try {
+        ReadDocumentQuestions(blocks(TZipArchive(bytes)), incoming);
+    } catch (const TZipFailure& failure) {
+        incoming.Refuse(0, std::string(what) + " nelze přečíst: " + failure.what());
+    }
+    return incoming.Finish();
 }
 
 bool HasNumberedQuestion(std::string_view text) {

@@ -73,6 +73,15 @@ using TDocumentBlock = std::variant<TParagraph, TDocumentTable>;
 // the paragraphs of its cells.
 void ReadDocumentQuestions(const std::vector<TDocumentBlock>& blocks, TIncomingQuestions& incoming);
 
+class TZipArchive;
+
+// The questions of a zipped document (.docx, .odt), whose paragraphs and tables `blocks` reads
+// from its archive. A document that cannot be read is refused as a whole, `what` ("dokument
+// .docx") naming it; a .doc or .rtf, whatever its name says, with the way to a .docx.
+using TDocumentBlocks = std::vector<TDocumentBlock> (*)(const TZipArchive& archive);
+TIncoming ReadZippedDocument(std::string_view bytes, const std::string& defaultAuthor,
+                             const char* what, TDocumentBlocks blocks);
+
 // True for text whose questions are numbered ("1. …", "2) …"): typed text, not Aiken.
 bool HasNumberedQuestion(std::string_view text);
 

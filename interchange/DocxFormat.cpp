@@ -10,7 +10,6 @@
 #include <string>
 
 #include "DocumentQuestions.h"
-#include "DocumentRefusals.h"
 #include "Formats.h"
 #include "XmlPart.h"
 #include "ZipArchive.h"
@@ -363,29 +362,21 @@ private:
 }  // namespace
 
 TIncoming ReadDocx(std::string_view bytes, const std::string& defaultAuthor) {
-    TIncomingQuestions incoming(defaultAuthor);
-    if (const std::optional<std::string> refusal = RefusalOfOldDocument(bytes)) {
-        incoming.Refuse(0, *refusal);
-        return incoming.Finish();
-    }
-    try {
-        const TZipArchive archive(bytes);
-        const pugi::xml_document document =
-            ParseXmlPart(archive, "word/document.xml", true, "dokumentu Word");
-        const pugi::xml_document styles =
-            ParseXmlPart(archive, "word/styles.xml", false, "dokumentu Word");
-        const pugi::xml_document numbering =
-            ParseXmlPart(archive, "word/numbering.xml", false, "dokumentu Word");
-        const TWordStyles wordStyles(styles, numbering);
-        const pugi::xml_node body = document.child("w:document").child("w:body");
-        if (!body) {
-            throw TZipFailure("soubor nemá tělo dokumentu Word (w:body)");
-        }
-        ReadDocumentQuestions(TBodyReader(wordStyles).Read(body), incoming);
-    } catch (const TZipFailure& failure) {
-        incoming.Refuse(0, std::string("dokument .docx nelze přečíst: ") + failure.what());
-    }
-    return incoming.Finish();
+    return ReadZippedDocument(
+        bytes, defaultAuthor, "dokument .docx", [](const TZipArchive& archive) {
+            const pugi::xml_document document =
+                ParseXmlPart(archive, "word/document.xml", true, "dokumentu Word");
+            const pugi::xml_document styles =
+                ParseXmlPart(archive, "word/styles.xml", false, "dokumentu Word");
+            const pugi::xml_document numbering =
+                ParseXmlPart(archive, "word/numbering.xml", false, "dokumentu Word");
+            const TWordStyles wordStyles(styles, numbering);
+            const pugi::xml_node body = document.child("w:document").child("w:body");
+            if (!body) {
+                throw TZipFailure("soubor nemá tělo dokumentu Word (w:body)");
+            }
+            return TBodyReader(wordStyles).Read(body);
+        });
 }
 
 }  // namespace tarnel

@@ -2,6 +2,7 @@
 #include "IncomingText.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -155,6 +156,29 @@ std::optional<std::string> FieldProblem(std::string_view utf8) {
         }
     }
     return std::nullopt;
+}
+
+std::string FoldedCzech(std::string_view utf8) {
+    static constexpr std::array<std::pair<std::string_view, char>, 30> kLetters = {{
+        {"á", 'a'}, {"č", 'c'}, {"ď", 'd'}, {"é", 'e'}, {"ě", 'e'}, {"í", 'i'},
+        {"ň", 'n'}, {"ó", 'o'}, {"ř", 'r'}, {"š", 's'}, {"ť", 't'}, {"ú", 'u'},
+        {"ů", 'u'}, {"ý", 'y'}, {"ž", 'z'}, {"Á", 'a'}, {"Č", 'c'}, {"Ď", 'd'},
+        {"É", 'e'}, {"Ě", 'e'}, {"Í", 'i'}, {"Ň", 'n'}, {"Ó", 'o'}, {"Ř", 'r'},
+        {"Š", 's'}, {"Ť", 't'}, {"Ú", 'u'}, {"Ů", 'u'}, {"Ý", 'y'}, {"Ž", 'z'},
+    }};
+    std::string folded;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto letter = std::ranges::find_if(
+            kLetters, [&](const auto& pair) { return utf8.substr(i).starts_with(pair.first); });
+        if (letter != kLetters.end()) {
+            folded += letter->second;
+            i += letter->first.size();
+            continue;
+        }
+        const char c = utf8[i++];
+        folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return folded;
 }
 
 std::string_view Trimmed(std::string_view text) {

@@ -17,6 +17,10 @@ std::string DecodeIncomingText(std::string_view bytes);
 // control character, or a character Windows-1250 has no byte for (named); nullopt when it can.
 std::optional<std::string> FieldProblem(std::string_view utf8);
 
+// The text in lower case without Czech diacritics ("Správné" gives "spravne"), as names and
+// headings are compared; other characters stay as they are.
+std::string FoldedCzech(std::string_view utf8);
+
 // The text without the spaces and tabs at its ends.
 std::string_view Trimmed(std::string_view text);
 

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <sstream>
 #include <utility>
 
 #include "Formats.h"
 #include "IncomingQuestions.h"
 #include "SheetText.h"
 #include "TableQuestions.h"
+#include "XmlPart.h"
 #include "ZipArchive.h"
 #include "ZipWriter.h"
 
@@ -155,33 +155,6 @@ TIncoming ReadOds(std::string_view bytes, const std::string& defaultAuthor) {
 
 namespace {
 
-// A paragraph whose spaces stay as they are: OpenDocument folds runs of spaces, so a space at
-// either end, or after another, is written as <text:s/>, and a tab as <text:tab/>.
-void WriteParagraph(pugi::xml_node cell, const std::string& text) {
-    pugi::xml_node paragraph = cell.append_child("text:p");
-    std::string run;
-    const auto flush = [&] {
-        if (!run.empty()) {
-            paragraph.append_child(pugi::node_pcdata).set_value(run.c_str());
-            run.clear();
-        }
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const bool keptSpace = c == ' ' && (i == 0 || i + 1 == text.size() || text[i - 1] == ' ');
-        if (keptSpace) {
-            flush();
-            paragraph.append_child("text:s");
-        } else if (c == '\t') {
-            flush();
-            paragraph.append_child("text:tab");
-        } else {
-            run += c;
-        }
-    }
-    flush();
-}
-
 void WriteRow(pugi::xml_node table, const std::vector<std::string>& cells, bool header) {
     pugi::xml_node row = table.append_child("table:table-row");
     for (std::size_t column = 0; column < cells.size(); ++column) {
@@ -195,7 +168,7 @@ void WriteRow(pugi::xml_node table, const std::vector<std::string>& cells, bool 
         } else {
             cell.append_attribute("office:value-type") = "string";
         }
-        WriteParagraph(cell, cells[column]);
+        AppendOpenDocumentText(cell.append_child("text:p"), cells[column]);
     }
 }
 
@@ -226,9 +199,7 @@ std::string ContentXml(const std::vector<TOutgoingQuestion>& questions) {
     for (const TOutgoingQuestion& outgoing : questions) {
         WriteRow(table, TableRow(outgoing.question), false);
     }
-    std::ostringstream text;
-    document.save(text, "", pugi::format_raw, pugi::encoding_utf8);
-    return text.str();
+    return XmlText(document);
 }
 
 constexpr std::string_view kManifest =

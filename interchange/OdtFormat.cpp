@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "DocumentQuestions.h"
-#include "DocumentRefusals.h"
 #include "Formats.h"
 #include "XmlPart.h"
 #include "ZipArchive.h"
@@ -314,28 +313,20 @@ private:
 }  // namespace
 
 TIncoming ReadOdt(std::string_view bytes, const std::string& defaultAuthor) {
-    TIncomingQuestions incoming(defaultAuthor);
-    if (const std::optional<std::string> refusal = RefusalOfOldDocument(bytes)) {
-        incoming.Refuse(0, *refusal);
-        return incoming.Finish();
-    }
-    try {
-        const TZipArchive archive(bytes);
-        const pugi::xml_document content =
-            ParseXmlPart(archive, "content.xml", true, "dokumentu OpenDocument");
-        const pugi::xml_document styles =
-            ParseXmlPart(archive, "styles.xml", false, "dokumentu OpenDocument");
-        const TWriterStyles writerStyles(content, styles);
-        const pugi::xml_node text =
-            content.child("office:document-content").child("office:body").child("office:text");
-        if (!text) {
-            throw TZipFailure("soubor nemá text dokumentu OpenDocument (office:text)");
-        }
-        ReadDocumentQuestions(TTextReader(writerStyles).Read(text), incoming);
-    } catch (const TZipFailure& failure) {
-        incoming.Refuse(0, std::string("dokument .odt nelze přečíst: ") + failure.what());
-    }
-    return incoming.Finish();
+    return ReadZippedDocument(
+        bytes, defaultAuthor, "dokument .odt", [](const TZipArchive& archive) {
+            const pugi::xml_document content =
+                ParseXmlPart(archive, "content.xml", true, "dokumentu OpenDocument");
+            const pugi::xml_document styles =
+                ParseXmlPart(archive, "styles.xml", false, "dokumentu OpenDocument");
+            const TWriterStyles writerStyles(content, styles);
+            const pugi::xml_node text =
+                content.child("office:document-content").child("office:body").child("office:text");
+            if (!text) {
+                throw TZipFailure("soubor nemá text dokumentu OpenDocument (office:text)");
+            }
+            return TTextReader(writerStyles).Read(text);
+        });
 }
 
 }  // namespace tarnel

@@ -48,28 +48,11 @@ pugi::xml_node Root(pugi::xml_document& document, const char* name) {
     return root;
 }
 
-// A paragraph of this style with this text (UTF-8). Writer folds runs of spaces, so a space at
-// either end, or after another, is written as <text:s/>.
+// A paragraph of this style with this text (UTF-8).
 pugi::xml_node Paragraph(pugi::xml_node parent, const char* style, const std::string& text) {
     pugi::xml_node paragraph = parent.append_child("text:p");
     paragraph.append_attribute("text:style-name") = style;
-    std::string run;
-    const auto flush = [&] {
-        if (!run.empty()) {
-            paragraph.append_child(pugi::node_pcdata).set_value(run.c_str());
-            run.clear();
-        }
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == ' ' && (i == 0 || i + 1 == text.size() || text[i - 1] == ' ')) {
-            flush();
-            paragraph.append_child("text:s");
-        } else {
-            run += c;
-        }
-    }
-    flush();
+    AppendOpenDocumentText(paragraph, text);
     return paragraph;
 }
 

@@ -28,34 +28,20 @@ bool IsBlank(const TTableRow& row) {
 // A header's name as it is compared: lower case, without Czech diacritics, without what
 // templates add after it (" - max 120 characters", "(s)", ":"), single spaces.
 std::string NameForm(std::string_view cell) {
-    static constexpr std::array<std::pair<std::string_view, char>, 30> kLetters = {{
-        {"á", 'a'}, {"č", 'c'}, {"ď", 'd'}, {"é", 'e'}, {"ě", 'e'}, {"í", 'i'},
-        {"ň", 'n'}, {"ó", 'o'}, {"ř", 'r'}, {"š", 's'}, {"ť", 't'}, {"ú", 'u'},
-        {"ů", 'u'}, {"ý", 'y'}, {"ž", 'z'}, {"Á", 'a'}, {"Č", 'c'}, {"Ď", 'd'},
-        {"É", 'e'}, {"Ě", 'e'}, {"Í", 'i'}, {"Ň", 'n'}, {"Ó", 'o'}, {"Ř", 'r'},
-        {"Š", 's'}, {"Ť", 't'}, {"Ú", 'u'}, {"Ů", 'u'}, {"Ý", 'y'}, {"Ž", 'z'},
-    }};
+    const std::string folded = FoldedCzech(cell);
+    const std::string_view text = folded;
     std::string form;
-    for (std::size_t i = 0; i < cell.size();) {
-        const auto letter = std::ranges::find_if(
-            kLetters, [&](const auto& pair) { return cell.substr(i).starts_with(pair.first); });
-        if (letter != kLetters.end()) {
-            form += letter->second;
-            i += letter->first.size();
-            continue;
-        }
-        const char c = cell[i++];
-        if (c == '(' || c == ':' || c == '\n' || cell.substr(i - 1).starts_with(" - ") ||
-            cell.substr(i - 1).starts_with(" \xE2\x80\x93 ")) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' || c == ':' || c == '\n' || text.substr(i).starts_with(" - ") ||
+            text.substr(i).starts_with(" \xE2\x80\x93 ")) {
             break;
         }
         const bool space = c == ' ' || c == '\t' || c == '_' || c == '\r';
-        if (space) {
-            if (!form.empty() && form.back() != ' ') {
-                form += ' ';
-            }
-        } else {
-            form += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (!space) {
+            form += c;
+        } else if (!form.empty() && form.back() != ' ') {
+            form += ' ';
         }
     }
     while (!form.empty() && form.back() == ' ') {
