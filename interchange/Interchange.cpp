@@ -20,7 +20,7 @@ struct TFormatNames {
 
 constexpr TFormatNames kFormats[] = {
     {TFormat::Csv, "csv", "csv", "CSV"},
-    {TFormat::TypedText, "txt", "text", "text"},
+    {TFormat::TypedText, "txt", "text", "Aiken (.txt)"},  // written as Aiken
     {TFormat::Aiken, "", "aiken", "Aiken"},
     {TFormat::Gift, "gift", "gift", "GIFT"},
     {TFormat::MoodleXml, "xml", "moodle", "Moodle XML"},

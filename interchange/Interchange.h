@@ -101,7 +101,8 @@ bool CanExport(TFormat format);
 // True for the formats that print the set as a test: .pdf, .docx and .odt.
 bool IsPrintableTest(TFormat format);
 
-// "CSV", "Aiken", "GIFT", "Moodle XML".
+// The format as messages name it: "CSV", "Aiken", "GIFT", "Moodle XML", "Word (.docx)", …
+// (UTF-8). A .txt is named as it is written: Aiken.
 const char* FormatName(TFormat format);
 
 }  // namespace tarnel
