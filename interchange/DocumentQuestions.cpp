@@ -8,7 +8,6 @@
 #include <set>
 
 #include "Cp1250.h"
-#include "CzechCount.h"
 #include "DocumentRefusals.h"
 #include "IncomingText.h"
 #include "ZipArchive.h"
@@ -17,7 +16,6 @@ namespace tarnel {
 
 namespace {
 
-constexpr std::size_t kAnswers = 4;
 constexpr std::size_t kLongestNumber = 4;  // digits of a question's number
 
 bool IsDigit(char c) {
@@ -353,38 +351,41 @@ private:
     void Decide(const TQuestionFound& question) {
         std::vector<std::string> reasons;
         const std::size_t count = question.answers.size();
-        if (count != kAnswers) {
-            reasons.push_back("otázka má " + CzechCount(count, "odpověď", "odpovědi", "odpovědí") +
-                              ", ne 4");
+        if (std::optional<std::string> problem = AnswerCountProblem(count)) {
+            reasons.push_back(std::move(*problem));
         }
-        // What marks each answer as right.
-        std::vector<std::vector<std::string>> marks(count);
+        // What marks each answer as right, each way named once: "hvězdička, klíč na konci".
+        std::vector<std::string> marked(count);
+        const auto mark = [&](std::size_t answer, const std::string& how) {
+            if (marked[answer].find(how) == std::string::npos) {
+                marked[answer] += (marked[answer].empty() ? "" : ", ") + how;
+            }
+        };
         for (std::size_t i = 0; i < count; ++i) {
             if (question.answers[i].starred) {
-                marks[i].push_back("hvězdička");
+                mark(i, "hvězdička");
             }
         }
-        for (const auto& [mark, name] : kMarkNames) {
-            std::size_t marked = 0;
-            for (const TAnswerFound& answer : question.answers) {
-                marked += (answer.marks & mark) != 0 ? 1 : 0;
-            }
-            // A mark every answer has is the document's look, not a choice.
-            if (marked == 0 || marked == count) {
+        for (const auto& [look, name] : kMarkNames) {
+            const auto hasLook = [look = look](const TAnswerFound& answer) {
+                return (answer.marks & look) != 0;
+            };
+            // A look every answer has is the document's, not a choice.
+            if (std::ranges::all_of(question.answers, hasLook)) {
                 continue;
             }
             for (std::size_t i = 0; i < count; ++i) {
-                if ((question.answers[i].marks & mark) != 0) {
-                    marks[i].push_back(name);
+                if (hasLook(question.answers[i])) {
+                    mark(i, name);
                 }
             }
         }
         const auto markLetter = [&](std::size_t letter, const char* how) {
             if (letter < count) {
-                marks[letter].push_back(how);
+                mark(letter, how);
             } else {
                 reasons.push_back(std::string(how) + " dává odpověď " +
-                                  std::string(1, static_cast<char>('A' + letter)) +
+                                  AnswerLetter(static_cast<int>(letter) + 1) +
                                   ", kterou otázka nemá");
             }
         };
@@ -399,20 +400,12 @@ private:
         std::vector<std::size_t> right;
         std::string found;
         for (std::size_t i = 0; i < count; ++i) {
-            if (marks[i].empty()) {
-                continue;
+            if (!marked[i].empty()) {
+                right.push_back(i);
+                found += (found.empty() ? "" : "; ") +
+                         std::string(1, AnswerLetter(static_cast<int>(i) + 1)) + " (" + marked[i] +
+                         ")";
             }
-            right.push_back(i);
-            std::set<std::string> named;
-            std::string how;
-            for (const std::string& mark : marks[i]) {
-                if (named.insert(mark).second) {
-                    how += (how.empty() ? "" : ", ") + mark;
-                }
-            }
-            marks[i] = {how};
-            found += std::string(found.empty() ? "" : "; ") + static_cast<char>('A' + i) + " (" +
-                     how + ")";
         }
         if (right.empty()) {
             reasons.push_back(
@@ -426,18 +419,14 @@ private:
                               question.strayText + "“");
         }
         if (!reasons.empty()) {
-            std::string reason = reasons.front();
-            for (std::size_t i = 1; i < reasons.size(); ++i) {
-                reason += "; " + reasons[i];
-            }
-            m_incoming.Refuse(question.line, std::move(reason), question.text);
+            m_incoming.Refuse(question.line, JoinedReasons(reasons), question.text);
             return;
         }
         TFoundQuestion accepted{.line = question.line,
                                 .text = question.text,
                                 .rightAnswers = 1,
                                 .right = right.front() + 1,
-                                .rightBy = marks[right.front()].front()};
+                                .rightBy = marked[right.front()]};
         for (const TAnswerFound& answer : question.answers) {
             accepted.answers.push_back(answer.text);
         }

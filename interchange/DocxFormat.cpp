@@ -124,41 +124,46 @@ public:
 
     bool ParagraphShaded(const pugi::xml_node paragraphProperties,
                          const std::string& paragraphStyle) const {
-        return ShadingIn(paragraphProperties)
-            .value_or(InChain(paragraphStyle, "w:pPr", ShadingIn).value_or(false));
+        if (const std::optional<bool> direct = ShadingIn(paragraphProperties)) {
+            return *direct;
+        }
+        return InChain(paragraphStyle, "w:pPr", ShadingIn).value_or(false);
     }
 
     // The list item a paragraph is, by its own numbering or its style's.
     std::optional<TListItem> ListItem(const pugi::xml_node paragraphProperties,
                                       const std::string& paragraphStyle) const {
-        pugi::xml_node numbering = paragraphProperties.child("w:numPr");
-        std::string style = paragraphStyle;
-        for (int depth = 0; !numbering && !style.empty() && depth < kLongestChain; ++depth) {
-            const auto found = m_styles.find(style);
-            if (found == m_styles.end()) {
-                break;
-            }
-            numbering = found->second.child("w:pPr").child("w:numPr");
-            style = found->second.child("w:basedOn").attribute("w:val").value();
+        const auto numberingIn = [](const pugi::xml_node properties) {
+            const pugi::xml_node numbering = properties.child("w:numPr");
+            return numbering ? std::optional(numbering) : std::nullopt;
+        };
+        std::optional<pugi::xml_node> numbering = numberingIn(paragraphProperties);
+        if (!numbering) {
+            numbering = InChain(paragraphStyle, "w:pPr", numberingIn);
         }
-        const std::string numberId = numbering.child("w:numId").attribute("w:val").value();
+        if (!numbering) {
+            return std::nullopt;
+        }
+        const std::string numberId = numbering->child("w:numId").attribute("w:val").value();
         if (numberId.empty() || numberId == "0") {
             return std::nullopt;
         }
-        const int level = std::clamp(numbering.child("w:ilvl").attribute("w:val").as_int(0), 0, 8);
+        const int level = std::clamp(numbering->child("w:ilvl").attribute("w:val").as_int(0), 0, 8);
         return TListItem{.level = level, .numbering = NumberingOf(numberId, level)};
     }
 
 private:
-    // The value the style or the styles it is based on give a property, the nearest first.
-    std::optional<bool> InChain(std::string style, const char* properties,
-                                TReadProperty read) const {
+    // What `read` finds in the properties of the style, or of the styles it is based on, the
+    // nearest first.
+    template <typename TRead>
+    auto InChain(std::string style, const char* properties, TRead read) const
+        -> decltype(read(pugi::xml_node())) {
         for (int depth = 0; !style.empty() && depth < kLongestChain; ++depth) {
             const auto found = m_styles.find(style);
             if (found == m_styles.end()) {
-                return std::nullopt;
+                break;
             }
-            if (const std::optional<bool> value = read(found->second.child(properties))) {
+            if (auto value = read(found->second.child(properties))) {
                 return value;
             }
             style = found->second.child("w:basedOn").attribute("w:val").value();

@@ -13,15 +13,28 @@ constexpr std::size_t kAnswers = 4;
 
 }  // namespace
 
+std::optional<std::string> AnswerCountProblem(std::size_t count) {
+    if (count == kAnswers) {
+        return std::nullopt;
+    }
+    return "otázka má " + CzechCount(count, "odpověď", "odpovědi", "odpovědí") + ", ne 4";
+}
+
+std::string JoinedReasons(const std::vector<std::string>& reasons) {
+    std::string joined;
+    for (const std::string& reason : reasons) {
+        joined += (joined.empty() ? "" : "; ") + reason;
+    }
+    return joined;
+}
+
 TIncomingQuestions::TIncomingQuestions(std::string defaultAuthor)
     : m_defaultAuthor(std::move(defaultAuthor)) {}
 
 void TIncomingQuestions::Add(const TFoundQuestion& found) {
     std::vector<std::string> reasons;
-    if (found.answers.size() != kAnswers) {
-        reasons.push_back("otázka má " +
-                          CzechCount(found.answers.size(), "odpověď", "odpovědi", "odpovědí") +
-                          ", ne 4");
+    if (std::optional<std::string> problem = AnswerCountProblem(found.answers.size())) {
+        reasons.push_back(std::move(*problem));
     }
     if (found.rightAnswers != 1) {
         reasons.push_back("otázka má " +
@@ -41,11 +54,7 @@ void TIncomingQuestions::Add(const TFoundQuestion& found) {
     }
     check("autor", author);
     if (!reasons.empty()) {
-        std::string reason = reasons.front();
-        for (std::size_t i = 1; i < reasons.size(); ++i) {
-            reason += "; " + reasons[i];
-        }
-        Refuse(found.line, std::move(reason), found.text);
+        Refuse(found.line, JoinedReasons(reasons), found.text);
         return;
     }
     m_incoming.questions.push_back({.line = found.line,

@@ -22,6 +22,12 @@ struct TFoundQuestion {
     std::string rightBy{};  // what in the file marked the right answer, where the format says
 };
 
+// Why a question with this many answers cannot be imported ("otázka má 3 odpovědi, ne 4");
+// nullopt for four.
+std::optional<std::string> AnswerCountProblem(std::size_t count);
+// The reasons as one refusal says them, "; " between them.
+std::string JoinedReasons(const std::vector<std::string>& reasons);
+
 class TIncomingQuestions {
 public:
     explicit TIncomingQuestions(std::string defaultAuthor);

@@ -105,18 +105,13 @@ public:
 
     // The list style a paragraph's style gives it, where it gives one.
     std::string ListStyleOfParagraph(const std::string& paragraph) const {
-        std::string name = paragraph;
-        for (int depth = 0; !name.empty() && depth < kLongestChain; ++depth) {
-            const auto found = m_styles.find({"paragraph", name});
-            if (found == m_styles.end()) {
-                break;
-            }
-            if (const pugi::xml_attribute list = found->second.attribute("style:list-style-name")) {
-                return list.value();
-            }
-            name = found->second.attribute("style:parent-style-name").value();
-        }
-        return {};
+        return InChain("paragraph", paragraph,
+                       [](const pugi::xml_node style) {
+                           const pugi::xml_attribute list =
+                               style.attribute("style:list-style-name");
+                           return list ? std::optional<std::string>(list.value()) : std::nullopt;
+                       })
+            .value_or(std::string());
     }
 
 private:
@@ -134,19 +129,29 @@ private:
         }
     }
 
-    std::optional<bool> InChain(const char* family, std::string name, const char* properties,
-                                TReadProperty read) const {
+    // What `read` finds in the style of this family and name, or in its parents, the nearest
+    // first.
+    template <typename TRead>
+    auto InChain(const char* family, std::string name, TRead read) const
+        -> decltype(read(pugi::xml_node())) {
         for (int depth = 0; !name.empty() && depth < kLongestChain; ++depth) {
             const auto found = m_styles.find({family, name});
             if (found == m_styles.end()) {
                 break;
             }
-            if (const std::optional<bool> value = read(found->second.child(properties))) {
+            if (auto value = read(found->second)) {
                 return value;
             }
             name = found->second.attribute("style:parent-style-name").value();
         }
         return std::nullopt;
+    }
+
+    // The same, for a property in the style's properties of this kind.
+    std::optional<bool> InChain(const char* family, const std::string& name, const char* properties,
+                                TReadProperty read) const {
+        return InChain(family, name,
+                       [&](const pugi::xml_node style) { return read(style.child(properties)); });
     }
 
     bool Resolve(const std::vector<std::string>& spans, const std::string& paragraph,
@@ -276,6 +281,7 @@ private:
         read.SetList(list);
         m_paragraphStyle = paragraph.attribute("text:style-name").value();
         m_spans.clear();
+        m_marks = m_styles.Marks(m_spans, m_paragraphStyle);
         ReadInline(paragraph, read);
         return read;
     }
@@ -283,15 +289,19 @@ private:
     void ReadInline(const pugi::xml_node container, TParagraph& paragraph) {
         for (const pugi::xml_node child : container.children()) {
             if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-                paragraph.Append(child.value(), m_styles.Marks(m_spans, m_paragraphStyle));
+                paragraph.Append(child.value(), m_marks);
                 continue;
             }
             const std::string_view name = child.name();
             if (name == "text:s" || name == "text:tab" || name == "text:line-break") {
-                paragraph.Append(" ", m_styles.Marks(m_spans, m_paragraphStyle));
+                paragraph.Append(" ", m_marks);
             } else if (name == "text:span") {
+                // The span's marks are resolved once, for all the text inside it.
                 m_spans.emplace_back(child.attribute("text:style-name").value());
+                const std::uint8_t outer =
+                    std::exchange(m_marks, m_styles.Marks(m_spans, m_paragraphStyle));
                 ReadInline(child, paragraph);
+                m_marks = outer;
                 m_spans.pop_back();
             } else if (name == "text:note" || name == "office:annotation" ||
                        name == "office:annotation-end" || name == "draw:frame" ||
@@ -308,6 +318,7 @@ private:
     std::size_t m_paragraphs = 0;
     std::string m_paragraphStyle;
     std::vector<std::string> m_spans;
+    std::uint8_t m_marks = 0;  // of the text being read, by its paragraph and spans
 };
 
 }  // namespace

@@ -97,7 +97,7 @@ std::string DocumentXml(const std::vector<std::vector<TQuestion>>& groups,
                         const TExportDetails& details) {
     pugi::xml_document document;
     pugi::xml_node body = Root(document, "w:document").append_child("w:body");
-    const std::string title = details.title.empty() ? "Test" : details.title;
+    const std::string title = TestTitle(details);
     const bool grouped = groups.size() > 1;
     for (std::size_t group = 0; group < groups.size(); ++group) {
         pugi::xml_node titleParagraph = Paragraph(body, "Nazev", title);
@@ -107,9 +107,7 @@ std::string DocumentXml(const std::vector<std::vector<TQuestion>>& groups,
         if (grouped) {
             Paragraph(body, "Skupina", GroupName(group));
         }
-        Paragraph(body, "Jmeno",
-                  "Jméno: ______________________________   Třída: ________   "
-                  "Datum: ____________");
+        Paragraph(body, "Jmeno", NameLine());
         const int list = kTestList + static_cast<int>(group);
         for (const TQuestion& question : groups[group]) {
             Number(Paragraph(body, "Otazka", Cp1250ToUtf8(question.Text)), list, 0);
@@ -125,8 +123,7 @@ std::string DocumentXml(const std::vector<std::vector<TQuestion>>& groups,
             Paragraph(body, "Poznamka", seedNote);
         }
         for (std::size_t i = 0; i < groups[group].size(); ++i) {
-            Paragraph(body, "KlicOdpoved",
-                      std::to_string(i + 1) + ". " + AnswerLetter(groups[group][i].Correct));
+            Paragraph(body, "KlicOdpoved", KeyEntry(i + 1, groups[group][i]));
         }
     }
     // A4 with margins of 2 cm, the footer's page numbers.
@@ -257,7 +254,10 @@ std::string NumberingXml(std::size_t groups) {
         pugi::xml_node list = numbering.append_child("w:num");
         list.append_attribute("w:numId") = std::to_string(kTestList + group).c_str();
         Valued(list, "w:abstractNumId", "0");
-        for (int level = 0; level < 2 && group > 0; ++level) {
+        if (group == 0) {
+            continue;
+        }
+        for (int level = 0; level < 2; ++level) {
             pugi::xml_node override = list.append_child("w:lvlOverride");
             override.append_attribute("w:ilvl") = std::to_string(level).c_str();
             Valued(override, "w:startOverride", "1");

@@ -55,6 +55,18 @@ std::vector<std::vector<TQuestion>> PrintedGroups(const std::vector<TOutgoingQue
     return groups;
 }
 
+std::string TestTitle(const TExportDetails& details) {
+    return details.title.empty() ? "Test" : details.title;
+}
+
+std::string NameLine() {
+    return "Jméno: ______________________________   Třída: ________   Datum: ____________";
+}
+
+std::string KeyEntry(std::size_t number, const TQuestion& question) {
+    return std::to_string(number) + ". " + AnswerLetter(question.Correct);
+}
+
 std::string GroupName(std::size_t group) {
     return std::string("Skupina ") + static_cast<char>('A' + group);
 }

@@ -18,6 +18,13 @@ namespace tarnel {
 std::vector<std::vector<TQuestion>> PrintedGroups(const std::vector<TOutgoingQuestion>& questions,
                                                   std::size_t variants, std::uint32_t seed);
 
+// The test's title: the set's name, or "Test" where it has none (UTF-8).
+std::string TestTitle(const TExportDetails& details);
+// The line a pupil fills in by hand, in the documents to edit (UTF-8).
+std::string NameLine();
+// A key's entry for the question numbered `number`: "3. B".
+std::string KeyEntry(std::size_t number, const TQuestion& question);
+
 // "Skupina A", "Skupina B", … (UTF-8).
 std::string GroupName(std::size_t group);
 // The heading of a group's key: "Klíč správných odpovědí", with the group's name where the

@@ -68,15 +68,13 @@ std::string ContentXml(const std::vector<std::vector<TQuestion>>& groups,
     newPage.append_attribute("style:parent-style-name") = "Nazev";
     newPage.append_child("style:paragraph-properties").append_attribute("fo:break-before") = "page";
     pugi::xml_node text = root.append_child("office:body").append_child("office:text");
-    const std::string title = details.title.empty() ? "Test" : details.title;
+    const std::string title = TestTitle(details);
     for (std::size_t group = 0; group < groups.size(); ++group) {
         Paragraph(text, group == 0 ? "Nazev" : "NazevNaNoveStrane", title);
         if (groups.size() > 1) {
             Paragraph(text, "Skupina", GroupName(group));
         }
-        Paragraph(text, "Jmeno",
-                  "Jméno: ______________________________   Třída: ________   "
-                  "Datum: ____________");
+        Paragraph(text, "Jmeno", NameLine());
         // Each group's list is a list of its own, so its numbers start at 1.
         pugi::xml_node list = text.append_child("text:list");
         list.append_attribute("text:style-name") = kQuestionList;
@@ -96,8 +94,7 @@ std::string ContentXml(const std::vector<std::vector<TQuestion>>& groups,
             Paragraph(text, "Poznamka", seedNote);
         }
         for (std::size_t i = 0; i < groups[group].size(); ++i) {
-            Paragraph(text, "KlicOdpoved",
-                      std::to_string(i + 1) + ". " + AnswerLetter(groups[group][i].Correct));
+            Paragraph(text, "KlicOdpoved", KeyEntry(i + 1, groups[group][i]));
         }
     }
     return XmlText(document);

@@ -284,7 +284,7 @@ private:
 std::string WritePdf(const std::vector<TOutgoingQuestion>& questions,
                      const TExportDetails& details) {
     TPrintableTest test(details.fontFolder);
-    const std::string title = Utf8ToCp1250(details.title.empty() ? "Test" : details.title);
+    const std::string title = Utf8ToCp1250(TestTitle(details));
     const std::vector<std::vector<TQuestion>> groups =
         PrintedGroups(questions, details.variants, details.seed);
     const bool grouped = groups.size() > 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Interchange.h"
+#include "PdfText.h"
 #include "ProgramRun.h"
 #include "Question.h"
 #include "SampleQuestions.h"
@@ -67,7 +68,7 @@ protected:
             GTEST_SKIP()
                 << "LibreOffice is missing (scripts/deps installs libreoffice-writer-nogui)";
         }
-        if (RunProgram("/usr/bin/pdftotext", {"-v"}).status != 0) {
+        if (!test::HasPdfToText()) {
             GTEST_SKIP() << "pdftotext is missing (scripts/deps installs poppler-utils)";
         }
     }
@@ -84,13 +85,6 @@ protected:
         EXPECT_TRUE(bytes) << "soffice wrote no " << name << ": " << run.out << run.err;
         return bytes.value_or("");
     }
-
-    std::string PdfText(const std::string& pdf) {
-        WriteFile("shown.pdf", pdf);
-        const test::TProgramRun run = RunProgram("/usr/bin/pdftotext", {"shown.pdf", "shown.txt"});
-        EXPECT_EQ(run.status, 0) << run.err;
-        return ReadFile("shown.txt").value_or("");
-    }
 };
 
 TEST_F(LibreOfficeTest, OpensTheExportedTestWithItsListsKeyAndPageNumbers) {
@@ -99,7 +93,7 @@ TEST_F(LibreOfficeTest, OpensTheExportedTestWithItsListsKeyAndPageNumbers) {
     for (const TFormat format : {TFormat::Docx, TFormat::Odt}) {
         const std::string file = format == TFormat::Docx ? "test.docx" : "test.odt";
         WriteFile(file, WriteQuestions(format, SampleSet(), details));
-        const std::string text = PdfText(Convert(file, "pdf"));
+        const std::string text = test::PdfText(Convert(file, "pdf"));
         SCOPED_TRACE(file + ":\n" + text);
         // The numbers and letters are the lists' own, as Writer lays them out.
         for (const char* shown :
@@ -124,7 +118,7 @@ TEST_F(LibreOfficeTest, EachGroupNumbersItsQuestionsFromOne) {
     for (const TFormat format : {TFormat::Docx, TFormat::Odt}) {
         const std::string file = format == TFormat::Docx ? "groups.docx" : "groups.odt";
         WriteFile(file, WriteQuestions(format, SampleSet(), details));
-        const std::string text = PdfText(Convert(file, "pdf"));
+        const std::string text = test::PdfText(Convert(file, "pdf"));
         SCOPED_TRACE(file + ":\n" + text);
         const std::size_t second = text.find("Skupina B");
         ASSERT_NE(second, std::string::npos);

@@ -14,6 +14,7 @@
 
 #include "Cp1250.h"
 #include "Interchange.h"
+#include "PdfText.h"
 #include "ProgramRun.h"
 #include "Question.h"
 #include "SampleQuestions.h"
@@ -22,7 +23,6 @@
 namespace tarnel {
 namespace {
 
-using test::ReadFile;
 using test::RunProgram;
 using test::TTempFolderTest;
 using test::WriteFile;
@@ -31,17 +31,14 @@ class PrintableTestTest : public TTempFolderTest {
 protected:
     void SetUp() override {
         TTempFolderTest::SetUp();
-        if (RunProgram("/usr/bin/pdftotext", {"-v"}).status != 0) {
+        if (!test::HasPdfToText()) {
             GTEST_SKIP() << "pdftotext is missing (scripts/deps installs poppler-utils)";
         }
     }
     // The PDF's text, a page at a time, as pdftotext lays it out.
     std::vector<std::string> Pages(const std::string& pdf) {
-        WriteFile("test.pdf", pdf);
-        const test::TProgramRun run = RunProgram("/usr/bin/pdftotext", {"test.pdf", "test.txt"});
-        EXPECT_EQ(run.status, 0) << run.err;
         std::vector<std::string> pages;
-        std::string text = ReadFile("test.txt").value_or("");
+        const std::string text = test::PdfText(pdf);
         for (std::size_t start = 0; start < text.size();) {
             const std::size_t end = std::min(text.find('\f', start), text.size());
             pages.push_back(text.substr(start, end - start));
@@ -69,7 +66,8 @@ TEST_F(PrintableTestTest, HoldsEveryQuestionItsLetteredAnswersPageNumbersAndTheK
     }
     TExportDetails details;
     details.title = "Přírodověda 5.B";
-    const std::vector<std::string> pages = Pages(WriteQuestions(TFormat::Pdf, questions, details));
+    const std::string pdf = WriteQuestions(TFormat::Pdf, questions, details);
+    const std::vector<std::string> pages = Pages(pdf);
     ASSERT_GE(pages.size(), 3u);
     std::string all;
     for (const std::string& page : pages) {
@@ -102,6 +100,7 @@ TEST_F(PrintableTestTest, HoldsEveryQuestionItsLetteredAnswersPageNumbersAndTheK
             "Strana " + std::to_string(page + 1) + " z " + std::to_string(pages.size());
         EXPECT_NE(pages[page].find(number), std::string::npos) << number;
     }
+    WriteFile("test.pdf", pdf);
     const test::TProgramRun fonts = RunProgram("/usr/bin/pdffonts", {"test.pdf"});
     // Each font's line: its name, type, encoding, then whether it is embedded.
     std::istringstream lines(fonts.out);
