@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 
 namespace tarnel::test {
 
@@ -96,6 +98,18 @@ std::string DropToNobody() {
     }
     if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
         return std::string(kSkipMark) + Explain("cannot drop to the user nobody");
+    }
+    // An access check means something only where the user could otherwise reach the file. A
+    // root whose "/" or temp folder is closed to others (a chroot unpacked from a private
+    // folder keeps its mode 700) denies everything, and would pass such a test for the wrong
+    // reason or fail it for one that has nothing to do with the program.
+    const char* tmpdir = std::getenv("TMPDIR");
+    for (const std::string& folder :
+         {std::filesystem::current_path().string(), std::string(tmpdir ? tmpdir : "/tmp")}) {
+        if (::access(folder.c_str(), X_OK) != 0) {
+            return std::string(kSkipMark) + "the user nobody cannot reach " + folder +
+                   " (a folder above it is closed to others: " + std::strerror(errno) + ")";
+        }
     }
     return "";
 }
