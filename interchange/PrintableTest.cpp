@@ -1,9 +1,11 @@
-// A printable test (.pdf) through libharu: A4, the set's name as the title, lines for the
-// pupil's name, class and date, the questions numbered with their answers lettered A to D, page
-// numbers, and the key of right answers in columns on a page of its own. Printed in groups
-// (Skupina A, B, …), each group has the questions in an order of its own, their answers
-// shuffled, and a key of its own. The question files' own Windows-1250 bytes are the text:
-// libharu's CP1250 encoder takes them as they are, with Liberation Sans embedded.
+// A printable test (.pdf) through libharu: A4, the test's title, lines for the pupil's name,
+// class and date, the questions numbered with their answers lettered A to D, page numbers, and
+// the keys of right answers in columns after the last group. Printed in groups (Skupina A, B,
+// …), each group has the questions in an order of its own, their answers shuffled, and a key of
+// its own. It takes as little paper as it can: short answers stand side by side, a question
+// never breaks across pages, and the keys share their pages. The question files' own
+// Windows-1250 bytes are the text: libharu's CP1250 encoder takes them as they are, with
+// Liberation Sans embedded.
 #include <hpdf.h>
 
 #include <algorithm>
@@ -31,6 +33,8 @@ constexpr HPDF_REAL kFooterSize = 9;
 constexpr HPDF_REAL kLeading = 1.3F;  // a line's height, in font sizes
 constexpr HPDF_REAL kAnswerIndent = 22;
 constexpr HPDF_REAL kQuestionGap = 10;
+// The least room between two answers side by side.
+constexpr HPDF_REAL kColumnGap = 12;
 constexpr std::size_t kKeyColumns = 5;
 // The name lines: each label, and the room its line takes, in points.
 constexpr std::array<std::pair<const char*, HPDF_REAL>, 3> kNameLines = {
@@ -99,40 +103,76 @@ public:
 
     void Question(std::size_t number, const TQuestion& question) {
         const std::string text = std::to_string(number) + ". " + question.Text;
-        const std::array<const std::string*, 4> answers = question.Answers();
+        std::array<std::string, 4> answers;
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            answers[i] = Lettered(i, *question.Answers()[i]);
+        }
+        const std::size_t columns = AnswerColumns(answers);
         // A question stays on one page with its answers.
         HPDF_REAL height = Height(text, m_bold, kQuestionSize, kMargin) + kQuestionGap;
-        for (std::size_t i = 0; i < answers.size(); ++i) {
-            height +=
-                Height(Lettered(i, *answers[i]), m_regular, kAnswerSize, kMargin + kAnswerIndent);
+        if (columns == 1) {
+            for (const std::string& answer : answers) {
+                height += Height(answer, m_regular, kAnswerSize, kAnswerLeft);
+            }
+        } else {
+            height += static_cast<HPDF_REAL>(answers.size() / columns) * kAnswerSize * kLeading;
         }
-        if (m_page == nullptr || m_y - height < kMargin + kFooterSize * 2) {
+        if (m_page == nullptr || m_y - height < Bottom()) {
             NewPage();
         }
         Lines(text, m_bold, kQuestionSize, kMargin);
-        for (std::size_t i = 0; i < answers.size(); ++i) {
-            Lines(Lettered(i, *answers[i]), m_regular, kAnswerSize, kMargin + kAnswerIndent);
+        if (columns == 1) {
+            for (const std::string& answer : answers) {
+                Lines(answer, m_regular, kAnswerSize, kAnswerLeft);
+            }
+        } else {
+            // Row by row, so that the letters read A to D.
+            const HPDF_REAL columnWidth = AnswerWidth() / static_cast<HPDF_REAL>(columns);
+            HPDF_Page_SetFontAndSize(m_page, m_regular, kAnswerSize);
+            for (std::size_t i = 0; i < answers.size(); ++i) {
+                if (i % columns == 0) {
+                    m_y -= kAnswerSize * kLeading;
+                }
+                HPDF_Page_BeginText(m_page);
+                HPDF_Page_TextOut(m_page,
+                                  kAnswerLeft + columnWidth * static_cast<HPDF_REAL>(i % columns),
+                                  m_y, answers[i].c_str());
+                HPDF_Page_EndText(m_page);
+            }
+            ThrowIfFailed();
         }
         m_y -= kQuestionGap;
     }
 
-    // The right answers in columns, top to bottom and then left to right: 60 questions fill
-    // one page's columns only partly. `note` (Windows-1250), where given, stands under the
-    // heading.
-    void Key(const std::vector<TQuestion>& questions, const std::string& heading,
-             const std::string& note) {
+    // The keys' page: the title, and `note` (Windows-1250), where given, under it.
+    void KeyPage(const std::string& title, const std::string& note) {
         NewPage();
-        Lines(heading, m_bold, kTitleSize, kMargin);
+        Lines(title, m_bold, kTitleSize, kMargin);
         if (!note.empty()) {
             Lines(note, m_regular, kAnswerSize, kMargin);
         }
         m_y -= kQuestionGap;
+    }
+
+    // A group's right answers under `heading`, in columns, top to bottom and then left to
+    // right: four groups of 30 questions share one page. A key that does not fit what is left
+    // of the page starts the next one, and only a key longer than a page breaks.
+    void Key(const std::vector<TQuestion>& questions, const std::string& heading) {
+        const HPDF_REAL headingSize = kQuestionSize + 2;
+        const HPDF_REAL wholeKey =
+            headingSize * kLeading + kQuestionGap / 2 +
+            static_cast<HPDF_REAL>((questions.size() + kKeyColumns - 1) / kKeyColumns) *
+                kQuestionSize * kLeading;
+        if (m_y - wholeKey < Bottom()) {
+            NewPage();
+        }
+        Lines(heading, m_bold, headingSize, kMargin);
+        m_y -= kQuestionGap / 2;
         const HPDF_REAL rowHeight = kQuestionSize * kLeading;
         const HPDF_REAL columnWidth =
             (HPDF_Page_GetWidth(m_page) - 2 * kMargin) / static_cast<HPDF_REAL>(kKeyColumns);
         const auto rowsThatFit = [&] {
-            return static_cast<std::size_t>(
-                std::max<HPDF_REAL>((m_y - kMargin - kFooterSize * 2) / rowHeight, 1));
+            return static_cast<std::size_t>(std::max<HPDF_REAL>((m_y - Bottom()) / rowHeight, 1));
         };
         for (std::size_t first = 0; first < questions.size();) {
             if (first > 0) {
@@ -148,8 +188,7 @@ public:
             for (std::size_t i = first; i < last; ++i) {
                 const std::size_t column = (i - first) / rows;
                 const std::size_t row = (i - first) % rows;
-                const char letter = AnswerLetter(questions[i].Correct);
-                const std::string entry = std::to_string(i + 1) + ". " + letter;
+                const std::string entry = KeyEntry(i + 1, questions[i]);
                 HPDF_Page_BeginText(m_page);
                 HPDF_Page_TextOut(m_page, kMargin + columnWidth * static_cast<HPDF_REAL>(column),
                                   top - rowHeight * static_cast<HPDF_REAL>(row + 1), entry.c_str());
@@ -159,6 +198,7 @@ public:
             m_y = top - rowHeight * static_cast<HPDF_REAL>(rows);
             first = last;
         }
+        m_y -= kQuestionGap * 2;
     }
 
     // Numbers the pages, and gives the document's bytes.
@@ -189,6 +229,29 @@ public:
     }
 
 private:
+    static constexpr HPDF_REAL kAnswerLeft = kMargin + kAnswerIndent;
+
+    // Where the page's text ends, above its number.
+    static constexpr HPDF_REAL Bottom() { return kMargin + kFooterSize * 2; }
+
+    // The width answers have, from their indent to the right margin.
+    HPDF_REAL AnswerWidth() const { return HPDF_Page_GetWidth(m_page) - kMargin - kAnswerLeft; }
+
+    // How many answers stand side by side: all four on one line where each fits a quarter of
+    // the width, else two by two, else one a line.
+    std::size_t AnswerColumns(const std::array<std::string, 4>& answers) {
+        HPDF_Page_SetFontAndSize(m_page, m_regular, kAnswerSize);
+        for (const std::size_t columns : {std::size_t{4}, std::size_t{2}}) {
+            const HPDF_REAL room = AnswerWidth() / static_cast<HPDF_REAL>(columns) - kColumnGap;
+            if (std::ranges::all_of(answers, [&](const std::string& answer) {
+                    return HPDF_Page_TextWidth(m_page, answer.c_str()) <= room;
+                })) {
+                return columns;
+            }
+        }
+        return 1;
+    }
+
     static std::string Lettered(std::size_t answer, const std::string& text) {
         return std::string(1, AnswerLetter(static_cast<int>(answer) + 1)) + ") " + text;
     }
@@ -259,8 +322,12 @@ private:
         return static_cast<HPDF_REAL>(Wrapped(text, font, size, left).size()) * size * kLeading;
     }
 
+    // A text longer than what is left of the page goes on over the next.
     void Lines(const std::string& text, HPDF_Font font, HPDF_REAL size, HPDF_REAL left) {
         for (const std::string& line : Wrapped(text, font, size, left)) {
+            if (m_y - size * kLeading < Bottom()) {
+                NewPage();
+            }
             m_y -= size * kLeading;
             HPDF_Page_SetFontAndSize(m_page, font, size);
             HPDF_Page_BeginText(m_page);
@@ -298,10 +365,11 @@ std::string WritePdf(const std::vector<TOutgoingQuestion>& questions,
             test.Question(i + 1, groups[group][i]);
         }
     }
-    // The seed on every key page: the same groups can be printed again.
-    const std::string again = Utf8ToCp1250(SeedNote(groups.size(), details.seed));
+    // The keys together after the last group, under the seed: the same groups can be printed
+    // again.
+    test.KeyPage(title, Utf8ToCp1250(SeedNote(groups.size(), details.seed)));
     for (std::size_t group = 0; group < groups.size(); ++group) {
-        test.Key(groups[group], Utf8ToCp1250(KeyTitle(groups.size(), group)), again);
+        test.Key(groups[group], Utf8ToCp1250(KeyTitle(groups.size(), group)));
     }
     return test.Finish();
 }
