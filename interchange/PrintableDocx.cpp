@@ -1,8 +1,8 @@
 // The printable test as a Word document (.docx) to edit before printing: the same groups, name
 // lines and keys as the PDF, with the questions a numbered list and their answers a lettered
 // list nested in it (Word renumbers them when one is deleted or added), the paragraph styles
-// "Otázka" and "Odpověď" (one change restyles them all), each key on a page of its own and
-// page numbers in the footer.
+// "Otázka" and "Odpověď" (one change restyles them all), the keys together after the last
+// group and page numbers in the footer.
 #include <pugixml.hpp>
 
 #include "Cp1250.h"
@@ -116,11 +116,15 @@ std::string DocumentXml(const std::vector<std::vector<TQuestion>>& groups,
             }
         }
     }
-    const std::string seedNote = SeedNote(groups.size(), details.seed);
+    // The keys together on pages after the last group; the seed under the first.
     for (std::size_t group = 0; group < groups.size(); ++group) {
-        Paragraph(body, "Klic", KeyTitle(groups.size(), group));
-        if (!seedNote.empty()) {
-            Paragraph(body, "Poznamka", seedNote);
+        pugi::xml_node keyParagraph = Paragraph(body, "Klic", KeyTitle(groups.size(), group));
+        if (group == 0) {
+            keyParagraph.child("w:pPr").append_child("w:pageBreakBefore");
+            if (const std::string seedNote = SeedNote(groups.size(), details.seed);
+                !seedNote.empty()) {
+                Paragraph(body, "Poznamka", seedNote);
+            }
         }
         for (std::size_t i = 0; i < groups[group].size(); ++i) {
             Paragraph(body, "KlicOdpoved", KeyEntry(i + 1, groups[group][i]));
@@ -214,9 +218,7 @@ std::string StylesXml() {
     Valued(answerNumbering, "w:ilvl", "1");
     Valued(answerNumbering, "w:numId", std::to_string(kTestList).c_str());
     pugi::xml_node key = Style(styles, "Klic", "Klíč");
-    pugi::xml_node keyParagraph = key.append_child("w:pPr");
-    keyParagraph.append_child("w:pageBreakBefore");
-    Spacing(keyParagraph, "0", "240");
+    Spacing(key.append_child("w:pPr"), "240", "240");
     Font(key, true, "28");
     Style(styles, "Poznamka", "Poznámka ke klíči");
     Style(styles, "KlicOdpoved", "Odpověď v klíči");

@@ -1,7 +1,7 @@
 // The printable test as a Writer document (.odt) to edit before printing: the same groups, name
 // lines and keys as the PDF, with the questions a numbered list and their answers a lettered
-// list nested in it, the paragraph styles "Otázka" and "Odpověď", each key on a page of its own
-// and page numbers in the footer.
+// list nested in it, the paragraph styles "Otázka" and "Odpověď", the keys together after the
+// last group and page numbers in the footer.
 #include <pugixml.hpp>
 
 #include <initializer_list>
@@ -60,13 +60,17 @@ std::string ContentXml(const std::vector<std::vector<TQuestion>>& groups,
                        const TExportDetails& details) {
     pugi::xml_document document;
     pugi::xml_node root = Root(document, "office:document-content");
-    // The first title after another group's questions starts a page, as a key does.
+    // A group's title after another group's questions starts a page, as the first key does.
     pugi::xml_node automatic = root.append_child("office:automatic-styles");
-    pugi::xml_node newPage = automatic.append_child("style:style");
-    newPage.append_attribute("style:name") = "NazevNaNoveStrane";
-    newPage.append_attribute("style:family") = "paragraph";
-    newPage.append_attribute("style:parent-style-name") = "Nazev";
-    newPage.append_child("style:paragraph-properties").append_attribute("fo:break-before") = "page";
+    for (const auto& [name, parent] :
+         {std::pair{"NazevNaNoveStrane", "Nazev"}, std::pair{"KlicNaNoveStrane", "Klic"}}) {
+        pugi::xml_node newPage = automatic.append_child("style:style");
+        newPage.append_attribute("style:name") = name;
+        newPage.append_attribute("style:family") = "paragraph";
+        newPage.append_attribute("style:parent-style-name") = parent;
+        newPage.append_child("style:paragraph-properties").append_attribute("fo:break-before") =
+            "page";
+    }
     pugi::xml_node text = root.append_child("office:body").append_child("office:text");
     const std::string title = TestTitle(details);
     for (std::size_t group = 0; group < groups.size(); ++group) {
@@ -87,10 +91,11 @@ std::string ContentXml(const std::vector<std::vector<TQuestion>>& groups,
             }
         }
     }
-    const std::string seedNote = SeedNote(groups.size(), details.seed);
+    // The keys together on pages after the last group; the seed under the first.
     for (std::size_t group = 0; group < groups.size(); ++group) {
-        Paragraph(text, "Klic", KeyTitle(groups.size(), group));
-        if (!seedNote.empty()) {
+        Paragraph(text, group == 0 ? "KlicNaNoveStrane" : "Klic", KeyTitle(groups.size(), group));
+        if (const std::string seedNote = SeedNote(groups.size(), details.seed);
+            group == 0 && !seedNote.empty()) {
             Paragraph(text, "Poznamka", seedNote);
         }
         for (std::size_t i = 0; i < groups[group].size(); ++i) {
@@ -156,7 +161,7 @@ std::string StylesXml() {
     ParagraphLook(Style(styles, "Odpoved", "Odpověď"), "0cm", "0.05cm")
         .append_attribute("fo:keep-with-next") = "always";
     pugi::xml_node key = Style(styles, "Klic", "Klíč");
-    ParagraphLook(key, "0cm", "0.4cm").append_attribute("fo:break-before") = "page";
+    ParagraphLook(key, "0.4cm", "0.4cm");
     TextLook(key, "14pt", true);
     Style(styles, "Poznamka", "Poznámka ke klíči");
     Style(styles, "KlicOdpoved", "Odpověď v klíči");

@@ -110,7 +110,8 @@ TEST_F(LibreOfficeTest, OpensTheExportedTestWithItsListsKeyAndPageNumbers) {
     }
 }
 
-TEST_F(LibreOfficeTest, EachGroupNumbersItsQuestionsFromOne) {
+// Each group numbers its questions from 1, and the groups' keys share a page after the last.
+TEST_F(LibreOfficeTest, EachGroupNumbersItsQuestionsFromOneAndTheKeysShareAPage) {
     TExportDetails details;
     details.title = "Zeměpis";
     details.variants = 2;
@@ -127,6 +128,13 @@ TEST_F(LibreOfficeTest, EachGroupNumbersItsQuestionsFromOne) {
         for (const char* number : {"5.", "6.", "7.", "8."}) {
             EXPECT_EQ(text.find(number), std::string::npos) << number;
         }
+        const std::size_t firstKey = text.find("Klíč správných odpovědí – Skupina A");
+        const std::size_t secondKey = text.find("Klíč správných odpovědí – Skupina B");
+        ASSERT_NE(firstKey, std::string::npos);
+        ASSERT_NE(secondKey, std::string::npos);
+        EXPECT_LT(second, text.rfind('\f', firstKey));
+        EXPECT_EQ(text.substr(firstKey, secondKey - firstKey).find('\f'), std::string::npos);
+        EXPECT_LT(firstKey, text.find("Číslo rozložení skupin: 7"));
     }
 }
 
