@@ -49,6 +49,7 @@ enum TOption : int {
     kFormat,
     kVariants,
     kSeed,
+    kTitle,
     kAuthor,
     kSkipRefused,
     kSkipDuplicates,
@@ -67,6 +68,7 @@ constexpr option kOptions[] = {
     {"format", required_argument, nullptr, kFormat},
     {"variants", required_argument, nullptr, kVariants},
     {"seed", required_argument, nullptr, kSeed},
+    {"title", required_argument, nullptr, kTitle},
     {"author", required_argument, nullptr, kAuthor},
     {"skip-refused", no_argument, nullptr, kSkipRefused},
     {"skip-duplicates", no_argument, nullptr, kSkipDuplicates},
@@ -122,8 +124,8 @@ const char* const kUsage =
     "        tarnel-register --import SOUBOR [--format F] [--author JMÉNO] [--skip-refused]\n"
     "                        [--skip-duplicates] [SLOŽKA]\n"
     "        tarnel-register --export SOUBOR [--format F] [SLOŽKA]\n"
-    "        tarnel-register --export TEST.pdf|.docx|.odt [--variants N] [--seed S]\n"
-    "                        [SLOŽKA]\n"
+    "        tarnel-register --export TEST.pdf|.docx|.odt [--title NÁZEV] [--variants N]\n"
+    "                        [--seed S] [SLOŽKA]\n"
     "        tarnel-register --copy-to JINÁ_SADA [--with-duplicates] SOUBOR...\n"
     "        tarnel-register --move-to JINÁ_SADA [--with-duplicates] SOUBOR...\n"
     "\n"
@@ -178,7 +180,10 @@ const char* const kUsage =
     "                poškozené soubory vynechá a vypíše.\n"
     "                Do .docx a .odt zapíše test k vytištění jako dokument k úpravám:\n"
     "                číslovaný seznam otázek, odpovědi a) až d), styly Otázka a Odpověď,\n"
-    "                klíč na vlastní stránce.\n"
+    "                klíče za poslední skupinou.\n"
+    "  --title NÁZEV\n"
+    "                nadpis testu k vytištění (.pdf, .docx, .odt); bez volby jméno složky\n"
+    "                sady.\n"
     "  --variants N  test k vytištění (.pdf, .docx, .odt) ve N skupinách (1 až 10, bez\n"
     "                volby 1): Skupina A, B, ... má otázky v jiném pořadí a odpovědi\n"
     "                zamíchané, každá svůj klíč.\n"
@@ -272,6 +277,12 @@ TArguments ParseArguments(const std::vector<std::string>& given) {
                 arguments.variants = ParseNumber<std::size_t>(
                     value, 1, tarnel::kMostVariants, "počet skupin musí být celé číslo od 1 do 10");
                 break;
+            case kTitle:
+                if (value.find_first_not_of(" \t") == std::string::npos) {
+                    throw TUsageError{"za --title chybí nadpis testu (viz tarnel-register --help)"};
+                }
+                arguments.title = value;
+                break;
             case kSeed:
                 arguments.seed = ParseNumber<std::uint32_t>(
                     value, 0, UINT32_MAX, "--seed musí být celé číslo od 0 do 4294967295");
@@ -332,11 +343,12 @@ TArguments ParseArguments(const std::vector<std::string>& given) {
                               " nepoznám podle přípony; zvolte ho volbou --format"};
         }
     }
-    const bool grouped = arguments.variants > 1 || arguments.seed.has_value();
-    if (grouped && (!arguments.exportTo || !tarnel::IsPrintableTest(*arguments.format))) {
+    const bool printChoice =
+        arguments.variants > 1 || arguments.seed.has_value() || arguments.title.has_value();
+    if (printChoice && (!arguments.exportTo || !tarnel::IsPrintableTest(*arguments.format))) {
         throw TUsageError{
-            "--variants a --seed platí jen pro test k vytištění (--export TEST.pdf, TEST.docx "
-            "nebo TEST.odt)"};
+            "--title, --variants a --seed platí jen pro test k vytištění (--export TEST.pdf, "
+            "TEST.docx nebo TEST.odt)"};
     }
     if (arguments.exportTo && !tarnel::CanExport(*arguments.format)) {
         throw TUsageError{"do formátu " + std::string(tarnel::FormatName(*arguments.format)) +

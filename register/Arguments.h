@@ -19,6 +19,7 @@ struct TArguments {
     bool balanceAnswers = false;
     std::optional<std::string> import;
     std::optional<std::string> exportTo;
+    std::optional<std::string> title;
     std::size_t variants = 1;
     std::optional<std::uint32_t> seed;
     std::optional<tarnel::TFormat> format;

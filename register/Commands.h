@@ -30,8 +30,14 @@ struct TImportChoice {
 // it, names the file's lines.
 int ImportFile(const std::string& path, const std::string& shown, tarnel::TFormat format,
                const std::string& author, TImportChoice choice);
-int ExportFile(const std::string& path, tarnel::TFormat format, std::size_t variants,
-               std::optional<std::uint32_t> seed);
+// A printed test's choices: its title (the set's folder's name without one), its groups and
+// their seed (one chosen without it).
+struct TPrintChoice {
+    std::optional<std::string> title;
+    std::size_t variants = 1;
+    std::optional<std::uint32_t> seed;
+};
+int ExportFile(const std::string& path, tarnel::TFormat format, const TPrintChoice& print);
 
 // Copies or moves the question files (register names, UTF-8) of this set to the set in
 // `otherFolder`, `shown` as the author gave it (OtherSetCommands.cpp).

@@ -104,8 +104,7 @@ int ImportFile(const std::string& path, const std::string& shown, tarnel::TForma
     return 0;
 }
 
-int ExportFile(const std::string& path, tarnel::TFormat format, std::size_t variants,
-               std::optional<std::uint32_t> seed) {
+int ExportFile(const std::string& path, tarnel::TFormat format, const TPrintChoice& print) {
     if (!tarnel::NameExists(tarnel::kRegisterName)) {
         return Fail("ve složce není rejstřík FileList.Qdx");
     }
@@ -113,12 +112,12 @@ int ExportFile(const std::string& path, tarnel::TFormat format, std::size_t vari
     for (const tarnel::TSkippedFile& skipped : set.skipped) {
         std::cerr << kProgram << ": vynechávám " << skipped.name << ": " << skipped.reason << '\n';
     }
-    // A printable test is titled with the set's name: its folder's.
+    // A printable test is titled as the author asked, or with the set's name: its folder's.
     tarnel::TExportDetails details;
-    details.title = Utf8OfPath(std::filesystem::current_path().filename());
-    details.variants = variants;
+    details.title = print.title.value_or(Utf8OfPath(std::filesystem::current_path().filename()));
+    details.variants = print.variants;
     // Without a seed, one is chosen; the key pages print it, so the groups can be printed again.
-    details.seed = seed.value_or(std::random_device()() % kNewSeeds);
+    details.seed = print.seed.value_or(std::random_device()() % kNewSeeds);
     try {
         tarnel::WriteWholeFile(path, tarnel::WriteQuestions(format, set.questions, details));
     } catch (const tarnel::TIoFailure& failure) {
@@ -129,9 +128,9 @@ int ExportFile(const std::string& path, tarnel::TFormat format, std::size_t vari
     }
     std::cout << "Exportováno otázek: " << set.questions.size() << " ("
               << tarnel::FormatName(format) << ", " << path << ")\n";
-    if (variants > 1) {
-        std::cout << "Skupin: " << variants << " (znovu je vytiskne --variants " << variants
-                  << " --seed " << details.seed << ")\n";
+    if (print.variants > 1) {
+        std::cout << "Skupin: " << print.variants << " (znovu je vytiskne --variants "
+                  << print.variants << " --seed " << details.seed << ")\n";
     }
     return 0;
 }

@@ -44,8 +44,9 @@ int main(int argc, char* argv[]) {
                 {.skipRefused = arguments.skipRefused, .skipDuplicates = arguments.skipDuplicates});
         }
         if (arguments.exportTo) {
-            return ExportFile(FromStartingFolder(*arguments.exportTo, start), *arguments.format,
-                              arguments.variants, arguments.seed);
+            return ExportFile(
+                FromStartingFolder(*arguments.exportTo, start), *arguments.format,
+                {.title = arguments.title, .variants = arguments.variants, .seed = arguments.seed});
         }
         return arguments.add ? AddNames(*arguments.add) : ShowRegister(arguments.folder);
     } catch (const TUsageError& error) {

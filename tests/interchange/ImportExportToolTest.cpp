@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "PdfText.h"
 #include "ProgramRun.h"
 #include "Question.h"
 #include "SampleQuestions.h"
@@ -190,6 +191,28 @@ TEST_F(ImportExportToolTest, PrintedGroupsComeBackFromTheirSeed) {
         run.out.substr(at + said.size(), run.out.find(')', at) - at - said.size());
     ASSERT_EQ(RunTool({"--export", "d.pdf", "--variants", "2", "--seed", seed}).status, 0);
     EXPECT_EQ(ReadFile("c.pdf"), ReadFile("d.pdf"));
+}
+
+// The title heads each group and the keys; without --title, the set's folder's name does.
+TEST_F(ImportExportToolTest, APrintedTestIsTitledAsAskedOrWithTheSetsName) {
+    if (!test::HasPdfToText()) {
+        GTEST_SKIP() << "pdftotext is missing (scripts/deps installs poppler-utils)";
+    }
+    MakeSet(1);
+    WriteFile("q1.txt", QuestionFileContents(CzechQuestion("Žlutá?", {"a", "b", "c", "d"}, 1)));
+    const std::string title = "Zeměpis 7.A – opakování";
+    test::TProgramRun run =
+        RunTool({"--export", "titled.pdf", "--title", title, "--variants", "2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> pages = test::PdfPages(*ReadFile("titled.pdf"));
+    ASSERT_EQ(pages.size(), 3u);
+    for (const std::string& page : pages) {
+        EXPECT_TRUE(page.starts_with(title + "\n")) << page;
+    }
+    run = RunTool({"--export", "untitled.pdf"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(
+        test::PdfText(*ReadFile("untitled.pdf")).starts_with(Folder().filename().string() + "\n"));
 }
 
 // The printed test as a document to edit: written by --export, in groups as the PDF is, and a

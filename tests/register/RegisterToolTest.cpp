@@ -284,8 +284,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "--help)"},
         TWrongUse{"GroupsOfACsvFile",
                   {"--export", "set.csv", "--variants", "2"},
-                  "--variants a --seed platí jen pro test k vytištění (--export TEST.pdf, "
-                  "TEST.docx nebo TEST.odt)"},
+                  "--title, --variants a --seed platí jen pro test k vytištění (--export "
+                  "TEST.pdf, TEST.docx nebo TEST.odt)"},
+        TWrongUse{"TitleOfAnImport",
+                  {"--import", "in.csv", "--title", "Zeměpis"},
+                  "--title, --variants a --seed platí jen pro test k vytištění (--export "
+                  "TEST.pdf, TEST.docx nebo TEST.odt)"},
+        TWrongUse{"BlankTitle",
+                  {"--export", "test.pdf", "--title", " "},
+                  "za --title chybí nadpis testu (viz tarnel-register --help)"},
         TWrongUse{"UnknownFormat",
                   {"--import", "in.csv", "--format", "doc"},
                   "neznámý formát „doc“, čeká se csv, aiken, text, gift, moodle, xlsx, ods, docx, "
