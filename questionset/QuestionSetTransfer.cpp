@@ -3,13 +3,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QStatusBar>
-
-#include <climits>
-#include <random>
 
 #include "Cp1250Text.h"
 #include "FileBytes.h"
@@ -29,8 +25,6 @@ const QString kImportFilters = QStringLiteral(
     "CSV z tabulky (*.csv);;Test jako text nebo Aiken (*.txt);;GIFT (*.gift);;"
     "Moodle XML (*.xml);;Excel (*.xlsx);;OpenDocument (*.ods);;Dokument Word (*.docx *.doc);;"
     "Dokument Writer (*.odt);;RTF (*.rtf)");
-// The numbers a new printing of groups is offered: short enough to type from a key page.
-constexpr unsigned kNewSeeds = 1'000'000;
 // An export may also print the set as a test, or write the test as a document to edit.
 const QString kExportFilters = QStringLiteral(
     "Otázky (*.csv *.txt *.gift *.xml *.xlsx *.ods);;CSV z tabulky (*.csv);;Aiken (*.txt);;"
@@ -158,41 +152,31 @@ void TQuestionSetWindow::ExportQuestions() {
         ExportTo(path);
         return;
     }
-    // A printed test may come in groups, whose orders a number gives: the key pages print it,
-    // and the same number prints the same groups again.
-    bool given = false;
-    const int variants = QInputDialog::getInt(
-        this, kQuestionSetTitle,
-        QStringLiteral("Kolik skupin vytisknout? Každá skupina (A, B, …) má otázky v jiném "
-                       "pořadí, odpovědi zamíchané a svůj klíč."),
-        1, 1, static_cast<int>(kMostVariants), 1, &given);
-    if (!given) {
-        return;
+    // A printed test asks its title, groups and seed, with the file chosen, in one dialog.
+    TPrintTestDialog dialog(m_folder, path, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        ExportTo(dialog.Choice().file, dialog.Choice());
     }
-    int seed = 0;
-    if (variants > 1) {
-        seed = QInputDialog::getInt(
-            this, kQuestionSetTitle,
-            QStringLiteral("Číslo rozložení skupin (stejné číslo vytiskne stejné skupiny, "
-                           "najdete ho na klíči):"),
-            static_cast<int>(std::random_device()() % kNewSeeds), 0, INT_MAX, 1, &given);
-        if (!given) {
-            return;
-        }
-    }
-    ExportTo(path, static_cast<std::size_t>(variants), static_cast<std::uint32_t>(seed));
 }
 
-void TQuestionSetWindow::ExportTo(const QString& path, std::size_t variants, std::uint32_t seed) {
+void TQuestionSetWindow::PrintTest() {
+    TPrintTestDialog dialog(m_folder, QString(), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        ExportTo(dialog.Choice().file, dialog.Choice());
+    }
+}
+
+void TQuestionSetWindow::ExportTo(const QString& path, const TPrintChoice& print) {
     const std::optional<TFormat> format = FormatOfFile(path);
     if (!format || m_work.Running()) {
         return;
     }
-    // A printable test is titled with the set's name: its folder's.
+    // A printable test is titled as asked, or with the set's name: its folder's.
     TExportDetails details;
-    details.title = QDir::current().dirName().toStdString();
-    details.variants = variants;
-    details.seed = seed;
+    details.title =
+        (print.title.isEmpty() ? QDir::current().dirName() : print.title).toUtf8().toStdString();
+    details.variants = print.variants;
+    details.seed = print.seed;
     StartWork(
         QStringLiteral("Exportuji otázky…"), true,
         [this, path, format = *format,

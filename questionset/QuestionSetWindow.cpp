@@ -140,6 +140,9 @@ void TQuestionSetWindow::CreateActions() {
     m_write = CreateAction(QStringLiteral("Psát o&tázky…"), &TQuestionSetWindow::WriteQuestions);
     m_import = CreateAction(QStringLiteral("&Importovat…"), &TQuestionSetWindow::ImportQuestions);
     m_export = CreateAction(QStringLiteral("&Exportovat…"), &TQuestionSetWindow::ExportQuestions);
+    // Every letter of its name is another action's mnemonic already; the desktop's key prints.
+    m_print = CreateAction(QStringLiteral("Tisk testu…"), &TQuestionSetWindow::PrintTest);
+    m_print->setShortcut(QKeySequence::Print);
     m_openAnother =
         CreateAction(QStringLiteral("Otevřít &jinou sadu…"), &TQuestionSetWindow::OpenAnotherSet);
     m_undo = CreateAction(QStringLiteral("&Zpět"), &TQuestionSetWindow::Undo);
@@ -177,6 +180,7 @@ void TQuestionSetWindow::CreateMenus() {
     file->addSeparator();
     file->addAction(m_import);
     file->addAction(m_export);
+    file->addAction(m_print);
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Konec"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -235,7 +239,9 @@ void TQuestionSetWindow::ShowHelp() {
             "sešitu .xlsx či .ods, nebo test napsaný jako text, ve Wordu (.docx) či ve Writeru "
             "(.odt): otázky číslované, odpovědi a) až d), správná označená hvězdičkou, tučně, "
             "podtržením, zvýrazněním nebo klíčem na konci. Exportovat… je do nich zapíše; do "
-            ".pdf vytiskne test, do .docx a .odt ho zapíše jako dokument k úpravám.\n\n"
+            ".pdf vytiskne test, do .docx a .odt ho zapíše jako dokument k úpravám. Tisk "
+            "testu… se v jednom okně zeptá na nadpis, počet skupin, číslo jejich rozložení a "
+            "soubor, a pro sadu si je pamatuje.\n\n"
             "Delší práce běží na pozadí, její průběh ukazuje stavový řádek a Zrušit ji zastaví."));
 }
 
@@ -474,7 +480,7 @@ void TQuestionSetWindow::UpdateButtons() {
     const int row = m_questions->SelectedRow();
     m_move->setEnabled(idle && selected == 1 && row >= 0 && Model()->Entry(row).line == 0);
     for (QAction* action :
-         {m_synchronize, m_enlarge, m_balance, m_import, m_export, m_openAnother}) {
+         {m_synchronize, m_enlarge, m_balance, m_import, m_export, m_print, m_openAnother}) {
         action->setEnabled(idle);
     }
     m_undo->setEnabled(idle && m_changes->canUndo());

@@ -13,6 +13,7 @@
 
 #include "BackgroundWork.h"
 #include "Interchange.h"
+#include "PrintTestDialog.h"
 #include "SetCheck.h"
 #include "SetReader.h"
 
@@ -70,6 +71,8 @@ public:
     // Asks for a file, then imports from it or exports to it.
     void ImportQuestions();
     void ExportQuestions();
+    // Asks for the printed test's title, groups, seed and file in one dialog, then prints it.
+    void PrintTest();
     // Reorders the answers of the fewest questions, so that the right answers spread evenly.
     void BalanceAnswers();
     // Ask for another set, then copy or move the selected questions there.
@@ -81,8 +84,9 @@ public:
     // Shows what the file would bring in and imports it if the author agrees.
     void ImportFrom(const QString& path);
     // Writes every whole question of the set to the file, in the format of its extension; a
-    // printable test in `variants` groups whose orders come from `seed`.
-    void ExportTo(const QString& path, std::size_t variants = 1, std::uint32_t seed = 0);
+    // printable test as `print` asks (its file aside), titled with the set's name without a
+    // title.
+    void ExportTo(const QString& path, const TPrintChoice& print = {});
 
     TQuestionTable* Questions() const { return m_questions; }
     QTableView* Table() const;
@@ -183,6 +187,7 @@ private:
     QAction* m_write;
     QAction* m_import;
     QAction* m_export;
+    QAction* m_print;
     QAction* m_openAnother;
     QAction* m_undo;
     QAction* m_redo;

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStorageInfo>
@@ -34,6 +36,7 @@
 
 #include "Cp1250.h"
 #include "ImportPreviewDialog.h"
+#include "PdfText.h"
 #include "Question.h"
 #include "QuestionDialog.h"
 #include "QuestionFilter.h"
@@ -53,7 +56,9 @@ using test::AnswerNextBox;
 using test::Czech;
 using test::CzechQuestion;
 using test::FolderEntries;
+using test::HasPdfToText;
 using test::KeepTextOfNextBox;
+using test::PdfPages;
 using test::PlainQuestion;
 using test::Press;
 using test::QuestionSetWindowTest;
@@ -586,12 +591,58 @@ TEST_F(QuestionSetWindowTest, ExportPrintsGroupsFromTheirNumber) {
             status = window->statusBar()->currentMessage();
             qobject_cast<QDialog*>(box)->accept();
         });
-        window->ExportTo(QString::fromStdString((Folder() / name).string()), 2, 7);
+        window->ExportTo(QString::fromStdString((Folder() / name).string()),
+                         {.title = {}, .variants = 2, .seed = 7, .file = {}});
         WaitForWork();
     }
     EXPECT_TRUE(status.endsWith("b.pdf, skupin: 2, číslo rozložení: 7")) << status.toStdString();
     ASSERT_TRUE(ReadFile("../a.pdf").has_value());
     EXPECT_EQ(ReadFile("../a.pdf"), ReadFile("../b.pdf"));
+}
+
+// Tisk testu… asks everything in one dialog and prints as it was answered, under the title.
+TEST_F(QuestionSetWindowTest, PrintTestAsksInOneDialogAndPrintsUnderTheTitle) {
+    if (!HasPdfToText()) {
+        GTEST_SKIP() << "pdftotext is missing (scripts/deps installs poppler-utils)";
+    }
+    Open();
+    QAction* print = nullptr;
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->text() == QStringLiteral("Tisk testu…")) {
+            print = action;
+        }
+    }
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->shortcut(), QKeySequence(QKeySequence::Print));
+    const std::string file = (Folder() / "zeměpis.pdf").string();
+    int dialogs = 0;
+    AnswerNextBox([&](QWidget* box) {
+        auto* dialog = qobject_cast<TPrintTestDialog*>(box);
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "expected the print dialog, not " << box->metaObject()->className();
+            qobject_cast<QDialog*>(box)->reject();
+            return;
+        }
+        ++dialogs;
+        dialog->TitleField()->setText(QStringLiteral("Zeměpis 7.A – opakování"));
+        dialog->GroupsField()->setValue(2);
+        dialog->SeedField()->setText(QStringLiteral("7"));
+        dialog->FileField()->setText(QString::fromStdString(file));
+        dialog->accept();
+        // The empty q3.txt is named as left out.
+        AnswerNextBox([](QWidget* box) { qobject_cast<QDialog*>(box)->accept(); });
+    });
+    print->trigger();
+    WaitForWork();
+    EXPECT_EQ(dialogs, 1);
+    const std::optional<std::string> pdf = ReadFile(file);
+    ASSERT_TRUE(pdf.has_value());
+    const std::vector<std::string> pages = PdfPages(*pdf);
+    ASSERT_EQ(pages.size(), 3u);
+    for (const std::string& page : pages) {
+        EXPECT_TRUE(page.starts_with("Zeměpis 7.A – opakování\n")) << page;
+    }
+    EXPECT_NE(pages.back().find("--variants 2 --seed 7"), std::string::npos) << pages.back();
 }
 
 TEST_F(QuestionSetWindowTest, EveryControlHasAnAccessibleName) {

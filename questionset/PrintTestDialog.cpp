@@ -1,0 +1,215 @@
+// The printed test's dialog: a form of four rows, checked before it closes, remembered per set.
+#include "PrintTestDialog.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSettings>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <random>
+
+#include "Interchange.h"
+#include "ProgramSettings.h"
+
+namespace tarnel {
+
+namespace {
+
+// The numbers a new printing of groups is offered: short enough to type from a key page.
+constexpr std::uint32_t kNewSeeds = 1'000'000;
+
+const QString kFileFilters = QStringLiteral(
+    "Test k vytištění (*.pdf);;Test k úpravám ve Wordu (*.docx);;"
+    "Test k úpravám ve Writeru (*.odt)");
+
+// Each set's choices under a key of their own: the folder's path, in hexadecimal, as a settings
+// key may hold no slash.
+std::unique_ptr<QSettings> SetSettings(const QString& setFolder) {
+    std::unique_ptr<QSettings> settings = ProgramSettings(QStringLiteral("tarnel-questions"));
+    settings->beginGroup(QStringLiteral("PrintedTest"));
+    settings->beginGroup(QString::fromLatin1(QDir(setFolder).absolutePath().toUtf8().toHex()));
+    return settings;
+}
+
+}  // namespace
+
+TPrintTestDialog::TPrintTestDialog(const QString& setFolder, const QString& file, QWidget* parent)
+    : QDialog(parent),
+      m_setFolder(setFolder),
+      m_title(new QLineEdit(this)),
+      m_groups(new QSpinBox(this)),
+      m_seed(new QLineEdit(this)),
+      m_newSeed(new QPushButton(QStringLiteral("&Nové číslo"), this)),
+      m_lastSeed(new QPushButton(this)),
+      m_file(new QLineEdit(this)),
+      m_problem(new QLabel(this)),
+      m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
+    setWindowTitle(QStringLiteral("Tisk testu"));
+    const std::unique_ptr<QSettings> settings = SetSettings(setFolder);
+    const QString setName = QDir(setFolder).dirName();
+
+    m_title->setText(settings->value(QStringLiteral("title"), setName).toString());
+    m_title->setAccessibleName(QStringLiteral("Nadpis testu"));
+
+    m_groups->setRange(1, static_cast<int>(kMostVariants));
+    m_groups->setValue(settings->value(QStringLiteral("variants"), 1).toInt());
+    m_groups->setAccessibleName(QStringLiteral("Počet skupin"));
+
+    m_seed->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{1,10}")), this));
+    m_seed->setText(QString::number(NewSeed()));
+    m_seed->setAccessibleName(QStringLiteral("Číslo rozložení skupin"));
+    connect(m_newSeed, &QPushButton::clicked, this,
+            [this] { m_seed->setText(QString::number(NewSeed())); });
+    const QString lastSeed = settings->value(QStringLiteral("seed")).toString();
+    m_lastSeed->setText(QStringLiteral("&Jako minule (%1)").arg(lastSeed));
+    m_lastSeed->setVisible(!lastSeed.isEmpty());
+    connect(m_lastSeed, &QPushButton::clicked, this,
+            [this, lastSeed] { m_seed->setText(lastSeed); });
+    auto* seedRow = new QHBoxLayout;
+    seedRow->addWidget(m_seed, 1);
+    seedRow->addWidget(m_newSeed);
+    seedRow->addWidget(m_lastSeed);
+    auto* seedHint = new QLabel(
+        QStringLiteral("Skupiny mají otázky v jiném pořadí a odpovědi zamíchané. Stejné číslo "
+                       "vytiskne stejné skupiny znovu; je vytištěné na klíči."),
+        this);
+    seedHint->setWordWrap(true);
+
+    m_file->setText(
+        !file.isEmpty()
+            ? file
+            : settings
+                  ->value(
+                      QStringLiteral("file"),
+                      QDir(QDir::homePath()).filePath(QStringLiteral("test-%1.pdf").arg(setName)))
+                  .toString());
+    m_file->setText(QDir::toNativeSeparators(m_file->text()));
+    m_file->setAccessibleName(QStringLiteral("Soubor testu"));
+    auto* chooseFile = new QPushButton(QStringLiteral("&Vybrat…"), this);
+    connect(chooseFile, &QPushButton::clicked, this, &TPrintTestDialog::ChooseFile);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_file, 1);
+    fileRow->addWidget(chooseFile);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Nad&pis:"), m_title);
+    form->addRow(QStringLiteral("Počet &skupin:"), m_groups);
+    form->addRow(QStringLiteral("Číslo &rozložení:"), seedRow);
+    form->addRow(QString(), seedHint);
+    form->addRow(QStringLiteral("&Soubor:"), fileRow);
+
+    m_problem->setWordWrap(true);
+    m_problem->setStyleSheet(QStringLiteral("color: #b00020"));
+    m_problem->hide();
+    m_buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Vytvořit test"));
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &TPrintTestDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_problem);
+    layout->addWidget(m_buttons);
+    connect(m_groups, &QSpinBox::valueChanged, this, &TPrintTestDialog::UpdateSeed);
+    UpdateSeed();
+    resize(560, sizeHint().height());
+}
+
+TPrintChoice TPrintTestDialog::Choice() const {
+    return {.title = m_title->text().trimmed(),
+            .variants = static_cast<std::size_t>(m_groups->value()),
+            .seed = m_groups->value() > 1 ? Seed().value_or(0) : 0,
+            .file = FileWithExtension()};
+}
+
+std::uint32_t TPrintTestDialog::NewSeed() {
+    return std::random_device()() % kNewSeeds;
+}
+
+void TPrintTestDialog::accept() {
+    const QString refusal = Refusal();
+    if (!refusal.isEmpty()) {
+        m_problem->setText(refusal);
+        m_problem->show();
+        return;
+    }
+    Remember();
+    QDialog::accept();
+}
+
+void TPrintTestDialog::ChooseFile() {
+    const QString chosen =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Tisk testu"),
+                                     QDir::fromNativeSeparators(m_file->text()), kFileFilters);
+    if (!chosen.isEmpty()) {
+        m_file->setText(QDir::toNativeSeparators(chosen));
+    }
+}
+
+// The seed matters only for groups.
+void TPrintTestDialog::UpdateSeed() {
+    const bool grouped = m_groups->value() > 1;
+    for (QWidget* field : {static_cast<QWidget*>(m_seed), static_cast<QWidget*>(m_newSeed),
+                           static_cast<QWidget*>(m_lastSeed)}) {
+        field->setEnabled(grouped);
+    }
+}
+
+QString TPrintTestDialog::Refusal() const {
+    if (m_title->text().trimmed().isEmpty()) {
+        return QStringLiteral("Napište nadpis testu.");
+    }
+    if (m_groups->value() > 1 && !Seed()) {
+        return QStringLiteral("Číslo rozložení musí být celé číslo od 0 do 4294967295.");
+    }
+    if (m_file->text().trimmed().isEmpty()) {
+        return QStringLiteral("Zvolte soubor, do kterého se test vytiskne.");
+    }
+    const std::optional<TFormat> format = FormatOfPath(FileWithExtension().toStdString());
+    if (!format || !IsPrintableTest(*format)) {
+        return QStringLiteral("Test se tiskne do souboru .pdf, nebo k úpravám do .docx či .odt.");
+    }
+    return {};
+}
+
+std::optional<std::uint32_t> TPrintTestDialog::Seed() const {
+    bool number = false;
+    const qulonglong seed = m_seed->text().toULongLong(&number);
+    if (!number || seed > UINT32_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(seed);
+}
+
+// A name without a folder goes to the home folder, as the file offered does.
+QString TPrintTestDialog::FileWithExtension() const {
+    const QString typed = QDir::fromNativeSeparators(m_file->text().trimmed());
+    if (typed.isEmpty()) {
+        return typed;
+    }
+    const QString file = QDir(QDir::homePath()).absoluteFilePath(typed);
+    return QFileInfo(file).suffix().isEmpty() ? file + QStringLiteral(".pdf") : file;
+}
+
+void TPrintTestDialog::Remember() const {
+    const TPrintChoice choice = Choice();
+    const std::unique_ptr<QSettings> settings = SetSettings(m_setFolder);
+    settings->setValue(QStringLiteral("title"), choice.title);
+    settings->setValue(QStringLiteral("variants"), static_cast<int>(choice.variants));
+    if (choice.variants > 1) {
+        settings->setValue(QStringLiteral("seed"), QString::number(choice.seed));
+    }
+    settings->setValue(QStringLiteral("file"), choice.file);
+}
+
+}  // namespace tarnel

@@ -1,0 +1,72 @@
+// The one dialog a printed test is asked for in: its title, the number of groups, the seed of
+// their orders and the file (.pdf, or .docx/.odt to edit). What it was last given is remembered
+// for the set, except the seed: a new one is offered, and the last one is a click away.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace tarnel {
+
+// What a printed test is asked for.
+struct TPrintChoice {
+    QString title;
+    std::size_t variants = 1;
+    std::uint32_t seed = 0;
+    QString file;
+};
+
+class TPrintTestDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // For the set in `setFolder`; `file`, where given, the file an export chose already.
+    TPrintTestDialog(const QString& setFolder, const QString& file, QWidget* parent = nullptr);
+
+    // What the author chose; valid once the dialog was accepted.
+    TPrintChoice Choice() const;
+
+    // A seed offered for new groups: short enough to type from a key page.
+    static std::uint32_t NewSeed();
+
+    QLineEdit* TitleField() const { return m_title; }
+    QSpinBox* GroupsField() const { return m_groups; }
+    QLineEdit* SeedField() const { return m_seed; }
+    QPushButton* LastSeedButton() const { return m_lastSeed; }
+    QLineEdit* FileField() const { return m_file; }
+    QLabel* Problem() const { return m_problem; }
+
+    void accept() override;
+
+private:
+    void ChooseFile();
+    void UpdateSeed();
+    // What keeps the dialog from printing, or nothing.
+    QString Refusal() const;
+    std::optional<std::uint32_t> Seed() const;
+    // The file with its extension: a name without one prints a PDF.
+    QString FileWithExtension() const;
+    void Remember() const;
+
+    QString m_setFolder;
+    QLineEdit* m_title;
+    QSpinBox* m_groups;
+    QLineEdit* m_seed;
+    QPushButton* m_newSeed;
+    QPushButton* m_lastSeed;
+    QLineEdit* m_file;
+    QLabel* m_problem;
+    QDialogButtonBox* m_buttons;
+};
+
+}  // namespace tarnel
