@@ -4,6 +4,7 @@
 // together after the groups, and the font embedded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <map>
@@ -424,6 +425,27 @@ TEST_F(PrintableTestTest, OneGroupKeepsTheSetsOrderAndItsKeyFitsOnePage) {
         EXPECT_NE(key.find(std::to_string(i) + ". B\n"), std::string::npos) << i;
     }
     EXPECT_EQ(pages[pages.size() - 2].find("Klíč"), std::string::npos);
+}
+
+// A question longer than a page goes on over the next, rather than off the page's bottom.
+TEST_F(PrintableTestTest, AQuestionLongerThanAPageGoesOnOverTheNext) {
+    std::string text;
+    for (int i = 1; i <= 1000; ++i) {
+        text += "slovo" + std::to_string(i) + " ";
+    }
+    const std::vector<TOutgoingQuestion> questions = {
+        {"q1.txt", test::CzechQuestion(text + "?", {"a", "b", "c", "d"}, 1)}};
+    const std::vector<std::string> pages = Pages(WriteQuestions(TFormat::Pdf, questions));
+    ASSERT_GE(pages.size(), 4u);
+    std::string all;
+    for (std::size_t page = 0; page + 1 < pages.size(); ++page) {
+        all += pages[page];
+    }
+    std::ranges::replace(all, '\n', ' ');
+    for (int i = 1; i <= 1000; ++i) {
+        EXPECT_NE(all.find("slovo" + std::to_string(i) + " "), std::string::npos) << i;
+    }
+    EXPECT_NE(pages[pages.size() - 2].find("D) d"), std::string::npos);
 }
 
 TEST_F(PrintableTestTest, AMissingFontIsTheExportsFailure) {

@@ -23,7 +23,9 @@ bool HasPdfToText() {
 
 std::string PdfText(const std::string& pdf, TPdfTextLayout layout) {
     WriteFile("shown.pdf", pdf);
-    std::vector<std::string> arguments = {"shown.pdf", "shown.txt"};
+    // Only what stands on an A4 page is printed: text off its edges is not read.
+    std::vector<std::string> arguments = {"-x",  "0",  "-y",  "0",         "-W",
+                                          "595", "-H", "842", "shown.pdf", "shown.txt"};
     if (layout == TPdfTextLayout::AsPrinted) {
         arguments.insert(arguments.begin(), "-layout");
     }

@@ -14,7 +14,8 @@ bool HasPdfToText();
 // shows it, text side by side on one line.
 enum class TPdfTextLayout { ReadingOrder, AsPrinted };
 
-// The PDF's text as pdftotext lays it out, a form feed after each page. It goes through two
+// The PDF's text as pdftotext lays it out, a form feed after each page; only what stands on
+// the A4 page, as a printer prints it. It goes through two
 // files in the working folder; a failure is a failure of the test.
 std::string PdfText(const std::string& pdf, TPdfTextLayout layout = TPdfTextLayout::ReadingOrder);
 
