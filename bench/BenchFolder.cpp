@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <stdexcept>
+#include <system_error>
 
 namespace tarnel::bench {
 
@@ -98,7 +99,13 @@ struct TColdShare {
         if (!state.empty()) {
             const std::string command = "'" TARNEL_SHARE_SCRIPT "' unmount '" + state + "'";
             (void)!std::system(command.c_str());
-            std::filesystem::remove_all(state);
+            // At the program's exit: a folder that cannot be removed is said, not thrown.
+            std::error_code failure;
+            std::filesystem::remove_all(state, failure);
+            if (failure) {
+                std::fprintf(stderr, "cannot remove %s: %s\n", state.c_str(),
+                             failure.message().c_str());
+            }
         }
     }
 };
