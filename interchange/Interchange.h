@@ -72,6 +72,8 @@ struct TOutgoingQuestion {
 
 // The most groups a printable test prints.
 inline constexpr std::size_t kMostVariants = 10;
+// A seed for new printed groups, below 1,000,000: short enough to type from a key page.
+std::uint32_t NewSeed();
 
 // What a printable test shows beyond the questions.
 struct TExportDetails {

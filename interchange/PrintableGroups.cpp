@@ -55,6 +55,10 @@ std::vector<std::vector<TQuestion>> PrintedGroups(const std::vector<TOutgoingQue
     return groups;
 }
 
+std::uint32_t NewSeed() {
+    return std::random_device()() % 1'000'000;
+}
+
 std::string TestTitle(const TExportDetails& details) {
     return details.title.empty() ? "Test" : details.title;
 }

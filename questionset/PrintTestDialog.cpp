@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-#include <random>
 
 #include "Interchange.h"
 #include "ProgramSettings.h"
@@ -24,9 +23,6 @@
 namespace tarnel {
 
 namespace {
-
-// The numbers a new printing of groups is offered: short enough to type from a key page.
-constexpr std::uint32_t kNewSeeds = 1'000'000;
 
 const QString kFileFilters = QStringLiteral(
     "Test k vytištění (*.pdf);;Test k úpravám ve Wordu (*.docx);;"
@@ -86,15 +82,10 @@ TPrintTestDialog::TPrintTestDialog(const QString& setFolder, const QString& file
         this);
     seedHint->setWordWrap(true);
 
-    m_file->setText(
-        !file.isEmpty()
-            ? file
-            : settings
-                  ->value(
-                      QStringLiteral("file"),
-                      QDir(QDir::homePath()).filePath(QStringLiteral("test-%1.pdf").arg(setName)))
-                  .toString());
-    m_file->setText(QDir::toNativeSeparators(m_file->text()));
+    const QString offered =
+        QDir(QDir::homePath()).filePath(QStringLiteral("test-%1.pdf").arg(setName));
+    m_file->setText(QDir::toNativeSeparators(
+        !file.isEmpty() ? file : settings->value(QStringLiteral("file"), offered).toString()));
     m_file->setAccessibleName(QStringLiteral("Soubor testu"));
     auto* chooseFile = new QPushButton(QStringLiteral("&Vybrat…"), this);
     connect(chooseFile, &QPushButton::clicked, this, &TPrintTestDialog::ChooseFile);
@@ -130,10 +121,6 @@ TPrintChoice TPrintTestDialog::Choice() const {
             .variants = static_cast<std::size_t>(m_groups->value()),
             .seed = m_groups->value() > 1 ? Seed().value_or(0) : 0,
             .file = FileWithExtension()};
-}
-
-std::uint32_t TPrintTestDialog::NewSeed() {
-    return std::random_device()() % kNewSeeds;
 }
 
 void TPrintTestDialog::accept() {

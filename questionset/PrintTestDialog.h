@@ -36,9 +36,6 @@ public:
     // What the author chose; valid once the dialog was accepted.
     TPrintChoice Choice() const;
 
-    // A seed offered for new groups: short enough to type from a key page.
-    static std::uint32_t NewSeed();
-
     QLineEdit* TitleField() const { return m_title; }
     QSpinBox* GroupsField() const { return m_groups; }
     QLineEdit* SeedField() const { return m_seed; }

@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include <filesystem>
-#include <random>
 #include "CommandLine.h"
 #include "Cp1250.h"
 #include "IoFailure.h"
@@ -18,9 +17,6 @@
 namespace register_tool {
 
 namespace {
-
-// The seeds chosen for printed groups: short enough to type from a key page.
-constexpr std::uint32_t kNewSeeds = 1'000'000;
 
 std::string ReadWholeFile(const std::string& path) {
     try {
@@ -117,7 +113,7 @@ int ExportFile(const std::string& path, tarnel::TFormat format, const TPrintChoi
     details.title = print.title.value_or(Utf8OfPath(std::filesystem::current_path().filename()));
     details.variants = print.variants;
     // Without a seed, one is chosen; the key pages print it, so the groups can be printed again.
-    details.seed = print.seed.value_or(std::random_device()() % kNewSeeds);
+    details.seed = print.seed.value_or(tarnel::NewSeed());
     try {
         tarnel::WriteWholeFile(path, tarnel::WriteQuestions(format, set.questions, details));
     } catch (const tarnel::TIoFailure& failure) {
