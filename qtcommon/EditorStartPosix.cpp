@@ -8,15 +8,11 @@
 #include <filesystem>
 
 #include "EditorStart.h"
+#include "ProgramFolder.h"
 
 namespace tarnel {
 
 namespace {
-
-std::filesystem::path ProgramFolder() {
-    std::error_code unknown;
-    return std::filesystem::read_symlink("/proc/self/exe", unknown).parent_path();
-}
 
 void BringClick() {
     struct stat entry {};

@@ -6,26 +6,13 @@
 
 #include "EditorStart.h"
 #include "LongPaths.h"
+#include "ProgramFolder.h"
 #include "WideText.h"
 #include "WorkingFolder.h"
 
 namespace tarnel {
 
 namespace {
-
-std::wstring ProgramFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return path.substr(0, path.find_last_of(L'\\'));
-}
 
 // The system's text for its last error.
 std::string LastErrorText() {
@@ -46,7 +33,7 @@ void BringClick() {
     if (::GetFileAttributesW(L"Click.wav") != INVALID_FILE_ATTRIBUTES) {
         return;
     }
-    ::CopyFileW((ProgramFolder() + L"\\Click.wav").c_str(), L"Click.wav", TRUE);
+    ::CopyFileW((ProgramFolder() / L"Click.wav").c_str(), L"Click.wav", TRUE);
 }
 
 }  // namespace
@@ -86,7 +73,7 @@ std::optional<std::string> StartEditorIn(const std::string& folder) {
 }
 
 std::string SiblingProgram(const char* name) {
-    return Utf8Of(ProgramFolder()) + "\\" + name + ".exe";
+    return Utf8Of(ProgramFolder().wstring()) + "\\" + name + ".exe";
 }
 
 }  // namespace tarnel

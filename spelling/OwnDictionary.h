@@ -1,0 +1,28 @@
+// The author's own dictionary: words the Czech one lacks (names, terms of a subject), a UTF-8
+// text file of one word a line that the author may also edit by hand.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnel {
+
+// A word could not be added; the message is the one the programs show (UTF-8).
+class TOwnDictionaryFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The words of the file, without blank lines; none when it does not exist or cannot be read
+// (the check then only underlines more).
+std::vector<std::string> ReadOwnWords(const std::filesystem::path& file);
+
+// Adds the word to the file, making its folder where needed. The file is written anew beside
+// and then put in place, so that a program reading it meanwhile sees all the words before or
+// all after. Throws TOwnDictionaryFailure.
+void AddOwnWord(const std::filesystem::path& file, std::string_view word);
+
+}  // namespace tarnel

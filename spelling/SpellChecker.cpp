@@ -1,0 +1,70 @@
+// Hunspell opened with paths it can read on every system, and every call to it under the lock.
+#include "SpellChecker.h"
+
+#include <hunspell.hxx>
+
+#include <system_error>
+
+namespace tarnel {
+
+namespace {
+
+// Hunspell opens its files with fopen, which on Windows takes the ANSI code page; given the
+// long path prefix, it takes UTF-8 and opens the file by its wide name, so that a portable copy
+// in a folder named in Czech finds its dictionary.
+std::string PathForHunspell(const std::filesystem::path& file) {
+#ifdef _WIN32
+    const std::u8string utf8 = std::filesystem::absolute(file).u8string();
+    return "\\\\?\\" + std::string(utf8.begin(), utf8.end());
+#else
+    return file.string();
+#endif
+}
+
+void RequireFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        const std::u8string name = file.u8string();
+        throw TSpellingUnavailable("chybí soubor " + std::string(name.begin(), name.end()));
+    }
+}
+
+}  // namespace
+
+TSpellChecker::TSpellChecker(const std::filesystem::path& affixFile,
+                             const std::filesystem::path& wordFile) {
+    RequireFile(affixFile);
+    RequireFile(wordFile);
+    m_hunspell = std::make_unique<Hunspell>(PathForHunspell(affixFile).c_str(),
+                                            PathForHunspell(wordFile).c_str());
+    if (m_hunspell->get_dict_encoding() != "UTF-8") {
+        throw TSpellingUnavailable("slovník není v kódování UTF-8");
+    }
+}
+
+TSpellChecker::~TSpellChecker() = default;
+
+bool TSpellChecker::Knows(std::string_view word) const {
+    const std::lock_guard lock(m_lock);
+    return m_hunspell->spell(std::string(word));
+}
+
+std::vector<std::string> TSpellChecker::Suggestions(std::string_view word,
+                                                    std::size_t most) const {
+    std::vector<std::string> suggestions;
+    {
+        const std::lock_guard lock(m_lock);
+        suggestions = m_hunspell->suggest(std::string(word));
+    }
+    if (suggestions.size() > most) {
+        suggestions.resize(most);
+    }
+    return suggestions;
+}
+
+void TSpellChecker::Accept(std::string_view word) {
+    const std::lock_guard lock(m_lock);
+    m_hunspell->add(std::string(word));
+}
+
+}  // namespace tarnel

@@ -1,0 +1,50 @@
+// Looking up the words of texts through a memory of the words seen.
+#include "TypoFinder.h"
+
+#include <algorithm>
+
+#include "Cp1250.h"
+#include "CzechWords.h"
+
+namespace tarnel {
+
+namespace {
+
+void AddOnce(std::vector<std::string>& typos, std::string word) {
+    if (std::find(typos.begin(), typos.end(), word) == typos.end()) {
+        typos.push_back(std::move(word));
+    }
+}
+
+}  // namespace
+
+bool TTypoFinder::Knows(const std::string& word) {
+    const auto [place, added] = m_known.try_emplace(word, false);
+    if (added) {
+        place->second = m_checker.Knows(word);
+    }
+    return place->second;
+}
+
+std::vector<std::string> TTypoFinder::Typos(std::string_view utf8) {
+    std::vector<std::string> typos;
+    for (const TWordPlace& place : WordsToCheck(utf8)) {
+        std::string word(place.In(utf8));
+        if (!Knows(word)) {
+            AddOnce(typos, std::move(word));
+        }
+    }
+    return typos;
+}
+
+std::vector<std::string> TTypoFinder::Typos(const TQuestion& question) {
+    std::vector<std::string> typos = Typos(Cp1250ToUtf8(question.Text));
+    for (const std::string* answer : question.Answers()) {
+        for (std::string& typo : Typos(Cp1250ToUtf8(*answer))) {
+            AddOnce(typos, std::move(typo));
+        }
+    }
+    return typos;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,31 @@
+// The possible typos of texts: the words the dictionary does not know, each distinct word looked
+// up once however many questions hold it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Question.h"
+#include "SpellChecker.h"
+
+namespace tarnel {
+
+class TTypoFinder {
+public:
+    explicit TTypoFinder(const TSpellChecker& checker) : m_checker(checker) {}
+
+    // The words of `utf8` the dictionary does not know, each once, in the order they stand.
+    std::vector<std::string> Typos(std::string_view utf8);
+    // Those of a question's text and answers (Windows-1250); its author's name is no word.
+    std::vector<std::string> Typos(const TQuestion& question);
+
+private:
+    bool Knows(const std::string& word);
+
+    const TSpellChecker& m_checker;
+    std::unordered_map<std::string, bool> m_known;
+};
+
+}  // namespace tarnel
