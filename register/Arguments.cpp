@@ -43,6 +43,7 @@ std::size_t ParseCount(std::string_view text) {
 enum TOption : int {
     kAdd = 256,
     kCheck,
+    kNoSpelling,
     kBalanceAnswers,
     kImport,
     kExport,
@@ -62,6 +63,7 @@ enum TOption : int {
 constexpr option kOptions[] = {
     {"add", required_argument, nullptr, kAdd},
     {"check", no_argument, nullptr, kCheck},
+    {"no-spelling", no_argument, nullptr, kNoSpelling},
     {"balance-answers", no_argument, nullptr, kBalanceAnswers},
     {"import", required_argument, nullptr, kImport},
     {"export", required_argument, nullptr, kExport},
@@ -119,7 +121,7 @@ void RefuseUnknownOptions(const std::vector<std::string>& arguments) {
 const char* const kUsage =
     "Použití: tarnel-register [SLOŽKA]\n"
     "        tarnel-register --add POČET [SLOŽKA]\n"
-    "        tarnel-register --check [SLOŽKA]\n"
+    "        tarnel-register --check [--no-spelling] [SLOŽKA]\n"
     "        tarnel-register --balance-answers [SLOŽKA]\n"
     "        tarnel-register --import SOUBOR [--format F] [--author JMÉNO] [--skip-refused]\n"
     "                        [--skip-duplicates] [SLOŽKA]\n"
@@ -145,6 +147,10 @@ const char* const kUsage =
     "                vedoucí mimo složku sady a seznam SO.Qdx a souhrn Po.Qdx, které\n"
     "                neodpovídají souborům. Pak řekne, jak jsou správné odpovědi\n"
     "                rozložené mezi A až D, a varuje, když jedno písmeno má víc než polovinu.\n"
+    "                Nakonec vypíše možné překlepy ve zněních a odpovědích podle českého\n"
+    "                slovníku (JMÉNO: možný překlep „slovo“ (návrhy)); stav nemění.\n"
+    "  --no-spelling\n"
+    "                --check bez hledání překlepů.\n"
     "  --balance-answers\n"
     "                přeuspořádá odpovědi co nejmenšího počtu otázek tak, aby se počty\n"
     "                správných odpovědí A, B, C a D lišily nejvýš o jednu. Znění, odpovědi\n"
@@ -243,6 +249,9 @@ TArguments ParseArguments(const std::vector<std::string>& given) {
             case kCheck:
                 arguments.check = true;
                 break;
+            case kNoSpelling:
+                arguments.spelling = false;
+                break;
             case kBalanceAnswers:
                 arguments.balanceAnswers = true;
                 break;
@@ -330,6 +339,9 @@ TArguments ParseArguments(const std::vector<std::string>& given) {
         throw TUsageError{
             "--add, --check, --balance-answers, --import, --export, --copy-to a --move-to nejdou "
             "spolu (viz tarnel-register --help)"};
+    }
+    if (!arguments.spelling && !arguments.check) {
+        throw TUsageError{"--no-spelling platí jen pro --check"};
     }
     if (arguments.withDuplicates && !arguments.otherSet) {
         throw TUsageError{"--with-duplicates platí jen pro --copy-to a --move-to"};

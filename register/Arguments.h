@@ -16,6 +16,7 @@ extern const char* const kUsage;
 struct TArguments {
     std::optional<std::size_t> add;
     bool check = false;
+    bool spelling = true;  // --check names possible typos
     bool balanceAnswers = false;
     std::optional<std::string> import;
     std::optional<std::string> exportTo;

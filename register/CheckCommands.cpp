@@ -2,16 +2,20 @@
 #include "Commands.h"
 
 #include <iostream>
+#include <map>
+#include <memory>
 
 #include "AnswerBalance.h"
 #include "CommandLine.h"
 #include "Cp1250.h"
+#include "CzechSpelling.h"
 #include "FileNames.h"
 #include "FileRegister.h"
 #include "IoFailure.h"
 #include "Question.h"
 #include "SetCheck.h"
 #include "Synchronize.h"
+#include "TypoFinder.h"
 
 namespace register_tool {
 
@@ -52,13 +56,63 @@ void PrintSpread(const tarnel::TAnswerSpread& spread) {
     }
 }
 
+// Suggestions a typo's line offers: enough to see what was meant, few enough for one line.
+constexpr std::size_t kSuggestionsShown = 3;
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string joined;
+    for (const std::string& word : words) {
+        joined += (joined.empty() ? "" : ", ") + word;
+    }
+    return joined;
+}
+
+// The words of the questions the Czech dictionary does not know, each with its nearest words,
+// then their count. Advice only: the exit status does not depend on it.
+void PrintTypos(const tarnel::TSetCheck& check) {
+    std::shared_ptr<tarnel::TSpellChecker> checker;
+    try {
+        checker = tarnel::CzechSpellChecker();
+    } catch (const tarnel::TSpellingUnavailable& missing) {
+        std::cerr << kProgram << ": " << tarnel::MissingDictionaryNote(missing.what()) << '\n';
+        return;
+    }
+    tarnel::TTypoFinder finder(*checker);
+    std::map<std::string, std::string> suggested;  // a typo of many questions is looked up once
+    std::size_t count = 0;
+    const auto printTypos = [&](const std::string& name, const tarnel::TEntryCheck& entry) {
+        if (!entry.file) {
+            return;
+        }
+        for (const std::string& typo : finder.Typos(entry.file->question)) {
+            const auto [suggestions, added] = suggested.try_emplace(typo);
+            if (added) {
+                suggestions->second = Joined(checker->Suggestions(typo, kSuggestionsShown));
+            }
+            std::cout << name << ": možný překlep „" << typo << "“";
+            if (!suggestions->second.empty()) {
+                std::cout << " (" << suggestions->second << ')';
+            }
+            std::cout << '\n';
+            ++count;
+        }
+    };
+    for (const tarnel::TEntryCheck& entry : check.entries) {
+        printTypos(Shown(entry.name), entry);
+    }
+    if (check.fallback) {
+        printTypos(tarnel::kFallbackName, *check.fallback);
+    }
+    std::cout << "Možných překlepů: " << count << '\n';
+}
+
 std::string Letter(int number) {
     return std::string(1, tarnel::AnswerLetter(number));
 }
 
 }  // namespace
 
-int CheckSet(const std::string& folder) {
+int CheckSet(const std::string& folder, bool spelling) {
     const tarnel::TSetCheck check = CheckedSet(folder);
     for (const tarnel::TEntryCheck& entry : check.entries) {
         PrintProblems(Shown(entry.name), entry.problems);
@@ -70,6 +124,9 @@ int CheckSet(const std::string& folder) {
     PrintProblems(tarnel::kSummaryName, check.summaryProblems);
     std::cout << tarnel::DescribeCounts(check) << '\n';
     PrintSpread(tarnel::SpreadOf(check));
+    if (spelling) {
+        PrintTypos(check);
+    }
     return check.ProblemCount() == 0 ? 0 : kProblemsFound;
 }
 

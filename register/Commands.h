@@ -16,8 +16,9 @@ namespace register_tool {
 int ShowRegister(const std::string& folder);
 int AddNames(std::size_t count);
 
-// The set's check and the spread of its right answers (CheckCommands.cpp).
-int CheckSet(const std::string& folder);
+// The set's check, the spread of its right answers and, with `spelling`, the possible typos
+// (CheckCommands.cpp).
+int CheckSet(const std::string& folder, bool spelling);
 int BalanceAnswers(const std::string& folder);
 
 // What an import leaves out, and why.

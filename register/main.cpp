@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
         EnterFolder(arguments.folder, arguments.add.has_value() || arguments.import.has_value() ||
                                           arguments.balanceAnswers);
         if (arguments.check) {
-            return CheckSet(arguments.folder);
+            return CheckSet(arguments.folder, arguments.spelling);
         }
         if (arguments.balanceAnswers) {
             return BalanceAnswers(arguments.folder);

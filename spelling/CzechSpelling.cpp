@@ -47,7 +47,7 @@ std::shared_ptr<TSpellChecker> CzechSpellChecker() {
 }
 
 std::string MissingDictionaryNote(const std::string& why) {
-    return "Český slovník chybí (" + why + "), překlepy se nehledají.";
+    return "Český slovník nelze otevřít (" + why + "), překlepy se nehledají.";
 }
 
 void AddToOwnDictionary(TSpellChecker& checker, std::string_view word) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "Cp1250.h"
 #include "FileRegister.h"
 #include "ProgramRun.h"
 #include "Share.h"
@@ -259,6 +260,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "počet jmen musí být celé číslo od 1 do 100000, ne „100001“ (viz "
                   "tarnel-register --help)"},
         TWrongUse{"FolderMissing", {"--add", "5", "missing"}, "složka „missing“ neexistuje"},
+        TWrongUse{"NoSpellingWithoutCheck",
+                  {"--add", "5", "--no-spelling"},
+                  "--no-spelling platí jen pro --check"},
         TWrongUse{
             "FolderIsAFile", {"--add", "5", "FileList.Qdx"}, "složka „FileList.Qdx“ neexistuje"},
         TWrongUse{"NoRegisterToShow",
@@ -356,7 +360,8 @@ TEST_F(RegisterToolTest, CheckPrintsEachProblemAndSaysByItsStatusWhetherThereWer
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               "Jmen: 3, otázek v pořádku: 1, volných: 2, problémů: 0\n"
-              "Správné odpovědi: A 0 %, B 100 %, C 0 %, D 0 %\n");
+              "Správné odpovědi: A 0 %, B 100 %, C 0 %, D 0 %\n"
+              "Možných překlepů: 0\n");
     EXPECT_EQ(run.err, "");
 
     WriteFile("q2.txt", "");
@@ -367,7 +372,8 @@ TEST_F(RegisterToolTest, CheckPrintsEachProblemAndSaysByItsStatusWhetherThereWer
               "SO.Qdx: neuvádí q2.txt\n"
               "Po.Qdx: počítá „1“ souborů s otázkami, ale je jich 2\n"
               "Jmen: 3, otázek v pořádku: 1, volných: 1, problémů: 3\n"
-              "Správné odpovědi: A 0 %, B 100 %, C 0 %, D 0 %\n");
+              "Správné odpovědi: A 0 %, B 100 %, C 0 %, D 0 %\n"
+              "Možných překlepů: 0\n");
 
     std::filesystem::create_directory("empty");
     run = RunTool({"--check", "empty"});
@@ -376,6 +382,47 @@ TEST_F(RegisterToolTest, CheckPrintsEachProblemAndSaysByItsStatusWhetherThereWer
     EXPECT_EQ(run.err,
               "tarnel-register: ve složce „empty“ není rejstřík FileList.Qdx (vytvoří ho "
               "tarnel-register --add 100)\n");
+}
+
+// Possible typos come after the problems and the spread, a line each with the dictionary's
+// nearest words, then their count; they are advice and leave the status as the problems set it.
+TEST_F(RegisterToolTest, CheckNamesPossibleTyposWithoutChangingItsStatus) {
+    const auto question = [](const std::string& text, const std::string& answers) {
+        return Utf8ToCp1250("Vytvoreno programem Editor otazek v1.1\r\n1\r\n" + text + "\r\n" +
+                            answers + "\r\n0\r\nJan Novák\r\n");
+    };
+    WriteFile("FileList.Qdx", "q1.txt\r\nq2.txt\r\nq3.txt\r\n");
+    WriteFile("q1.txt", question("Kolik nohou má pavuk?", "osm\r\nšest\r\ndeset\r\nčtyři"));
+    WriteFile("q2.txt", question("Hlavní město Slovenska je Bratyslava?",
+                                 "ano\r\nne\r\nnevím\r\nnikdy"));
+    WriteFile("q3.txt", question("Kolik km/h ujede Karel Čapek za 2 hodiny na kole?",
+                                 "10 km/h\r\n20 km/h\r\n30 km/h\r\nCO2"));
+    WriteFile("SO.Qdx", "q1.txt\r\nq2.txt\r\nq3.txt\r\n");
+    WriteFile("Po.Qdx", "10\r\n3\r\n");
+    TToolRun run = RunTool({"--check"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.ends_with("Správné odpovědi: A 100 %, B 0 %, C 0 %, D 0 %\n"
+                                  "Varování: správná je příliš často odpověď A (100 %); vyrovná "
+                                  "je tarnel-register --balance-answers\n"
+                                  "q1.txt: možný překlep „pavuk“ (Pavuk, pavouk, pazvuk)\n"
+                                  "q2.txt: možný překlep „Bratyslava“ (Bratislava)\n"
+                                  "Možných překlepů: 2\n"))
+        << run.out;
+
+    run = RunTool({"--check", "--no-spelling"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("překlep"), std::string::npos) << run.out;
+
+    // Without the dictionary the check says so once and is otherwise the same.
+    WriteFile("q3.txt", "");
+    ASSERT_EQ(::setenv("TARNEL_DICTIONARY", (Folder() / "cs_CZ").c_str(), 1), 0);
+    run = RunTool({"--check"});
+    ::unsetenv("TARNEL_DICTIONARY");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out.find("překlep"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "tarnel-register: Český slovník nelze otevřít (chybí soubor " +
+                           (Folder() / "cs_CZ.aff").string() + "), překlepy se nehledají.\n");
 }
 
 // A set whose twelve right answers are all A: --check warns, --balance-answers reorders the
