@@ -14,6 +14,7 @@ namespace {
 
 struct TOpened {
     std::mutex lock;
+    std::filesystem::path affixFile;  // of the dictionary opened or found missing
     std::shared_ptr<TSpellChecker> checker;
     std::optional<std::string> failure;
 };
@@ -28,11 +29,17 @@ TOpened& Opened() {
 std::shared_ptr<TSpellChecker> CzechSpellChecker() {
     TOpened& opened = Opened();
     const std::lock_guard lock(opened.lock);
+    const TSpellingFiles files = SpellingFiles();
+    // Only another dictionary named in the environment opens anew.
+    if (files.affixFile != opened.affixFile) {
+        opened.affixFile = files.affixFile;
+        opened.checker.reset();
+        opened.failure.reset();
+    }
     if (opened.failure) {
         throw TSpellingUnavailable(*opened.failure);
     }
     if (!opened.checker) {
-        const TSpellingFiles files = SpellingFiles();
         try {
             opened.checker = std::make_shared<TSpellChecker>(files.affixFile, files.wordFile);
         } catch (const TSpellingUnavailable& missing) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "Cp1250.h"
-#include "CzechWords.h"
 
 namespace tarnel {
 
@@ -28,10 +27,17 @@ bool TTypoFinder::Knows(const std::string& word) {
 
 std::vector<std::string> TTypoFinder::Typos(std::string_view utf8) {
     std::vector<std::string> typos;
+    for (const TWordPlace& place : TyposPlaces(utf8)) {
+        AddOnce(typos, std::string(place.In(utf8)));
+    }
+    return typos;
+}
+
+std::vector<TWordPlace> TTypoFinder::TyposPlaces(std::string_view utf8) {
+    std::vector<TWordPlace> typos;
     for (const TWordPlace& place : WordsToCheck(utf8)) {
-        std::string word(place.In(utf8));
-        if (!Knows(word)) {
-            AddOnce(typos, std::move(word));
+        if (!Knows(std::string(place.In(utf8)))) {
+            typos.push_back(place);
         }
     }
     return typos;

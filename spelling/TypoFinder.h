@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CzechWords.h"
 #include "Question.h"
 #include "SpellChecker.h"
 
@@ -20,6 +21,8 @@ public:
     std::vector<std::string> Typos(std::string_view utf8);
     // Those of a question's text and answers (Windows-1250); its author's name is no word.
     std::vector<std::string> Typos(const TQuestion& question);
+    // Where in `utf8` the words the dictionary does not know stand, each time they stand there.
+    std::vector<TWordPlace> TyposPlaces(std::string_view utf8);
 
 private:
     bool Knows(const std::string& word);

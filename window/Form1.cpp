@@ -194,6 +194,7 @@ void TForm1::FilterFields() {
     for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) {
         field->setValidator(validator);
     }
+    Spelling = new TFieldSpelling({Edit1, Edit2, Edit3, Edit4, Edit5}, this);
 }
 
 // Tab reaches the group of radio buttons once, at its checked button; the arrow keys move the

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include "FieldSpelling.h"
 #include "WorkingFolder.h"
 #include "ui_Form1.h"
 
@@ -29,6 +30,9 @@ public:
 
     // True once MediaPlayer1 has been opened on the click; it stays open from then on.
     bool SoundOpened = false;
+
+    // The spelling underline of the question and its answers (the author's name is no word).
+    TFieldSpelling* Spelling = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
