@@ -79,7 +79,7 @@ void TFieldSpelling::Opened(std::shared_ptr<TSpellChecker> checker) {
 
 QList<TFieldSpelling::TTypo> TFieldSpelling::Typos(QLineEdit* field) const {
     QList<TTypo> typos;
-    if (!m_finder) {
+    if (!m_finder || !m_fields.contains(field)) {
         return typos;
     }
     const std::string text = field->text().toStdString();

@@ -40,7 +40,7 @@ public:
         QString word;
     };
     std::optional<TTypo> TypoAt(QLineEdit* field, int position) const;
-    // The typos of the field, as underlined now.
+    // The typos of one of the fields, as underlined now; none for another field.
     QList<TTypo> Typos(QLineEdit* field) const;
     // The field's right-click menu for a click at `position` (the field's coordinates): its
     // usual menu, with the corrections of a typo under the click above it. The caller owns it.

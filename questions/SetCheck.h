@@ -62,6 +62,9 @@ struct TEntryCheck {
     // What could be read; shared, since the rows of a window copy it and nothing changes it.
     std::shared_ptr<const TQuestionFile> file{};
     std::vector<TProblem> problems{};
+    // Words of its question and answers the Czech dictionary does not know (UTF-8): advice the
+    // set window adds after the check, off its thread; never a problem.
+    std::vector<std::string> typos{};
 
     // The same row where it holds the same file read once: a file read again is a new one.
     friend bool operator==(const TEntryCheck&, const TEntryCheck&) = default;

@@ -1,5 +1,6 @@
 // Correcting one question: its wording, four answers, the right one and the author, in fields
-// that follow the editor's own rules (Windows-1250 characters only, one line, stored untrimmed).
+// that follow the editor's own rules (Windows-1250 characters only, one line, stored untrimmed)
+// and underline typos as the editor does.
 #pragma once
 
 #include <QDialog>
@@ -14,6 +15,8 @@ class QLineEdit;
 class QRadioButton;
 
 namespace tarnel {
+
+class TFieldSpelling;
 
 class TQuestionDialog : public QDialog {
     Q_OBJECT
@@ -38,12 +41,15 @@ public:
     QLineEdit* AnswerField(int number) const { return m_answers[number - 1]; }
     QRadioButton* RightAnswerButton(int number) const { return m_rightAnswer[number - 1]; }
     QLineEdit* AuthorField() const { return m_author; }
+    // The typos underlined in the question and its answers, as in the editor.
+    TFieldSpelling* Spelling() const { return m_spelling; }
 
 private:
     QLineEdit* m_text;
     std::array<QLineEdit*, 4> m_answers{};
     std::array<QRadioButton*, 4> m_rightAnswer{};
     QLineEdit* m_author;
+    TFieldSpelling* m_spelling;
     std::map<std::string, std::string> m_otherTexts;
 };
 

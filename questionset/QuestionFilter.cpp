@@ -42,13 +42,21 @@ void TQuestionFilter::SetProblemsOnly(bool only) {
     invalidateFilter();
 }
 
+void TQuestionFilter::SetTyposOnly(bool only) {
+    m_typosOnly = only;
+    invalidateFilter();
+}
+
 bool TQuestionFilter::Filtering() const {
-    return !m_search.isEmpty() || !m_showFree || m_problemsOnly;
+    return !m_search.isEmpty() || !m_showFree || m_problemsOnly || m_typosOnly;
 }
 
 bool TQuestionFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
     if (m_problemsOnly && !index.data(TQuestionTableModel::kProblemsRole).toBool()) {
+        return false;
+    }
+    if (m_typosOnly && !index.data(TQuestionTableModel::kTyposRole).toBool()) {
         return false;
     }
     if (!m_showFree && index.data(TQuestionTableModel::kFreeRole).toBool()) {

@@ -1,8 +1,8 @@
 // Which rows the question set window shows, and in which order: those whose question, answers
 // or author hold the searched text, ignoring case and Czech diacritics ("zluta" finds "Žlutá"),
-// the free names only while they are wanted, and only the questions with problems while those
-// alone are wanted; sorted by a column, texts in Czech order ("ch" after "h"), the row number
-// column in register order.
+// the free names only while they are wanted, and only the questions with problems or with
+// possible typos while those alone are wanted; sorted by a column, texts in Czech order ("ch"
+// after "h"), the row number column in register order.
 #pragma once
 
 #include <QCollator>
@@ -22,6 +22,7 @@ public:
     void SetSearch(const QString& text);
     void SetShowFree(bool show);
     void SetProblemsOnly(bool only);
+    void SetTyposOnly(bool only);
     // Whether any row is left out now.
     bool Filtering() const;
 
@@ -33,6 +34,7 @@ private:
     QString m_search;  // in its search form
     bool m_showFree = true;
     bool m_problemsOnly = false;
+    bool m_typosOnly = false;
     QCollator m_czech;
 };
 

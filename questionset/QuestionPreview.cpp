@@ -35,7 +35,8 @@ TQuestionPreview::TQuestionPreview(QWidget* parent)
     : QWidget(parent),
       m_question(PlainLabel(QStringLiteral("Znění otázky"), this)),
       m_origin(PlainLabel(QStringLiteral("Autor a soubor"), this)),
-      m_problems(PlainLabel(QStringLiteral("Problémy otázky"), this)) {
+      m_problems(PlainLabel(QStringLiteral("Problémy otázky"), this)),
+      m_typos(PlainLabel(QStringLiteral("Možné překlepy"), this)) {
     setAccessibleName(QStringLiteral("Náhled otázky"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -48,6 +49,7 @@ TQuestionPreview::TQuestionPreview(QWidget* parent)
     }
     layout->addWidget(m_origin);
     layout->addWidget(m_problems);
+    layout->addWidget(m_typos);
     layout->addStretch(1);
     Show(nullptr);
 }
@@ -86,6 +88,15 @@ void TQuestionPreview::Show(const TEntryCheck* entry) {
         }
         m_problems->setText(lines.join(QLatin1Char('\n')));
     }
+    const bool typos = question != nullptr && !entry->typos.empty();
+    m_typos->setVisible(typos);
+    if (typos) {
+        QStringList words;
+        for (const std::string& typo : entry->typos) {
+            words << QString::fromStdString(typo);
+        }
+        m_typos->setText(QStringLiteral("Možné překlepy: ") + words.join(QStringLiteral(", ")));
+    }
 }
 
 void TQuestionPreview::ShowIncoming(const TQuestion& question, std::size_t line,
@@ -97,6 +108,7 @@ void TQuestionPreview::ShowIncoming(const TQuestion& question, std::size_t line,
         QStringLiteral("Autor: %1 · Řádek souboru: %2").arg(FromCp1250(question.Author)).arg(line));
     m_problems->setVisible(!sameAs.isEmpty());
     m_problems->setText(QStringLiteral("Stejné znění má %1").arg(sameAs));
+    m_typos->hide();
 }
 
 void TQuestionPreview::ShowAnswers(const TQuestion* question) {

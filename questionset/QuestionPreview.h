@@ -1,6 +1,6 @@
 // The whole question of the table's current row under the table: its text, its four answers
-// lettered A to D with the right one marked in words, its author and file, and each problem
-// the check found. Plain labels, which screen readers read by their names.
+// lettered A to D with the right one marked in words, its author and file, each problem the
+// check found and its possible typos. Plain labels, which screen readers read by their names.
 #pragma once
 
 #include <QWidget>
@@ -29,6 +29,7 @@ public:
     QLabel* Answer(int index) const { return m_answers[static_cast<std::size_t>(index)]; }
     QLabel* Origin() const { return m_origin; }
     QLabel* Problems() const { return m_problems; }
+    QLabel* Typos() const { return m_typos; }
 
 private:
     // The question's answers, or none.
@@ -38,6 +39,7 @@ private:
     std::array<QLabel*, 4> m_answers{};
     QLabel* m_origin;
     QLabel* m_problems;
+    QLabel* m_typos;
 };
 
 }  // namespace tarnel

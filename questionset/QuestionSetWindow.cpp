@@ -222,8 +222,10 @@ void TQuestionSetWindow::ShowHelp() {
             "Hledat najde otázky podle znění, odpovědí nebo autora bez ohledu na velikost "
             "písmen a diakritiku. Upravit… (Enter) opraví vybranou otázku, Odstranit (Delete) "
             "ji přesune do koše; vybrat lze i více řádků najednou. Pod tabulkou je celá otázka "
-            "vybraného řádku s odpověďmi a jejími problémy. Klepnutí na záhlaví sloupce podle "
-            "něj řadí, druhé klepnutí obráceně; Jen s problémy ukáže jen otázky s problémem.\n\n"
+            "vybraného řádku s odpověďmi, jejími problémy a možnými překlepy (slovy, která "
+            "nezná český slovník). Klepnutí na záhlaví sloupce podle něj řadí, druhé klepnutí "
+            "obráceně; Jen s problémy ukáže jen otázky s problémem, Jen s překlepy jen otázky "
+            "s možným překlepem.\n\n"
             "Kopírovat do jiné sady… a Přesunout do jiné sady… (v nabídce Úpravy a v místní "
             "nabídce tabulky) dají vybrané otázky pod volná jména jiné sady a zapíšou seznamy "
             "pro hru obou sad.\n\n"
@@ -285,6 +287,9 @@ void TQuestionSetWindow::CreateWidgets() {
     m_problemsOnly = new QCheckBox(QStringLiteral("Jen s pro&blémy"), central);
     m_problemsOnly->setAccessibleName(QStringLiteral("Jen s problémy"));
     searchRow->addWidget(m_problemsOnly);
+    m_typosOnly = new QCheckBox(QStringLiteral("Jen s přek&lepy"), central);
+    m_typosOnly->setAccessibleName(QStringLiteral("Jen s překlepy"));
+    searchRow->addWidget(m_typosOnly);
     layout->addLayout(searchRow);
 
     m_questions = new TQuestionTable(central);
@@ -327,6 +332,10 @@ void TQuestionSetWindow::CreateWidgets() {
     m_stopWork->hide();
     statusBar()->addPermanentWidget(m_busy);
     statusBar()->addPermanentWidget(m_stopWork);
+    m_spellingNote = new QLabel(this);
+    m_spellingNote->setAccessibleName(QStringLiteral("Kontrola pravopisu"));
+    m_spellingNote->hide();
+    statusBar()->addPermanentWidget(m_spellingNote);
     // A menu item's empty status tip, or a message taken away, would leave the bar empty: the
     // counts come back.
     connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& message) {
@@ -347,6 +356,7 @@ void TQuestionSetWindow::ConnectWidgets() {
     connect(m_search, &QLineEdit::returnPressed, m_questions, &TQuestionTable::GoToFirstRow);
     connect(m_showFree, &QCheckBox::toggled, filter, &TQuestionFilter::SetShowFree);
     connect(m_problemsOnly, &QCheckBox::toggled, filter, &TQuestionFilter::SetProblemsOnly);
+    connect(m_typosOnly, &QCheckBox::toggled, filter, &TQuestionFilter::SetTyposOnly);
     connect(m_questions, &TQuestionTable::RowActivated, m_edit, &QAction::trigger);
     connect(m_questions, &TQuestionTable::SelectionChanged, this,
             &TQuestionSetWindow::UpdateButtons);
@@ -360,7 +370,7 @@ void TQuestionSetWindow::ConnectWidgets() {
         connect(model, &QAbstractItemModel::layoutChanged, this,
                 &TQuestionSetWindow::ShowFoundCount);
     }
-    for (QCheckBox* box : {m_showFree, m_problemsOnly}) {
+    for (QCheckBox* box : {m_showFree, m_problemsOnly, m_typosOnly}) {
         connect(box, &QCheckBox::toggled, this, &TQuestionSetWindow::ShowFoundCount);
     }
     connect(m_search, &QLineEdit::textChanged, this, &TQuestionSetWindow::ShowFoundCount);
@@ -414,15 +424,19 @@ void TQuestionSetWindow::Reload() {
 }
 
 void TQuestionSetWindow::ShowFoundCount() {
-    if (m_search->text().isEmpty() && !m_problemsOnly->isChecked()) {
+    if (m_search->text().isEmpty() && !m_problemsOnly->isChecked() &&
+        !m_typosOnly->isChecked()) {
         m_found->clear();
         return;
     }
     const int found = m_questions->Filter()->rowCount();
     const int all = m_questions->Model()->rowCount();
-    const QString none = m_search->text().isEmpty()
-                             ? QStringLiteral("Nalezeno: 0 z %1, žádná otázka nemá problém")
-                             : QStringLiteral("Nalezeno: 0 z %1, hledaný text nemá žádná otázka");
+    const QString none =
+        !m_search->text().isEmpty()
+            ? QStringLiteral("Nalezeno: 0 z %1, hledaný text nemá žádná otázka")
+        : m_problemsOnly->isChecked()
+            ? QStringLiteral("Nalezeno: 0 z %1, žádná otázka nemá problém")
+            : QStringLiteral("Nalezeno: 0 z %1, žádná otázka nemá možný překlep");
     m_found->setText(found > 0 ? QStringLiteral("Nalezeno: %1 z %2").arg(found).arg(all)
                                : none.arg(all));
 }
@@ -434,6 +448,9 @@ void TQuestionSetWindow::ShowRowsRead(std::size_t first, std::vector<TEntryCheck
 }
 
 void TQuestionSetWindow::ShowReading(const TSetReading& reading) {
+    // Said once, where it stays while the dictionary is missing, never in a box.
+    m_spellingNote->setText(reading.spellingMissing);
+    m_spellingNote->setVisible(!reading.spellingMissing.isEmpty());
     if (reading.failure.isEmpty()) {
         ShowCheck(reading.check);
     } else {

@@ -94,6 +94,9 @@ public:
     QLineEdit* SearchField() const { return m_search; }
     QCheckBox* ShowFreeBox() const { return m_showFree; }
     QCheckBox* ProblemsOnlyBox() const { return m_problemsOnly; }
+    QCheckBox* TyposOnlyBox() const { return m_typosOnly; }
+    // What the window says while the Czech dictionary is missing; hidden otherwise.
+    QLabel* SpellingNote() const { return m_spellingNote; }
     QLabel* SetState() const { return m_setState; }
     QLabel* FoundCount() const { return m_found; }
     QUndoStack* Changes() const { return m_changes; }
@@ -172,6 +175,8 @@ private:
     QLineEdit* m_search;
     QCheckBox* m_showFree;
     QCheckBox* m_problemsOnly;
+    QCheckBox* m_typosOnly;
+    QLabel* m_spellingNote;
     QLabel* m_setState;
     // The counts of the last check, which the status bar shows whenever no message passes.
     QString m_counts;

@@ -104,6 +104,9 @@ QVariant TQuestionTableModel::data(const QModelIndex& index, int role) const {
     if (role == kProblemsRole) {
         return entry.state == TEntryCheck::TState::Problems;
     }
+    if (role == kTyposRole) {
+        return !entry.typos.empty();
+    }
     if (role == kSearchTextRole) {
         if (question == nullptr) {
             return QString();

@@ -20,6 +20,8 @@ public:
     static constexpr int kFreeRole = Qt::UserRole + 1;
     // True for a question the check found a problem in.
     static constexpr int kProblemsRole = Qt::UserRole + 2;
+    // True for a question with a word the Czech dictionary does not know.
+    static constexpr int kTyposRole = Qt::UserRole + 3;
 
     using QAbstractTableModel::QAbstractTableModel;
 

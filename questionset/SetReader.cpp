@@ -4,10 +4,13 @@
 #include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <utility>
 
 #include "BackgroundWork.h"
+#include "CzechSpelling.h"
 #include "IoFailure.h"
+#include "TypoFinder.h"
 
 namespace tarnel {
 
@@ -15,10 +18,35 @@ namespace {
 
 std::atomic<int> readingsUnderWay{0};
 
+// Each readable question's typos, each distinct word of the set looked up once.
+void FindTypos(TSetReading& reading) {
+    std::shared_ptr<TSpellChecker> checker;
+    try {
+        checker = CzechSpellChecker();
+    } catch (const TSpellingUnavailable& missing) {
+        reading.spellingMissing = QString::fromStdString(MissingDictionaryNote(missing.what()));
+        return;
+    }
+    TTypoFinder finder(*checker);
+    const auto find = [&finder](TEntryCheck& entry) {
+        const bool question = entry.file && std::ranges::none_of(entry.problems, [](const auto& p) {
+                                  return IsDamage(p.kind);
+                              });
+        if (question) {
+            entry.typos = finder.Typos(entry.file->question);
+        }
+    };
+    std::ranges::for_each(reading.check.entries, find);
+    if (reading.check.fallback) {
+        find(*reading.check.fallback);
+    }
+}
+
 TSetReading ReadSet(const TEntriesRead& entriesRead) {
     TSetReading reading;
     try {
         reading.check = CheckQuestionSet(entriesRead);
+        FindTypos(reading);
     } catch (const TIoFailure& failure) {
         reading.failure = QString::fromStdString(failure.Message());
     } catch (const TWorkStopped&) {

@@ -1,5 +1,5 @@
 // Reading the question set in the working folder off the window's thread: the rows as they are
-// read, then the whole check. A newer reading replaces the one under way, which stops at its
+// read, then the whole check with each question's possible typos. A newer reading replaces the one under way, which stops at its
 // next batch of rows; only the newest reading's rows are handed on. Nobody waits for a reading:
 // a share that stopped answering holds up no window.
 #pragma once
@@ -19,6 +19,8 @@ namespace tarnel {
 struct TSetReading {
     TSetCheck check;
     QString failure;
+    // Why the questions' typos were not looked for: the Czech dictionary is missing.
+    QString spellingMissing;
 };
 
 class TSetReader : public QObject {

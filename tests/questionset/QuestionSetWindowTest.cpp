@@ -35,6 +35,7 @@
 #include <string>
 
 #include "Cp1250.h"
+#include "FieldSpelling.h"
 #include "ImportPreviewDialog.h"
 #include "PdfText.h"
 #include "Question.h"
@@ -43,6 +44,7 @@
 #include "QuestionPreview.h"
 #include "QuestionSetWindow.h"
 #include "QuestionSetWindowFixture.h"
+#include "QuestionTable.h"
 #include "QuestionTableModel.h"
 #include "SampleQuestions.h"
 #include "Share.h"
@@ -219,6 +221,54 @@ TEST_F(QuestionSetWindowTest, TheSearchSaysHowManyItFound) {
     EXPECT_EQ(window->FoundCount()->text(), "Nalezeno: 0 z 4, hledaný text nemá žádná otázka");
     window->SearchField()->clear();
     EXPECT_EQ(window->FoundCount()->text(), "");
+}
+
+// Words the Czech dictionary does not know: named under the question, the only rows with "Jen
+// s překlepy", underlined in the correction dialog; never a problem of the set.
+TEST_F(QuestionSetWindowTest, PossibleTyposAreNamedUnderTheQuestionAndFilteredAlone) {
+    WriteFile("q3.txt", QuestionFileContents(Czech("Kolik nohou má pavuk?", "osm")));
+    WriteFile("q4.txt",
+              QuestionFileContents(Czech("Hlavní město Slovenska je Bratyslava?", "Ano")));
+    Synchronize([](std::size_t) {});
+    Open();
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains("s problémem: 0"))
+        << window->statusBar()->currentMessage().toStdString();
+    window->TyposOnlyBox()->setChecked(true);
+    ASSERT_EQ(Rows(), 2);
+    EXPECT_EQ(window->FoundCount()->text(), "Nalezeno: 2 z 4");
+    EXPECT_EQ(Cell(0, TQuestionTableModel::FileName), "q3.txt");
+    EXPECT_EQ(Cell(1, TQuestionTableModel::FileName), "q4.txt");
+    Select(1);
+    const TQuestionPreview* preview = window->Questions()->Preview();
+    EXPECT_FALSE(preview->Typos()->isHidden());
+    EXPECT_EQ(preview->Typos()->text(), "Možné překlepy: Bratyslava");
+
+    window->TyposOnlyBox()->setChecked(false);
+    Select(0);
+    EXPECT_TRUE(preview->Typos()->isHidden());
+
+    TQuestionDialog dialog("q3.txt", Czech("Kolik nohou má pavuk?", "osm"));
+    dialog.AuthorField()->setText("Ptrovsky");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Spelling()->Checking(); }, 10'000));
+    ASSERT_EQ(dialog.Spelling()->Typos(dialog.TextField()).size(), 1);
+    EXPECT_EQ(dialog.Spelling()->Typos(dialog.TextField()).first().word, "pavuk");
+    EXPECT_TRUE(dialog.Spelling()->Typos(dialog.AnswerField(1)).isEmpty());
+    EXPECT_TRUE(dialog.Spelling()->Typos(dialog.AuthorField()).isEmpty());
+}
+
+TEST_F(QuestionSetWindowTest, WithoutTheDictionaryTheWindowSaysSoOnceAndFindsNoTypos) {
+    WriteFile("q4.txt", QuestionFileContents(Czech("Kolik nohou má pavuk?", "osm")));
+    ::setenv("TARNEL_DICTIONARY", (Folder() / "cs_CZ").c_str(), 1);
+    Open();
+    ::unsetenv("TARNEL_DICTIONARY");
+    EXPECT_FALSE(window->SpellingNote()->isHidden());
+    EXPECT_TRUE(window->SpellingNote()->text().startsWith("Český slovník nelze otevřít"))
+        << window->SpellingNote()->text().toStdString();
+    window->TyposOnlyBox()->setChecked(true);
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(window->FoundCount()->text(),
+              "Nalezeno: 0 z 4, žádná otázka nemá možný překlep");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // What the game would see wrong, in one line, and the counts apart from the set's problems.
