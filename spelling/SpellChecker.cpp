@@ -5,21 +5,11 @@
 
 #include <system_error>
 
+#include "SpellingPlaces.h"
+
 namespace tarnel {
 
 namespace {
-
-// Hunspell opens its files with fopen, which on Windows takes the ANSI code page; given the
-// long path prefix, it takes UTF-8 and opens the file by its wide name, so that a portable copy
-// in a folder named in Czech finds its dictionary.
-std::string PathForHunspell(const std::filesystem::path& file) {
-#ifdef _WIN32
-    const std::u8string utf8 = std::filesystem::absolute(file).u8string();
-    return "\\\\?\\" + std::string(utf8.begin(), utf8.end());
-#else
-    return file.string();
-#endif
-}
 
 void RequireFile(const std::filesystem::path& file) {
     std::error_code error;
@@ -35,8 +25,8 @@ TSpellChecker::TSpellChecker(const std::filesystem::path& affixFile,
                              const std::filesystem::path& wordFile) {
     RequireFile(affixFile);
     RequireFile(wordFile);
-    m_hunspell = std::make_unique<Hunspell>(PathForHunspell(affixFile).c_str(),
-                                            PathForHunspell(wordFile).c_str());
+    m_hunspell = std::make_unique<Hunspell>(HunspellPath(affixFile).c_str(),
+                                            HunspellPath(wordFile).c_str());
     if (m_hunspell->get_dict_encoding() != "UTF-8") {
         throw TSpellingUnavailable("slovník není v kódování UTF-8");
     }

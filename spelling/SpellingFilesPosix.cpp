@@ -17,6 +17,10 @@ std::filesystem::path UserSettingsFolder() {
     return PathFromEnvironment("HOME").value_or("/") / ".config" / "tarnel";
 }
 
+std::string HunspellPath(const std::filesystem::path& file) {
+    return file.string();
+}
+
 std::optional<std::filesystem::path> PathFromEnvironment(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0') {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace tarnel {
 
@@ -11,6 +12,9 @@ namespace tarnel {
 std::filesystem::path ShippedDictionary();
 // The folder where the programs keep the user's settings.
 std::filesystem::path UserSettingsFolder();
+// The file's path as Hunspell opens it: with the C++ library's narrow streams, which on Windows
+// take the ANSI code page.
+std::string HunspellPath(const std::filesystem::path& file);
 // A path from the environment; nothing when unset or empty.
 std::optional<std::filesystem::path> PathFromEnvironment(const char* name);
 

@@ -38,3 +38,32 @@ expect_installed() { # WHAT FOLDER FILE...
             fail "no Start-menu entry \"$entry\""
     done
 }
+
+# The red pixels in a rectangle of a window, as the screen shows it.
+red_pixels() { # WINDOW X Y WIDTH HEIGHT
+    import -window "$1" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 -compress none ppm:- \
+        2>/dev/null | python3 -c '
+import sys
+values = [int(token) for token in sys.stdin.read().split()[4:]]
+pixels = zip(values[0::3], values[1::3], values[2::3])
+print(sum(1 for r, g, b in pixels if r > 160 and g < 110 and b < 110))'
+}
+
+# Types a typo into the editor's question field and fails unless the shipped Czech dictionary
+# underlines it in red, then empties the field. The dictionary opens while the window shows.
+expect_typo_underlined() { # EDITOR-WINDOW
+    local red=0 _
+    click_at 360 116
+    xdotool key ctrl+a BackSpace
+    xdotool type --delay 40 'pavuk'
+    for _ in $(seq 50); do
+        red=$(red_pixels "$1" 210 102 301 24)
+        [ "$red" -lt 5 ] || break
+        sleep 0.2
+    done
+    [ "$red" -ge 5 ] || fail "the typo \"pavuk\" is not underlined (the dictionary not found?)"
+    xdotool key ctrl+a BackSpace
+    sleep 0.3
+    red=$(red_pixels "$1" 210 102 301 24)
+    [ "$red" -lt 5 ] || fail "the underline stayed in the emptied field"
+}
