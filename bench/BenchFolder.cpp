@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,9 @@
 #include <functional>
 #include <stdexcept>
 #include <system_error>
+
+#include "Cp1250.h"
+#include "SpellingFiles.h"
 
 namespace tarnel::bench {
 
@@ -202,6 +207,104 @@ std::string QuestionSetFolder(int count) {
         MakeRegisterFolder(folder, count, 0, TFileContents::Question);
         std::ofstream(done).put('\n');
     }
+    return folder.string();
+}
+
+// The words a school's questions use, of the dictionary's list.
+constexpr int kCommonWords = 60'000;
+
+std::string CzechSentence(unsigned index, std::size_t characters) {
+    static const char* const kWords[] = {
+        "kolik",    "nohou",     "má",         "pavouk",  "hmyz",         "které",
+        "město",    "je",        "hlavním",    "městem",  "Slovenska",    "Česka",
+        "řeka",     "teče",      "přes",       "Prahu",   "Brno",         "nejvyšší",
+        "hora",     "republiky", "Sněžka",     "kdo",     "napsal",       "román",
+        "Karel",    "Čapek",     "Božena",     "Němcová", "babička",      "rok",
+        "bitva",    "na",        "Bílé",       "hoře",    "kolikátý",     "den",
+        "týdne",    "středa",    "žluťoučký",  "kůň",     "úpěl",         "ďábelské",
+        "ódy",      "voda",      "vře",        "při",     "stupních",     "Celsia",
+        "jak",      "se",        "jmenuje",    "hlavní",  "zelený",       "barvivo",
+        "rostlin",  "chlorofyl", "molekula",   "kyslíku", "atomy",        "vodíku",
+        "dvě",      "tři",       "čtyři",      "pět",     "šest",         "sedm",
+        "osm",      "devět",     "deset",      "správná", "odpověď",      "otázka",
+        "zeměpis",  "dějepis",   "přírodopis", "fyzika",  "chemie",       "matematika",
+        "násobení", "dělení",    "součet",     "rozdíl",  "trojúhelník",  "čtverec",
+        "obvod",    "obsah",     "rychlost",   "světla",  "zvuku",        "planeta",
+        "Slunce",   "Měsíc",     "Země",       "Mars",    "Jupiter",      "největší",
+        "nejmenší", "savec",     "pták",       "ryba",    "obojživelník", "plaz",
+        "včela",    "mravenec",  "les",        "louka",   "pole",         "rybník",
+        "hrad",     "zámek",     "král",       "císař",   "Karel",        "Otakar",
+        "Přemysl",  "kníže",     "Václav",     "svatý",   "kostel",       "most",
+        "Vltava",   "Labe",      "Morava",     "Odra",
+    };
+    // Typos as authors make them: a letter left out, two swapped, a wrong vowel.
+    static const char* const kTypos[] = {"pavuk", "Bratyslava", "mněsto",  "hlvní",    "kolk",
+                                         "čtyry", "odpoveď",    "spravná", "zemněpis", "fyzyka"};
+    std::uint32_t state = index * 2654435761U + 12345U;
+    const auto next = [&state] {
+        state = state * 1664525U + 1013904223U;
+        return state >> 8;
+    };
+    // Most words come from the dictionary's own list, as often as words of a language are used
+    // (Zipf's law: the nth most common word about 1/n as often as the first), so that ten
+    // thousand questions hold some twenty thousand distinct words, as Czech texts of their
+    // length do.
+    static const std::vector<std::string> dictionaryWords = [] {
+        std::vector<std::string> words;
+        std::ifstream list(SpellingFiles().wordFile);
+        std::string line;
+        std::getline(list, line);  // the count
+        while (std::getline(list, line)) {
+            words.push_back(line.substr(0, line.find('/')));
+        }
+        return words;
+    }();
+    std::string sentence;
+    while (sentence.size() < characters) {
+        if (!sentence.empty()) {
+            sentence += ' ';
+        }
+        const std::uint32_t pick = next();
+        if (pick % 29 == 0) {
+            sentence += kTypos[next() % std::size(kTypos)];
+        } else if (pick % 13 == 0) {
+            sentence += std::to_string(next() % 2000);
+        } else if (pick % 3 != 0 && !dictionaryWords.empty()) {
+            const double rank = std::pow(static_cast<double>(kCommonWords),
+                                         static_cast<double>(next() % 65536) / 65536.0);
+            // Spread over the whole list: its words stand in alphabetical order.
+            const auto at = static_cast<std::size_t>(rank) * 7919 % dictionaryWords.size();
+            sentence += dictionaryWords[at];
+        } else {
+            sentence += kWords[next() % std::size(kWords)];
+        }
+    }
+    sentence += '?';
+    return sentence;
+}
+
+std::string CzechQuestionSetFolder(int count) {
+    const auto folder = Root() / ("czech-questions-" + std::to_string(count));
+    const auto done = folder / ".complete";
+    if (std::filesystem::exists(done)) {
+        return folder.string();
+    }
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream fileRegister(folder / "FileList.Qdx", std::ios::binary);
+    for (int i = 0; i < count; ++i) {
+        const std::string name = NameOf(i);
+        fileRegister << name << "\r\n";
+        const auto index = static_cast<unsigned>(i) * 5;
+        std::ofstream question(folder / name, std::ios::binary);
+        question << "Vytvoreno programem Editor otazek v1.1\r\n2\r\n"
+                 << Utf8ToCp1250(CzechSentence(index, 60)) << "\r\n";
+        for (unsigned answer = 1; answer <= 4; ++answer) {
+            question << Utf8ToCp1250(CzechSentence(index + answer, 15)) << "\r\n";
+        }
+        question << "0\r\nbench\r\n";
+    }
+    std::ofstream(done).put('\n');
     return folder.string();
 }
 

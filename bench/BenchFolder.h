@@ -1,6 +1,7 @@
 // Folders of registers and question files for the benchmarks, made once and kept between runs.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,14 @@ std::string QuestionSetFolder(int count);
 
 // The same on the sshfs mount of ColdShareFolder; "" when it cannot be mounted here.
 std::string ColdShareQuestionSet(int count);
+
+// A folder like QuestionSetFolder whose questions and answers are Czech sentences (UTF-8 here,
+// Windows-1250 in the files), some with typos, for the spelling check.
+std::string CzechQuestionSetFolder(int count);
+
+// A Czech sentence of about `characters` characters, the `index`th of a fixed sequence: words of
+// the Czech dictionary's list and of school questions, numbers, and now and then a typo.
+std::string CzechSentence(unsigned index, std::size_t characters);
 
 // A folder holding "FileList.Qdx" with `count` names and no question file yet, for imports, on
 // the local disk or on the sshfs mount of ColdShareFolder; "" when that cannot be mounted here.

@@ -10,12 +10,14 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "BenchFolder.h"
 #include "BenchQuestion.h"
+#include "CzechSpelling.h"
 #include "FileNames.h"
 #include "FileRegister.h"
 #include "Floors.h"
@@ -26,6 +28,7 @@
 #include "SetTransfer.h"
 #include "Synchronize.h"
 #include "TemporaryFiles.h"
+#include "TypoFinder.h"
 
 namespace tarnel::bench {
 namespace {
@@ -330,6 +333,40 @@ void OpenQuestionSet(benchmark::State& state, bool onShare) {
     SetNames(state, count);
 }
 
+// 6. The possible typos of a set's questions, found as the set window finds them after reading
+// the set (a finder for the reading, each distinct word looked up once), against the reading
+// alone of the same set.
+template <bool kTypos>
+void OpenCzechSet(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    TInFolder in(CzechQuestionSetFolder(count));
+    const std::shared_ptr<TSpellChecker> checker = CzechSpellChecker();
+    for (auto _ : state) {
+        const TSetCheck check = CheckQuestionSet();
+        if (kTypos) {
+            TTypoFinder finder(*checker);
+            for (const TEntryCheck& entry : check.entries) {
+                benchmark::DoNotOptimize(finder.Typos(entry.file->question));
+            }
+        }
+    }
+    SetNames(state, count);
+}
+
+// 7. A question field of 250 characters checked after a keystroke, at its slowest: no word of it
+// looked up before.
+void CheckField(benchmark::State& state) {
+    const std::shared_ptr<TSpellChecker> checker = CzechSpellChecker();
+    unsigned sentence = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string field = CzechSentence(++sentence, 250);
+        state.ResumeTiming();
+        TTypoFinder finder(*checker);
+        benchmark::DoNotOptimize(finder.TyposPlaces(field));
+    }
+}
+
 // 4. One name of 100 MB.
 long gLongName = 100L * 1024 * 1024;
 
@@ -546,6 +583,11 @@ void RegisterBenchmarks(const std::vector<long>& sizes, long longName, int share
                 ->Arg(n);
         }
     }
+    for (const long n : setSizes) {
+        benchmark::RegisterBenchmark("OpenCzechSet.typos", OpenCzechSet<true>)->Arg(n);
+        benchmark::RegisterBenchmark("OpenCzechSet", OpenCzechSet<false>)->Arg(n);
+    }
+    benchmark::RegisterBenchmark("CheckField250", CheckField);
     for (const long n : importSizes) {
         for (const bool onShare : {false, true}) {
             const std::string prefix = onShare ? "sshfs.Import" : "Import";

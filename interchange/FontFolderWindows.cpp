@@ -18,8 +18,8 @@ std::string TExportDetails::DefaultFontFolder() {
     const int bytes = WideCharToMultiByte(CP_ACP, 0, path.c_str(), static_cast<int>(path.size()),
                                           nullptr, 0, nullptr, nullptr);
     std::string ansi(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_ACP, 0, path.c_str(), static_cast<int>(path.size()), ansi.data(),
-                        bytes, nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, 0, path.c_str(), static_cast<int>(path.size()), ansi.data(), bytes,
+                        nullptr, nullptr);
     return ansi;
 }
 

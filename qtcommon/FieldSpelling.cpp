@@ -90,8 +90,7 @@ QList<TFieldSpelling::TTypo> TFieldSpelling::Typos(QLineEdit* field) const {
     return typos;
 }
 
-std::optional<TFieldSpelling::TTypo> TFieldSpelling::TypoAt(QLineEdit* field,
-                                                            int position) const {
+std::optional<TFieldSpelling::TTypo> TFieldSpelling::TypoAt(QLineEdit* field, int position) const {
     for (const TTypo& typo : Typos(field)) {
         if (position >= typo.start && position <= typo.start + typo.length) {
             return typo;
@@ -108,8 +107,8 @@ void TFieldSpelling::Underline(QLineEdit* field) {
     const int cursor = field->cursorPosition();
     QList<QInputMethodEvent::Attribute> underlines;
     for (const TTypo& typo : Typos(field)) {
-        underlines.append({QInputMethodEvent::TextFormat, typo.start - cursor, typo.length,
-                           TypoFormat()});
+        underlines.append(
+            {QInputMethodEvent::TextFormat, typo.start - cursor, typo.length, TypoFormat()});
     }
     QInputMethodEvent formats(QString(), underlines);
     QCoreApplication::sendEvent(field, &formats);

@@ -57,8 +57,8 @@ TQuestionDialog::TQuestionDialog(const QString& title, const TQuestion& question
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
     setLayout(form);
-    m_spelling = new TFieldSpelling(
-        {m_text, m_answers[0], m_answers[1], m_answers[2], m_answers[3]}, this);
+    m_spelling =
+        new TFieldSpelling({m_text, m_answers[0], m_answers[1], m_answers[2], m_answers[3]}, this);
     SetQuestion(question);
 }
 

@@ -424,19 +424,17 @@ void TQuestionSetWindow::Reload() {
 }
 
 void TQuestionSetWindow::ShowFoundCount() {
-    if (m_search->text().isEmpty() && !m_problemsOnly->isChecked() &&
-        !m_typosOnly->isChecked()) {
+    if (m_search->text().isEmpty() && !m_problemsOnly->isChecked() && !m_typosOnly->isChecked()) {
         m_found->clear();
         return;
     }
     const int found = m_questions->Filter()->rowCount();
     const int all = m_questions->Model()->rowCount();
-    const QString none =
-        !m_search->text().isEmpty()
-            ? QStringLiteral("Nalezeno: 0 z %1, hledaný text nemá žádná otázka")
-        : m_problemsOnly->isChecked()
-            ? QStringLiteral("Nalezeno: 0 z %1, žádná otázka nemá problém")
-            : QStringLiteral("Nalezeno: 0 z %1, žádná otázka nemá možný překlep");
+    const QString none = !m_search->text().isEmpty()
+                             ? QStringLiteral("Nalezeno: 0 z %1, hledaný text nemá žádná otázka")
+                         : m_problemsOnly->isChecked()
+                             ? QStringLiteral("Nalezeno: 0 z %1, žádná otázka nemá problém")
+                             : QStringLiteral("Nalezeno: 0 z %1, žádná otázka nemá možný překlep");
     m_found->setText(found > 0 ? QStringLiteral("Nalezeno: %1 z %2").arg(found).arg(all)
                                : none.arg(all));
 }

@@ -1,7 +1,7 @@
 // Reading the question set in the working folder off the window's thread: the rows as they are
-// read, then the whole check with each question's possible typos. A newer reading replaces the one under way, which stops at its
-// next batch of rows; only the newest reading's rows are handed on. Nobody waits for a reading:
-// a share that stopped answering holds up no window.
+// read, then the whole check with each question's possible typos. A newer reading replaces the one
+// under way, which stops at its next batch of rows; only the newest reading's rows are handed on.
+// Nobody waits for a reading: a share that stopped answering holds up no window.
 #pragma once
 
 #include <QObject>

@@ -70,8 +70,8 @@ bool LowerEquals(std::string_view text, std::string_view lowerPrefix) {
 
 // A piece between spaces that is no word at all: a web address, an e-mail, a unit ("km/s",
 // "m/s2"), a number or anything holding a digit ("CO2", "3D").
-bool IsNoWord(std::string_view piece, const std::vector<TCharacter>& characters,
-              std::size_t first, std::size_t end) {
+bool IsNoWord(std::string_view piece, const std::vector<TCharacter>& characters, std::size_t first,
+              std::size_t end) {
     if (piece.find('@') != std::string_view::npos || piece.find("://") != std::string_view::npos ||
         piece.find('/') != std::string_view::npos || LowerEquals(piece, "www.")) {
         return true;
@@ -84,8 +84,7 @@ bool IsNoWord(std::string_view piece, const std::vector<TCharacter>& characters,
     return false;
 }
 
-bool IsAbbreviation(const std::vector<TCharacter>& characters, std::size_t first,
-                    std::size_t end) {
+bool IsAbbreviation(const std::vector<TCharacter>& characters, std::size_t first, std::size_t end) {
     if (end - first > kLongestAbbreviation) {
         return false;
     }
@@ -137,8 +136,8 @@ std::vector<TWordPlace> WordsToCheck(std::string_view utf8) {
             if (j - wordStart < 2 || IsAbbreviation(characters, wordStart, j)) {
                 continue;
             }
-            words.push_back({byteAt(wordStart), byteAt(j) - byteAt(wordStart), wordStart,
-                             j - wordStart});
+            words.push_back(
+                {byteAt(wordStart), byteAt(j) - byteAt(wordStart), wordStart, j - wordStart});
         }
     }
     return words;

@@ -25,8 +25,8 @@ TSpellChecker::TSpellChecker(const std::filesystem::path& affixFile,
                              const std::filesystem::path& wordFile) {
     RequireFile(affixFile);
     RequireFile(wordFile);
-    m_hunspell = std::make_unique<Hunspell>(HunspellPath(affixFile).c_str(),
-                                            HunspellPath(wordFile).c_str());
+    m_hunspell =
+        std::make_unique<Hunspell>(HunspellPath(affixFile).c_str(), HunspellPath(wordFile).c_str());
     if (m_hunspell->get_dict_encoding() != "UTF-8") {
         throw TSpellingUnavailable("slovník není v kódování UTF-8");
     }
@@ -39,8 +39,7 @@ bool TSpellChecker::Knows(std::string_view word) const {
     return m_hunspell->spell(std::string(word));
 }
 
-std::vector<std::string> TSpellChecker::Suggestions(std::string_view word,
-                                                    std::size_t most) const {
+std::vector<std::string> TSpellChecker::Suggestions(std::string_view word, std::size_t most) const {
     std::vector<std::string> suggestions;
     {
         const std::lock_guard lock(m_lock);

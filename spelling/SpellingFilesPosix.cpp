@@ -11,7 +11,8 @@ std::filesystem::path ShippedDictionary() {
 }
 
 std::filesystem::path UserSettingsFolder() {
-    if (const std::optional<std::filesystem::path> config = PathFromEnvironment("XDG_CONFIG_HOME")) {
+    if (const std::optional<std::filesystem::path> config =
+            PathFromEnvironment("XDG_CONFIG_HOME")) {
         return *config / "tarnel";
     }
     return PathFromEnvironment("HOME").value_or("/") / ".config" / "tarnel";

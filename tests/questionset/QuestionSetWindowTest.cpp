@@ -266,8 +266,7 @@ TEST_F(QuestionSetWindowTest, WithoutTheDictionaryTheWindowSaysSoOnceAndFindsNoT
         << window->SpellingNote()->text().toStdString();
     window->TyposOnlyBox()->setChecked(true);
     EXPECT_EQ(Rows(), 0);
-    EXPECT_EQ(window->FoundCount()->text(),
-              "Nalezeno: 0 z 4, žádná otázka nemá možný překlep");
+    EXPECT_EQ(window->FoundCount()->text(), "Nalezeno: 0 z 4, žádná otázka nemá možný překlep");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

@@ -393,8 +393,8 @@ TEST_F(RegisterToolTest, CheckNamesPossibleTyposWithoutChangingItsStatus) {
     };
     WriteFile("FileList.Qdx", "q1.txt\r\nq2.txt\r\nq3.txt\r\n");
     WriteFile("q1.txt", question("Kolik nohou má pavuk?", "osm\r\nšest\r\ndeset\r\nčtyři"));
-    WriteFile("q2.txt", question("Hlavní město Slovenska je Bratyslava?",
-                                 "ano\r\nne\r\nnevím\r\nnikdy"));
+    WriteFile("q2.txt",
+              question("Hlavní město Slovenska je Bratyslava?", "ano\r\nne\r\nnevím\r\nnikdy"));
     WriteFile("q3.txt", question("Kolik km/h ujede Karel Čapek za 2 hodiny na kole?",
                                  "10 km/h\r\n20 km/h\r\n30 km/h\r\nCO2"));
     WriteFile("SO.Qdx", "q1.txt\r\nq2.txt\r\nq3.txt\r\n");
@@ -402,12 +402,13 @@ TEST_F(RegisterToolTest, CheckNamesPossibleTyposWithoutChangingItsStatus) {
     TToolRun run = RunTool({"--check"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(run.out.ends_with("Správné odpovědi: A 100 %, B 0 %, C 0 %, D 0 %\n"
-                                  "Varování: správná je příliš často odpověď A (100 %); vyrovná "
-                                  "je tarnel-register --balance-answers\n"
-                                  "q1.txt: možný překlep „pavuk“ (Pavuk, pavouk, pazvuk)\n"
-                                  "q2.txt: možný překlep „Bratyslava“ (Bratislava)\n"
-                                  "Možných překlepů: 2\n"))
+    EXPECT_TRUE(
+        run.out.ends_with("Správné odpovědi: A 100 %, B 0 %, C 0 %, D 0 %\n"
+                          "Varování: správná je příliš často odpověď A (100 %); vyrovná "
+                          "je tarnel-register --balance-answers\n"
+                          "q1.txt: možný překlep „pavuk“ (Pavuk, pavouk, pazvuk)\n"
+                          "q2.txt: možný překlep „Bratyslava“ (Bratislava)\n"
+                          "Možných překlepů: 2\n"))
         << run.out;
 
     run = RunTool({"--check", "--no-spelling"});

@@ -47,10 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
     Words, TyposTest,
     ::testing::Values(
         TTyposCase{"typo", "Kolik nohou má pavuk?", {"pavuk"}},
-        TTyposCase{"two typos, each once", "Hlavní město Slovenska je Bratyslava, pavuk a pavuk.",
+        TTyposCase{"two typos, each once",
+                   "Hlavní město Slovenska je Bratyslava, pavuk a pavuk.",
                    {"Bratyslava", "pavuk"}},
-        TTyposCase{"every diacritic", "Příliš žluťoučký kůň úpěl ďábelské ódy. Ňadra, Ťukání, Ďas.",
-                   {}},
+        TTyposCase{
+            "every diacritic", "Příliš žluťoučký kůň úpěl ďábelské ódy. Ňadra, Ťukání, Ďas.", {}},
         TTyposCase{"capitalised first words and names", "Karel Čapek napsal hru. Pes štěká.", {}},
         TTyposCase{"typo in capitals", "BRATYSLAVA", {"BRATYSLAVA"}},
         TTyposCase{"numbers and words with digits", "Molekula CO2 a 3D tisk za 250 Kč.", {}},
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         TTyposCase{"addresses and e-mails",
                    "Pište na ucitel.novak@skola.cz, www.zsnovak.cz nebo https://zsnovak.cz/test.",
                    {}},
-        TTyposCase{"compounds whole", "česko-slovenský pavuk-nosič, -pavuk-", {"pavuk-nosič", "pavuk"}},
+        TTyposCase{
+            "compounds whole", "česko-slovenský pavuk-nosič, -pavuk-", {"pavuk-nosič", "pavuk"}},
         TTyposCase{"a long word in capitals is no abbreviation", "ABECEDAA", {"ABECEDAA"}}),
     [](const auto& info) {
         std::string name;

@@ -161,8 +161,7 @@ TEST_F(SpellingUnderlineTest, TheMenuOffersCorrectionsAndTheChosenOneReplacesThe
     TForm1 form;
     ShowChecking(form);
     Type(form.Edit1, QStringLiteral("Kolik nohou má pavuk?"));
-    const QStringList entries =
-        ChooseFromMenu(form.Edit1, 16, QStringLiteral("pavouk"));
+    const QStringList entries = ChooseFromMenu(form.Edit1, 16, QStringLiteral("pavouk"));
     ASSERT_GE(entries.size(), 4);
     EXPECT_TRUE(entries.contains(QStringLiteral("pavouk"))) << entries.join(',').toStdString();
     const auto add = entries.indexOf(QStringLiteral("Přidat do slovníku"));
