@@ -17,12 +17,13 @@ void AddOnce(std::vector<std::string>& typos, std::string word) {
 
 }  // namespace
 
-bool TTypoFinder::Knows(const std::string& word) {
-    const auto [place, added] = m_known.try_emplace(word, false);
-    if (added) {
-        place->second = m_checker.Knows(word);
+bool TTypoFinder::Knows(std::string_view word) {
+    if (const auto known = m_known.find(word); known != m_known.end()) {
+        return known->second;
     }
-    return place->second;
+    const bool knows = m_checker.Knows(word);
+    m_known.emplace(word, knows);
+    return knows;
 }
 
 std::vector<std::string> TTypoFinder::Typos(std::string_view utf8) {
@@ -36,7 +37,7 @@ std::vector<std::string> TTypoFinder::Typos(std::string_view utf8) {
 std::vector<TWordPlace> TTypoFinder::TyposPlaces(std::string_view utf8) {
     std::vector<TWordPlace> typos;
     for (const TWordPlace& place : WordsToCheck(utf8)) {
-        if (!Knows(std::string(place.In(utf8)))) {
+        if (!Knows(place.In(utf8))) {
             typos.push_back(place);
         }
     }

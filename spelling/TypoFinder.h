@@ -2,6 +2,7 @@
 // up once however many questions hold it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,10 +26,18 @@ public:
     std::vector<TWordPlace> TyposPlaces(std::string_view utf8);
 
 private:
-    bool Knows(const std::string& word);
+    bool Knows(std::string_view word);
+
+    // Looked up by the words' views into the text, without a copy of each.
+    struct TWordHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view word) const {
+            return std::hash<std::string_view>{}(word);
+        }
+    };
 
     const TSpellChecker& m_checker;
-    std::unordered_map<std::string, bool> m_known;
+    std::unordered_map<std::string, bool, TWordHash, std::equal_to<>> m_known;
 };
 
 }  // namespace tarnel
