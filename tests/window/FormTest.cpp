@@ -18,11 +18,14 @@
 
 #include "Application.h"
 #include "Form1.h"
+#include "FormTesting.h"
 #include "MessageBoxes.h"
 #include "TempFolder.h"
 
 namespace tarnel {
 namespace {
+
+using test::Type;
 
 const QColor kBlack(0, 0, 0);
 const QColor kNavy(0, 0, 128);
@@ -345,17 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // In a folder of its own, since the buttons act for real; whatever box an action shows is
 // answered at once.
-class FormTest : public test::TTempFolderTest {
+class FormTest : public test::TAnsweredBoxesTest {
 protected:
-    void SetUp() override {
-        TTempFolderTest::SetUp();
-        SetMessageResponder([](const TMessage&) {});
-    }
-    void TearDown() override {
-        SetMessageResponder(nullptr);
-        TTempFolderTest::TearDown();
-    }
-
     // Shows the form and waits until it has the keyboard.
     void ShowActive() {
         form.show();
@@ -537,16 +531,6 @@ TEST_F(FormTest, AltUSavesAndAltSClears) {
     EXPECT_FALSE(end.wait(300));
     EXPECT_EQ(save.count(), 1);
     EXPECT_EQ(clear.count(), 1);
-}
-
-// Sends the characters as typed text, which QTest::keyClicks cannot do beyond ASCII.
-void Type(QWidget* field, const QString& text) {
-    for (const QChar character : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
-        QApplication::sendEvent(field, &press);
-        QApplication::sendEvent(field, &release);
-    }
 }
 
 TEST_F(FormTest, FieldsTakeCzechTextButNoCharacterAFileCannotHold) {

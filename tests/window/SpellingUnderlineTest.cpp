@@ -17,21 +17,13 @@
 
 #include "FieldSpelling.h"
 #include "Form1.h"
-#include "MessageBoxes.h"
+#include "FormTesting.h"
 #include "TempFolder.h"
 
 namespace tarnel {
 namespace {
 
-// Sends the characters as typed text, which QTest::keyClicks cannot do beyond ASCII.
-void Type(QWidget* field, const QString& text) {
-    for (const QChar character : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
-        QApplication::sendEvent(field, &press);
-        QApplication::sendEvent(field, &release);
-    }
-}
+using test::Type;
 
 bool IsUnderlineRed(QRgb pixel) {
     return qRed(pixel) > 160 && qGreen(pixel) < 110 && qBlue(pixel) < 110;
@@ -77,17 +69,8 @@ private:
     const char* m_name;
 };
 
-class SpellingUnderlineTest : public test::TTempFolderTest {
+class SpellingUnderlineTest : public test::TAnsweredBoxesTest {
 protected:
-    void SetUp() override {
-        TTempFolderTest::SetUp();
-        SetMessageResponder([](const TMessage&) {});
-    }
-    void TearDown() override {
-        SetMessageResponder(nullptr);
-        TTempFolderTest::TearDown();
-    }
-
     // Shows the form once its dictionary is open.
     void ShowChecking(TForm1& form) {
         form.show();
