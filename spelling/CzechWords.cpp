@@ -45,9 +45,11 @@ struct TCharacter {
     std::size_t byte;
 };
 
-std::vector<TCharacter> Characters(std::string_view text) {
-    std::vector<TCharacter> characters;
-    characters.reserve(text.size());
+// The text's characters, in a buffer each thread reuses: a set's check splits tens of
+// thousands of short texts.
+const std::vector<TCharacter>& Characters(std::string_view text) {
+    thread_local std::vector<TCharacter> characters;
+    characters.clear();
     for (std::size_t position = 0; position < text.size();) {
         const std::size_t byte = position;
         characters.push_back({DecodeUtf8(text, position), byte});
@@ -99,7 +101,7 @@ bool IsAbbreviation(const std::vector<TCharacter>& characters, std::size_t first
 }  // namespace
 
 std::vector<TWordPlace> WordsToCheck(std::string_view utf8) {
-    const std::vector<TCharacter> characters = Characters(utf8);
+    const std::vector<TCharacter>& characters = Characters(utf8);
     const auto byteAt = [&](std::size_t index) {
         return index < characters.size() ? characters[index].byte : utf8.size();
     };
