@@ -52,7 +52,14 @@ const std::vector<TCharacter>& Characters(std::string_view text) {
     characters.clear();
     for (std::size_t position = 0; position < text.size();) {
         const std::size_t byte = position;
-        characters.push_back({DecodeUtf8(text, position), byte});
+        const auto first = static_cast<unsigned char>(text[position]);
+        // Most letters of a Czech text are ASCII: one byte, no decoding.
+        if (first < 0x80) {
+            characters.push_back({first, byte});
+            ++position;
+        } else {
+            characters.push_back({DecodeUtf8(text, position), byte});
+        }
     }
     return characters;
 }
