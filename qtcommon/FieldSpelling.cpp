@@ -72,8 +72,7 @@ TFieldSpelling::~TFieldSpelling() = default;
 
 void TFieldSpelling::Opened(std::shared_ptr<TSpellChecker> checker) {
     m_checker = std::move(checker);
-    m_finder = std::make_unique<TTypoFinder>(*m_checker);
-    UnderlineAll();
+    Relearn();
     emit Ready();
 }
 
@@ -169,8 +168,7 @@ QMenu* TFieldSpelling::ContextMenu(QLineEdit* field, QPoint position) {
 
 void TFieldSpelling::Ignore(const QString& word) {
     m_checker->Accept(word.toStdString());
-    m_finder = std::make_unique<TTypoFinder>(*m_checker);
-    UnderlineAll();
+    Relearn();
 }
 
 void TFieldSpelling::AddToDictionary(QLineEdit* field, const QString& word) {
@@ -181,6 +179,10 @@ void TFieldSpelling::AddToDictionary(QLineEdit* field, const QString& word) {
                              QString::fromUtf8(failure.what()));
         return;
     }
+    Relearn();
+}
+
+void TFieldSpelling::Relearn() {
     m_finder = std::make_unique<TTypoFinder>(*m_checker);
     UnderlineAll();
 }

@@ -62,6 +62,8 @@ private:
     // The word is known from now on: for this program, or for every program.
     void Ignore(const QString& word);
     void AddToDictionary(QLineEdit* field, const QString& word);
+    // Looks every word up afresh, as the dictionary has taken new ones, and underlines again.
+    void Relearn();
 
     QList<QLineEdit*> m_fields;
     std::shared_ptr<TSpellChecker> m_checker;

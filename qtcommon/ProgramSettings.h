@@ -7,12 +7,9 @@
 
 #include <memory>
 
-namespace tarnel {
+#include "ProgramFolder.h"
 
-// The file whose presence beside the programs makes them a portable copy, as the portable .zip
-// holds it: a copy carried on a stick, or unpacked where its user may write, keeps its
-// settings beside it and leaves nothing in the computer's registry.
-inline constexpr const char* kPortableMarker = "portable.txt";
+namespace tarnel {
 
 // The settings of `program` (the launcher's, the set window's). In a portable copy, NAME.ini in
 // `programFolder`; else ~/.config/tarnel/NAME.conf (or under $XDG_CONFIG_HOME), and the user's

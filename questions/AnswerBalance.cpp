@@ -14,12 +14,6 @@ namespace {
 
 constexpr int kLetters = 4;
 
-bool IsReadByTheGame(const TEntryCheck& entry) {
-    return entry.file && entry.state != TEntryCheck::TState::Free &&
-           std::ranges::none_of(entry.problems,
-                                [](const TProblem& problem) { return IsDamage(problem.kind); });
-}
-
 // A file that a correction writes back as it was, apart from the answers' order: whole, as the
 // editor saves it.
 bool IsAsSaved(const TEntryCheck& entry) {
@@ -36,7 +30,7 @@ std::size_t TAnswerSpread::Total() const {
 TAnswerSpread SpreadOf(const TSetCheck& check) {
     TAnswerSpread spread;
     const auto count = [&spread](const TEntryCheck& entry) {
-        if (IsReadByTheGame(entry)) {
+        if (HoldsQuestion(entry)) {
             ++spread.counts[static_cast<std::size_t>(entry.file->question.Correct - 1)];
         }
     };

@@ -1,6 +1,7 @@
 // The walk that checks every register line, the fallback file, the list and the summary.
 #include "SetCheck.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <map>
@@ -258,6 +259,12 @@ bool IsDamage(TProblem::TKind kind) {
             return false;
     }
     return false;
+}
+
+bool HoldsQuestion(const TEntryCheck& entry) {
+    return entry.file && std::ranges::none_of(entry.problems, [](const TProblem& problem) {
+               return IsDamage(problem.kind);
+           });
 }
 
 std::string DescribeProblem(const TProblem& problem) {

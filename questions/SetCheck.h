@@ -70,6 +70,10 @@ struct TEntryCheck {
     friend bool operator==(const TEntryCheck&, const TEntryCheck&) = default;
 };
 
+// Whether the entry's file was read and the game reads it as a question: flaws such as an empty
+// answer allowed, damage not.
+bool HoldsQuestion(const TEntryCheck& entry);
+
 struct TSetCheck {
     std::vector<TEntryCheck> entries;       // one per register line, in register order
     std::optional<TEntryCheck> fallback;    // "~CREATOR.QDX" when it exists and no line names it

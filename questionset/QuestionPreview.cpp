@@ -4,8 +4,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 #include "Cp1250Text.h"
 #include "Question.h"
 
@@ -56,11 +54,8 @@ TQuestionPreview::TQuestionPreview(QWidget* parent)
 
 void TQuestionPreview::Show(const TEntryCheck* entry) {
     // A damaged file's lines are not a question: it shows its problems only.
-    const bool read =
-        entry && entry->file && std::ranges::none_of(entry->problems, [](const TProblem& problem) {
-            return IsDamage(problem.kind);
-        });
-    const TQuestion* question = read ? &entry->file->question : nullptr;
+    const TQuestion* question =
+        entry != nullptr && HoldsQuestion(*entry) ? &entry->file->question : nullptr;
     if (entry == nullptr) {
         m_question->setText(QStringLiteral("Vyberte otázku v tabulce."));
     } else if (question == nullptr) {

@@ -29,10 +29,7 @@ void FindTypos(TSetReading& reading) {
     }
     TTypoFinder finder(*checker);
     const auto find = [&finder](TEntryCheck& entry) {
-        const bool question = entry.file && std::ranges::none_of(entry.problems, [](const auto& p) {
-                                  return IsDamage(p.kind);
-                              });
-        if (question) {
+        if (HoldsQuestion(entry)) {
             entry.typos = finder.Typos(entry.file->question);
         }
     };

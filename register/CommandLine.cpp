@@ -20,15 +20,6 @@ std::string Quoted(std::string_view text) {
     return "„" + std::string(text) + "“";
 }
 
-std::filesystem::path PathOfUtf8(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8OfPath(const std::filesystem::path& path) {
-    const std::u8string utf8 = path.u8string();
-    return std::string(utf8.begin(), utf8.end());
-}
-
 std::string RegisterPath() {
     const std::string folder = tarnel::TWorkingFolder().Path();
     return Utf8OfPath(PathOfUtf8(folder.empty() ? "." : folder) / tarnel::kRegisterName);

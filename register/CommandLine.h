@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "RegisterEnlargement.h"
+#include "Utf8Paths.h"
 
 namespace register_tool {
 
@@ -23,9 +24,9 @@ int Fail(const std::string& message);
 // „text“
 std::string Quoted(std::string_view text);
 
-// Paths are UTF-8 here on every platform; std::filesystem takes them so only as char8_t.
-std::filesystem::path PathOfUtf8(const std::string& utf8);
-std::string Utf8OfPath(const std::filesystem::path& path);
+// Paths are UTF-8 here on every platform.
+using tarnel::PathOfUtf8;
+using tarnel::Utf8OfPath;
 
 // The register of the working folder, as a full path for the author to find it.
 std::string RegisterPath();

@@ -5,18 +5,17 @@
 #include <fstream>
 #include <system_error>
 
+#include "IoFailure.h"
+#include "SaveFile.h"
+#include "Utf8Paths.h"
+
 namespace tarnel {
 
 namespace {
 
-std::string Shown(const std::filesystem::path& path) {
-    const std::u8string name = path.u8string();
-    return std::string(name.begin(), name.end());
-}
-
 [[noreturn]] void Fail(const std::filesystem::path& file, const std::string& why) {
-    throw TOwnDictionaryFailure("slovo nelze přidat do vlastního slovníku " + Shown(file) + ": " +
-                                why);
+    throw TOwnDictionaryFailure("slovo nelze přidat do vlastního slovníku " + Utf8OfPath(file) +
+                                ": " + why);
 }
 
 std::string Trimmed(std::string line) {
@@ -58,23 +57,15 @@ void AddOwnWord(const std::filesystem::path& file, std::string_view word) {
     if (error) {
         Fail(file, error.message());
     }
-    const std::filesystem::path written = std::filesystem::path(file).concat(".novy");
-    {
-        std::ofstream out(written, std::ios::binary | std::ios::trunc);
+    try {
+        TSaveFile saved(Utf8OfPath(file.parent_path()), Utf8OfPath(file.filename()),
+                        TSaveFile::TPlacement::Replace);
         for (const std::string& each : words) {
-            out << each << '\n';
+            saved.Write(each + '\n');
         }
-        out.close();
-        if (!out) {
-            std::filesystem::remove(written, error);
-            Fail(file, "soubor nelze zapsat");
-        }
-    }
-    std::filesystem::rename(written, file, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(written, ignored);
-        Fail(file, error.message());
+        saved.Commit();
+    } catch (const TIoFailure& failure) {
+        Fail(file, failure.Message());
     }
 }
 

@@ -20,9 +20,10 @@ public:
 // (the check then only underlines more).
 std::vector<std::string> ReadOwnWords(const std::filesystem::path& file);
 
-// Adds the word to the file, making its folder where needed. The file is written anew beside
-// and then put in place, so that a program reading it meanwhile sees all the words before or
-// all after. Throws TOwnDictionaryFailure.
+// Adds the word to the file, making its folder where needed. The file is saved as the programs
+// save every file (TSaveFile): a program reading it meanwhile sees all the words before or all
+// after, and a link of its name is replaced, never written through. Throws
+// TOwnDictionaryFailure.
 void AddOwnWord(const std::filesystem::path& file, std::string_view word);
 
 }  // namespace tarnel

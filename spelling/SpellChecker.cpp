@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "SpellingPlaces.h"
+#include "Utf8Paths.h"
 
 namespace tarnel {
 
@@ -14,8 +15,7 @@ namespace {
 void RequireFile(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
-        const std::u8string name = file.u8string();
-        throw TSpellingUnavailable("chybí soubor " + std::string(name.begin(), name.end()));
+        throw TSpellingUnavailable("chybí soubor " + Utf8OfPath(file));
     }
 }
 

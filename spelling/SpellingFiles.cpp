@@ -11,8 +11,6 @@ namespace tarnel {
 
 namespace {
 
-// The file whose presence beside the programs makes them a portable copy, as for the settings.
-constexpr const char* kPortableMarker = "portable.txt";
 constexpr const char* kOwnWordsName = "vlastni-slovnik.txt";
 
 }  // namespace
