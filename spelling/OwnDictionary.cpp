@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
+#include "FileBytes.h"
 #include "IoFailure.h"
 #include "SaveFile.h"
 #include "Utf8Paths.h"
@@ -31,13 +33,10 @@ std::string Trimmed(std::string line) {
     return line;
 }
 
-}  // namespace
-
-std::vector<std::string> ReadOwnWords(const std::filesystem::path& file) {
+std::vector<std::string> WordsOf(std::istream& lines) {
     std::vector<std::string> words;
-    std::ifstream in(file, std::ios::binary);
     std::string line;
-    while (std::getline(in, line)) {
+    while (std::getline(lines, line)) {
         std::string word = Trimmed(std::move(line));
         if (!word.empty()) {
             words.push_back(std::move(word));
@@ -46,8 +45,37 @@ std::vector<std::string> ReadOwnWords(const std::filesystem::path& file) {
     return words;
 }
 
+// The words the file holds now, to be written again with one more: none only when there is no
+// file at all. A file that is there but cannot be read (held by another program, no right to
+// read it, a folder of that name) fails, since writing the file anew from what could be read
+// would lose every word the author added before.
+std::vector<std::string> WordsToKeep(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
+        if (error && error != std::errc::no_such_file_or_directory) {
+            Fail(file, error.message());
+        }
+        return {};
+    }
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(Utf8OfPath(file));
+    } catch (const TIoFailure& failure) {
+        Fail(file, "slovník nelze přečíst (" + failure.Message() + ")");
+    }
+    std::istringstream lines(bytes);
+    return WordsOf(lines);
+}
+
+}  // namespace
+
+std::vector<std::string> ReadOwnWords(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return WordsOf(in);
+}
+
 void AddOwnWord(const std::filesystem::path& file, std::string_view word) {
-    std::vector<std::string> words = ReadOwnWords(file);
+    std::vector<std::string> words = WordsToKeep(file);
     if (std::find(words.begin(), words.end(), word) != words.end()) {
         return;
     }

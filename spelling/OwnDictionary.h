@@ -20,7 +20,8 @@ public:
 // (the check then only underlines more).
 std::vector<std::string> ReadOwnWords(const std::filesystem::path& file);
 
-// Adds the word to the file, making its folder where needed. The file is saved as the programs
+// Adds the word to the file, making its folder where needed. A file that is there but cannot be
+// read is left as it is, and the word is not added. The file is saved as the programs
 // save every file (TSaveFile): a program reading it meanwhile sees all the words before or all
 // after, and a link of its name is replaced, never written through. Throws
 // TOwnDictionaryFailure.

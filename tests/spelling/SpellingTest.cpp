@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Cp1250.h"
 #include "CzechSpelling.h"
 #include "CzechWords.h"
@@ -143,6 +146,38 @@ TEST_F(OwnDictionaryTest, AWordThatCannotBeAddedIsReportedAndTheFileKept) {
         EXPECT_THAT(failure.what(), HasSubstr("vlastni-slovnik.txt"));
     }
     EXPECT_EQ(test::ReadFile("soubor"), "není složka");
+}
+
+// A dictionary the program cannot read for a moment (held, or not the user's to read) is never
+// written anew from what could be read: every word the author added before stays.
+TEST_F(OwnDictionaryTest, AnUnreadableDictionaryKeepsItsWordsAndTakesNoNewOne) {
+    ASSERT_EQ(::setenv("XDG_CONFIG_HOME", Folder().c_str(), 1), 0);
+    const std::filesystem::path own = SpellingFiles().ownWords;
+    std::filesystem::create_directories(own.parent_path());
+    test::WriteFile(own.string(), "Tarnel\nŽďárek\n");
+    ASSERT_EQ(::chmod(own.c_str(), 0600), 0);  // root's alone
+    ASSERT_EQ(::chmod(Folder().c_str(), 0755), 0);
+    // while a new file could still be put in its place
+    ASSERT_EQ(::chmod(own.parent_path().c_str(), 0777), 0);
+    TSpellChecker checker(SpellingFiles().affixFile, SpellingFiles().wordFile);
+    EXPECT_CHILD_PASSED(test::RunInChild([&] {
+        if (std::string why = test::DropToNobody(); !why.empty()) {
+            return why;
+        }
+        try {
+            AddToOwnDictionary(checker, "Kvízovník");
+            return std::string("a word was added to a dictionary that could not be read");
+        } catch (const TOwnDictionaryFailure& failure) {
+            const std::string message = failure.what();
+            if (message.find("vlastni-slovnik.txt") == std::string::npos ||
+                message.find("nelze přečíst") == std::string::npos) {
+                return "the message does not say what failed: " + message;
+            }
+        }
+        return std::string(checker.Knows("Kvízovník") ? "the word was learnt all the same" : "");
+    }));
+    EXPECT_EQ(test::ReadFile(own.string()), "Tarnel\nŽďárek\n");
+    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(OwnDictionaryTest, TheProgramsShareTheOwnDictionaryInTheSettingsFolder) {
