@@ -11,9 +11,9 @@
 
 namespace register_tool {
 
-int Fail(const std::string& message) {
+int Fail(const std::string& message, int status) {
     std::cerr << kProgram << ": " << message << '\n';
-    return 1;
+    return status;
 }
 
 std::string Quoted(std::string_view text) {

@@ -18,8 +18,12 @@ struct TUsageError {
     std::string message;
 };
 
-// Says `message` on standard error; returns the exit status 1.
-int Fail(const std::string& message);
+// The exit status of a failure no command foresaw (memory that ran out, a library's own error):
+// the tool still says what happened, never ending without a word.
+inline constexpr int kUnexpectedFailure = 2;
+
+// Says `message` on standard error; returns `status`.
+int Fail(const std::string& message, int status = 1);
 
 // „text“
 std::string Quoted(std::string_view text);

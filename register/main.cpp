@@ -2,6 +2,7 @@
 // enlarges it, on Linux where the game's own register tool does not run, checks the set, and
 // moves questions in and out of it. Here the command is chosen; each lives in its own file.
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "Arguments.h"
@@ -53,5 +54,11 @@ int main(int argc, char* argv[]) {
         return Fail(error.message);
     } catch (const tarnel::TIoFailure& failure) {
         return Fail(failure.Message());
+    } catch (const std::bad_alloc&) {
+        return Fail("nedostatek paměti", kUnexpectedFailure);
+    } catch (const std::exception& other) {
+        return Fail(other.what(), kUnexpectedFailure);
+    } catch (...) {
+        return Fail("neznámá chyba", kUnexpectedFailure);
     }
 }

@@ -22,6 +22,7 @@
 #include "QuestionSetWindow.h"
 #include "QuestionTableModel.h"
 #include "SampleQuestions.h"
+#include "Sanitized.h"
 #include "SetReader.h"
 #include "Share.h"
 #include "TempFolder.h"
@@ -37,16 +38,7 @@ constexpr int kQuestions = 10'000;
 // whose drawing is some three times slower; 108 ms in a plain build with four programs busy
 // on the two cores (stress-ng, a Qt build and the sanitizer tests), where the window also
 // waits for locks that preempted threads of its own hold. The budgets leave room for that.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARNEL_SANITIZED
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(TARNEL_SANITIZED)
-constexpr qint64 kLongestWaitMs = 750;
-#else
-constexpr qint64 kLongestWaitMs = 250;
-#endif
+constexpr qint64 kLongestWaitMs = test::kAddressSanitized ? 750 : 250;
 // Reading and exporting 10,000 questions on the cold share took 86 s on a busy machine and
 // 129 s with four programs busy.
 constexpr int kReadAndExportMs = 240'000;

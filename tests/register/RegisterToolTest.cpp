@@ -2,6 +2,7 @@
 // which writes nothing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "Cp1250.h"
 #include "FileRegister.h"
 #include "ProgramRun.h"
+#include "Sanitized.h"
 #include "Share.h"
 #include "TempFolder.h"
 
@@ -29,6 +31,9 @@ using test::TTempFolderTest;
 using test::WriteFile;
 
 using TToolRun = test::TProgramRun;
+
+// Room for the tool and its libraries, far less than a 2 GiB file.
+constexpr rlim_t kToolAddressSpace = rlim_t{512} << 20;
 
 // Runs tarnel-register (or the copy at `tool`) with `arguments` in the working folder.
 TToolRun RunTool(const std::vector<std::string>& arguments,
@@ -345,6 +350,32 @@ TEST_F(RegisterToolTest, AnUnreadableRegisterOrAReadOnlyFolderWritesNothing) {
     ::chmod("FileList.Qdx", 0644);
     EXPECT_EQ(ReadFile("FileList.Qdx"), "q0001.txt\r\n");
     EXPECT_EQ(ReadFile("locked/FileList.Qdx"), "q0001.txt\r\n");
+}
+
+// A failure no command foresaw still ends the tool with a message and status 2, never in
+// std::terminate: here the memory runs out while a file to import is read whole.
+TEST_F(RegisterToolTest, MemoryThatRunsOutIsSaidAndEndsWithStatusTwo) {
+    if (test::kAddressSanitized) {
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+    }
+    {
+        const int file = ::open("velky.txt", O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(::ftruncate(file, off_t{2} << 30), 0);  // sparse: nothing of it on the disk
+        ::close(file);
+    }
+    EXPECT_CHILD_PASSED(test::RunInChild([]() -> std::string {
+        const rlimit addressSpace{kToolAddressSpace, kToolAddressSpace};
+        if (::setrlimit(RLIMIT_AS, &addressSpace) != 0) {
+            return "cannot limit the address space";
+        }
+        const TToolRun run = RunTool({"--import", "velky.txt"});
+        if (run.status != 2 || run.err != "tarnel-register: nedostatek paměti\n") {
+            return "status " + std::to_string(run.status) + ": " + run.err;
+        }
+        return "";
+    }));
+    EXPECT_EQ(FolderEntries(), (std::set<std::string>{"velky.txt"}));
 }
 
 // --check: one line per problem in register order, then the counts; 0 for a set without a
