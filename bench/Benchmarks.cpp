@@ -22,6 +22,7 @@
 #include "FileRegister.h"
 #include "Floors.h"
 #include "Interchange.h"
+#include "PrintableTest.h"
 #include "Question.h"
 #include "SaveFile.h"
 #include "SetCheck.h"
@@ -507,7 +508,7 @@ void ImportDocument(benchmark::State& state) {
     for (const TIncomingQuestion& question : IncomingQuestions(count)) {
         outgoing.push_back({.name = {}, .question = question.question});
     }
-    const std::string document = WriteQuestions(kFormat, outgoing);
+    const std::string document = WritePrintableTest(kFormat, outgoing);
     const std::vector<std::string> names = RegisterNames(count);
     for (auto _ : state) {
         const TIncoming incoming = ReadQuestions(kFormat, document, "unknown");

@@ -1,7 +1,6 @@
 // The reader and the writer of each format, which Interchange.cpp chooses between.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,22 +29,8 @@ std::string WriteXlsx(const std::vector<TOutgoingQuestion>& questions);
 TIncoming ReadOds(std::string_view bytes, const std::string& defaultAuthor);
 std::string WriteOds(const std::vector<TOutgoingQuestion>& questions);
 
-// A printable test could not be made: its font is missing, or libharu failed (Czech, UTF-8).
-class TPdfFailure : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-std::string WritePdf(const std::vector<TOutgoingQuestion>& questions,
-                     const TExportDetails& details);
-
 TIncoming ReadDocx(std::string_view bytes, const std::string& defaultAuthor);
 TIncoming ReadOdt(std::string_view bytes, const std::string& defaultAuthor);
-// The printable test as a document to edit: the questions a numbered list, their answers a
-// lettered list in it, named paragraph styles, each group's key on a page of its own.
-std::string WriteDocxTest(const std::vector<TOutgoingQuestion>& questions,
-                          const TExportDetails& details);
-std::string WriteOdtTest(const std::vector<TOutgoingQuestion>& questions,
-                         const TExportDetails& details);
 
 TIncoming ReadMoodleXml(std::string_view bytes, const std::string& defaultAuthor);
 std::string WriteMoodleXml(const std::vector<TOutgoingQuestion>& questions);

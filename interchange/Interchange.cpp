@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 #include "DocumentRefusals.h"
 #include "Formats.h"
@@ -121,8 +122,7 @@ bool IsPrintableTest(TFormat format) {
     return format == TFormat::Pdf || format == TFormat::Docx || format == TFormat::Odt;
 }
 
-std::string WriteQuestions(TFormat format, const std::vector<TOutgoingQuestion>& questions,
-                           const TExportDetails& details) {
+std::string WriteQuestions(TFormat format, const std::vector<TOutgoingQuestion>& questions) {
     switch (format) {
         case TFormat::Csv:
             return WriteCsv(questions);
@@ -138,16 +138,14 @@ std::string WriteQuestions(TFormat format, const std::vector<TOutgoingQuestion>&
         case TFormat::Ods:
             return WriteOds(questions);
         case TFormat::Pdf:
-            return WritePdf(questions, details);
         case TFormat::Docx:
-            return WriteDocxTest(questions, details);
         case TFormat::Odt:
-            return WriteOdtTest(questions, details);
         case TFormat::OldWordDocument:
         case TFormat::RichText:
             break;
     }
-    return {};
+    throw std::invalid_argument(std::string(FormatName(format)) +
+                                " nezapisuje knihovna formátů otázek");
 }
 
 }  // namespace tarnel

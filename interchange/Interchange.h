@@ -1,9 +1,11 @@
-// Questions coming in from the files other quiz programs write (a spreadsheet's CSV, Aiken plain
-// text, GIFT, Moodle XML), and going out to them: the formats, and what reading a file found.
+// Questions coming in from the files other quiz programs and teachers write, and going out to
+// them: CSV, Aiken, typed text, GIFT, Moodle XML, Excel (.xlsx) and OpenDocument (.ods) sheets,
+// and tests written in Word (.docx) and Writer (.odt) in; the same but typed text and the
+// documents out. The formats, and what reading a file found. (The printed test, .pdf, .docx and
+// .odt going out, is the printing library's.)
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,30 +72,11 @@ struct TOutgoingQuestion {
     TQuestion question;
 };
 
-// The most groups a printable test prints.
-inline constexpr std::size_t kMostVariants = 10;
-// A seed for new printed groups, below 1,000,000: short enough to type from a key page.
-std::uint32_t NewSeed();
-
-// What a printable test shows beyond the questions.
-struct TExportDetails {
-    std::string title{};  // the set's name (UTF-8)
-    // Groups printed one after another ("Skupina A", "Skupina B", …), each with the questions in
-    // an order of its own and their answers shuffled, and a key of its own. One group prints
-    // the questions as the set holds them.
-    std::size_t variants = 1;
-    // What the groups' orders come from: the same seed prints the same groups.
-    std::uint32_t seed = 0;
-    // The folder holding LiberationSans-Regular.ttf and LiberationSans-Bold.ttf (UTF-8).
-    std::string fontFolder = DefaultFontFolder();
-
-    // Debian's Liberation fonts, or, on Windows, the "fonts" folder beside the programs.
-    static std::string DefaultFontFolder();
-};
-
-// The file's bytes holding these questions in this order (the text formats in UTF-8).
-std::string WriteQuestions(TFormat format, const std::vector<TOutgoingQuestion>& questions,
-                           const TExportDetails& details = {});
+// The file's bytes holding these questions in this order (the text formats in UTF-8), in any
+// format but the printed test's: .pdf, and .docx and .odt going out, are the printing library's
+// (WritePrintableTest), which takes a title and groups besides. Throws std::invalid_argument
+// for those.
+std::string WriteQuestions(TFormat format, const std::vector<TOutgoingQuestion>& questions);
 
 // True for the formats questions can be read from: all but the printable test. (A .doc or .rtf
 // is read only to be refused with advice.)

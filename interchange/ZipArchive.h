@@ -1,4 +1,5 @@
-// The parts of a zip archive held in memory (an .xlsx or .ods file), read through libzip.
+// The parts of a zip archive held in memory (an .xlsx, .ods, .docx or .odt file), read through
+// libzip.
 #pragma once
 
 #include <zip.h>

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "Interchange.h"
+#include "PrintableTest.h"
 #include "ProgramSettings.h"
 
 namespace tarnel {

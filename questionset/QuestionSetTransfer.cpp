@@ -11,6 +11,7 @@
 #include "FileBytes.h"
 #include "ImportPreviewDialog.h"
 #include "IoFailure.h"
+#include "PrintableTest.h"
 #include "QuestionSetWindow.h"
 #include "SetChanges.h"
 #include "SetCheck.h"
@@ -172,7 +173,7 @@ void TQuestionSetWindow::ExportTo(const QString& path, const TPrintChoice& print
         return;
     }
     // A printable test is titled as asked, or with the set's name: its folder's.
-    TExportDetails details;
+    TPrintDetails details;
     details.title =
         (print.title.isEmpty() ? QDir::current().dirName() : print.title).toUtf8().toStdString();
     details.variants = print.variants;
@@ -184,8 +185,7 @@ void TQuestionSetWindow::ExportTo(const QString& path, const TPrintChoice& print
             const TOutgoingSet set = GatherQuestions(
                 format, ReportReading(control, QStringLiteral("Exportuji otázky…")));
             control.StopHere();
-            WriteWholeFile(path.toStdString(),
-                           tarnel::WriteQuestions(format, set.questions, details));
+            WriteWholeFile(path.toStdString(), WriteExport(format, set.questions, details));
             return [this, path, format, set, details] {
                 QString exported = QStringLiteral("Exportováno otázek: %1 (%2) do %3")
                                        .arg(set.questions.size())

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "CommandLine.h"
+#include "PrintableTest.h"
 
 namespace register_tool {
 

@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "Cp1250.h"
 #include "IoFailure.h"
+#include "PrintableTest.h"
 
 #include "FileBytes.h"
 #include "FileNames.h"
@@ -109,13 +110,13 @@ int ExportFile(const std::string& path, tarnel::TFormat format, const TPrintChoi
         std::cerr << kProgram << ": vynechávám " << skipped.name << ": " << skipped.reason << '\n';
     }
     // A printable test is titled as the author asked, or with the set's name: its folder's.
-    tarnel::TExportDetails details;
+    tarnel::TPrintDetails details;
     details.title = print.title.value_or(Utf8OfPath(std::filesystem::current_path().filename()));
     details.variants = print.variants;
     // Without a seed, one is chosen; the key pages print it, so the groups can be printed again.
     details.seed = print.seed.value_or(tarnel::NewSeed());
     try {
-        tarnel::WriteWholeFile(path, tarnel::WriteQuestions(format, set.questions, details));
+        tarnel::WriteWholeFile(path, tarnel::WriteExport(format, set.questions, details));
     } catch (const tarnel::TIoFailure& failure) {
         throw TUsageError{"soubor " + Quoted(path) + " nelze zapsat: " + failure.Message()};
     } catch (const std::exception& failure) {

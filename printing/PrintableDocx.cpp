@@ -6,7 +6,7 @@
 #include <pugixml.hpp>
 
 #include "Cp1250.h"
-#include "Formats.h"
+#include "PrintableFormats.h"
 #include "PrintableGroups.h"
 #include "XmlPart.h"
 #include "ZipWriter.h"
@@ -94,7 +94,7 @@ void Number(pugi::xml_node paragraph, int list, int level) {
 }
 
 std::string DocumentXml(const std::vector<std::vector<TQuestion>>& groups,
-                        const TExportDetails& details) {
+                        const TPrintDetails& details) {
     pugi::xml_document document;
     pugi::xml_node body = Root(document, "w:document").append_child("w:body");
     const std::string title = TestTitle(details);
@@ -281,7 +281,7 @@ std::string FooterXml() {
 }  // namespace
 
 std::string WriteDocxTest(const std::vector<TOutgoingQuestion>& questions,
-                          const TExportDetails& details) {
+                          const TPrintDetails& details) {
     const std::vector<std::vector<TQuestion>> groups =
         PrintedGroups(questions, details.variants, details.seed);
     TZipWriter zip;

@@ -1,9 +1,9 @@
 // The printable test's font on Linux: Debian's Liberation fonts, a dependency of the package.
-#include "Interchange.h"
+#include "PrintableTest.h"
 
 namespace tarnel {
 
-std::string TExportDetails::DefaultFontFolder() {
+std::string TPrintDetails::DefaultFontFolder() {
     return "/usr/share/fonts/truetype/liberation";
 }
 

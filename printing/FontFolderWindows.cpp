@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "Interchange.h"
+#include "PrintableTest.h"
 #include "ProgramFolder.h"
 
 namespace tarnel {
 
-std::string TExportDetails::DefaultFontFolder() {
+std::string TPrintDetails::DefaultFontFolder() {
     const std::filesystem::path folder = ProgramFolder();
     if (folder.empty()) {
         return "fonts";

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Interchange.h"
+#include "PrintableTest.h"
 
 namespace tarnel {
 
@@ -19,7 +19,7 @@ std::vector<std::vector<TQuestion>> PrintedGroups(const std::vector<TOutgoingQue
                                                   std::size_t variants, std::uint32_t seed);
 
 // The test's title: the set's name, or "Test" where it has none (UTF-8).
-std::string TestTitle(const TExportDetails& details);
+std::string TestTitle(const TPrintDetails& details);
 // The line a pupil fills in by hand, in the documents to edit (UTF-8).
 std::string NameLine();
 // A key's entry for the question numbered `number`: "3. B".

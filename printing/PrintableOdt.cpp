@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "Cp1250.h"
-#include "Formats.h"
+#include "PrintableFormats.h"
 #include "PrintableGroups.h"
 #include "XmlPart.h"
 #include "ZipWriter.h"
@@ -57,7 +57,7 @@ pugi::xml_node Paragraph(pugi::xml_node parent, const char* style, const std::st
 }
 
 std::string ContentXml(const std::vector<std::vector<TQuestion>>& groups,
-                       const TExportDetails& details) {
+                       const TPrintDetails& details) {
     pugi::xml_document document;
     pugi::xml_node root = Root(document, "office:document-content");
     // A group's title after another group's questions starts a page, as the first key does.
@@ -218,7 +218,7 @@ std::string StylesXml() {
 }  // namespace
 
 std::string WriteOdtTest(const std::vector<TOutgoingQuestion>& questions,
-                         const TExportDetails& details) {
+                         const TPrintDetails& details) {
     const std::vector<std::vector<TQuestion>> groups =
         PrintedGroups(questions, details.variants, details.seed);
     TZipWriter zip;

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "Cp1250.h"
-#include "Formats.h"
 #include "IoFailure.h"
+#include "PrintableFormats.h"
 #include "PrintableGroups.h"
 
 namespace tarnel {
@@ -349,7 +349,7 @@ private:
 }  // namespace
 
 std::string WritePdf(const std::vector<TOutgoingQuestion>& questions,
-                     const TExportDetails& details) {
+                     const TPrintDetails& details) {
     TPrintableTest test(details.fontFolder);
     const std::string title = Utf8ToCp1250(TestTitle(details));
     const std::vector<std::vector<TQuestion>> groups =

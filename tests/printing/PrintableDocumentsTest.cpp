@@ -9,6 +9,7 @@
 
 #include "Interchange.h"
 #include "PdfText.h"
+#include "PrintableTest.h"
 #include "ProgramRun.h"
 #include "Question.h"
 #include "SampleQuestions.h"
@@ -39,11 +40,11 @@ class PrintableDocumentsTest : public TTempFolderTest,
                                public ::testing::WithParamInterface<TFormat> {};
 
 TEST_P(PrintableDocumentsTest, OneGroupImportsBackToTheSameQuestionsByItsKey) {
-    TExportDetails details;
+    TPrintDetails details;
     details.title = "Zeměpis 4.A";
     const std::vector<TOutgoingQuestion> set = SampleSet();
     const TIncoming incoming =
-        ReadQuestions(GetParam(), WriteQuestions(GetParam(), set, details), "Učitel");
+        ReadQuestions(GetParam(), WritePrintableTest(GetParam(), set, details), "Učitel");
     for (const TRefusal& refusal : incoming.refusals) {
         ADD_FAILURE() << refusal.line << ": " << refusal.reason;
     }
@@ -88,11 +89,11 @@ protected:
 };
 
 TEST_F(LibreOfficeTest, OpensTheExportedTestWithItsListsKeyAndPageNumbers) {
-    TExportDetails details;
+    TPrintDetails details;
     details.title = "Zeměpis 4.A";
     for (const TFormat format : {TFormat::Docx, TFormat::Odt}) {
         const std::string file = format == TFormat::Docx ? "test.docx" : "test.odt";
-        WriteFile(file, WriteQuestions(format, SampleSet(), details));
+        WriteFile(file, WritePrintableTest(format, SampleSet(), details));
         const std::string text = test::PdfText(Convert(file, "pdf"));
         SCOPED_TRACE(file + ":\n" + text);
         // The numbers and letters are the lists' own, as Writer lays them out.
@@ -112,13 +113,13 @@ TEST_F(LibreOfficeTest, OpensTheExportedTestWithItsListsKeyAndPageNumbers) {
 
 // Each group numbers its questions from 1, and the groups' keys share a page after the last.
 TEST_F(LibreOfficeTest, EachGroupNumbersItsQuestionsFromOneAndTheKeysShareAPage) {
-    TExportDetails details;
+    TPrintDetails details;
     details.title = "Zeměpis";
     details.variants = 2;
     details.seed = 7;
     for (const TFormat format : {TFormat::Docx, TFormat::Odt}) {
         const std::string file = format == TFormat::Docx ? "groups.docx" : "groups.odt";
-        WriteFile(file, WriteQuestions(format, SampleSet(), details));
+        WriteFile(file, WritePrintableTest(format, SampleSet(), details));
         const std::string text = test::PdfText(Convert(file, "pdf"));
         SCOPED_TRACE(file + ":\n" + text);
         const std::size_t second = text.find("Skupina B");

@@ -17,6 +17,7 @@
 #include "Cp1250.h"
 #include "Interchange.h"
 #include "PdfText.h"
+#include "PrintableTest.h"
 #include "ProgramRun.h"
 #include "Question.h"
 #include "SampleQuestions.h"
@@ -61,9 +62,9 @@ TEST_F(PrintableTestTest, HoldsEveryQuestionItsLetteredAnswersPageNumbersAndTheK
                              test::CzechQuestion("Kolik je " + std::to_string(i) + " + 1?",
                                                  {"0", std::to_string(i + 1), "1", "ďábel"}, 2)});
     }
-    TExportDetails details;
+    TPrintDetails details;
     details.title = "Přírodověda 5.B";
-    const std::string pdf = WriteQuestions(TFormat::Pdf, questions, details);
+    const std::string pdf = WritePrintableTest(TFormat::Pdf, questions, details);
     const std::vector<std::string> pages = Pages(pdf);
     ASSERT_GE(pages.size(), 3u);
     std::string all;
@@ -214,11 +215,11 @@ TEST_F(PrintableTestTest, GroupsShuffleQuestionsAndAnswersAndTheirKeysFollow) {
         truth["Otázka číslo " + n + "?"] = {{answers.begin(), answers.end()},
                                             answers[static_cast<std::size_t>(right - 1)]};
     }
-    TExportDetails details;
+    TPrintDetails details;
     details.title = "Dějepis 8.A – opakování";
     details.variants = 2;
     details.seed = 7;
-    const std::string pdf = WriteQuestions(TFormat::Pdf, questions, details);
+    const std::string pdf = WritePrintableTest(TFormat::Pdf, questions, details);
     const std::vector<std::string> pages = PrintedPages(pdf);
     std::string all;
     for (const std::string& page : pages) {
@@ -259,11 +260,12 @@ TEST_F(PrintableTestTest, GroupsShuffleQuestionsAndAnswersAndTheirKeysFollow) {
               keys.find("Klíč správných odpovědí – Skupina B"));
     EXPECT_EQ(keys.find("Otázka"), std::string::npos);
 
-    EXPECT_EQ(WriteQuestions(TFormat::Pdf, questions, details), pdf);
+    EXPECT_EQ(WritePrintableTest(TFormat::Pdf, questions, details), pdf);
     details.seed = 8;
-    EXPECT_NE(
-        ReadGroups(PrintedPages(WriteQuestions(TFormat::Pdf, questions, details))).at('A').texts,
-        groups.at('A').texts);
+    EXPECT_NE(ReadGroups(PrintedPages(WritePrintableTest(TFormat::Pdf, questions, details)))
+                  .at('A')
+                  .texts,
+              groups.at('A').texts);
 }
 
 // Which answers share a printed line: all four where each fits a quarter of the width, else two
@@ -280,7 +282,8 @@ class AnswerLayoutTest : public PrintableTestTest,
 TEST_P(AnswerLayoutTest, StandSideBySideAsTheirLengthAllows) {
     const std::vector<TOutgoingQuestion> questions = {
         {"q1.txt", test::CzechQuestion("Které město?", GetParam().answers, 2)}};
-    const std::vector<std::string> pages = PrintedPages(WriteQuestions(TFormat::Pdf, questions));
+    const std::vector<std::string> pages =
+        PrintedPages(WritePrintableTest(TFormat::Pdf, questions));
     std::istringstream lines(pages.front());
     std::vector<std::string> letters;
     for (std::string line; std::getline(lines, line);) {
@@ -364,13 +367,13 @@ TEST_F(PrintableTestTest, ShortAnswersSavePaperAndNoQuestionIsSplit) {
                                TCase{30, true, 1, 4, 8}, TCase{30, false, 4, 9, 9}}) {
         SCOPED_TRACE(std::to_string(paper.questions) + (paper.longAnswers ? " long" : " short") +
                      " in " + std::to_string(paper.groups));
-        TExportDetails details;
+        TPrintDetails details;
         details.title = "Zeměpis 7.A – opakování";
         details.variants = paper.groups;
         details.seed = 7;
         const std::vector<TOutgoingQuestion> questions =
             GeographyQuestions(paper.questions, paper.longAnswers);
-        const std::string pdf = WriteQuestions(TFormat::Pdf, questions, details);
+        const std::string pdf = WritePrintableTest(TFormat::Pdf, questions, details);
         const std::size_t pageCount = test::PdfPageCount(pdf);
         EXPECT_GE(pageCount, paper.fewestPages);
         EXPECT_LE(pageCount, paper.mostPages);
@@ -416,7 +419,7 @@ TEST_F(PrintableTestTest, OneGroupKeepsTheSetsOrderAndItsKeyFitsOnePage) {
                              test::CzechQuestion("Kolik je " + std::to_string(i) + " + 1?",
                                                  {"0", std::to_string(i + 1), "1", "2"}, 2)});
     }
-    const std::vector<std::string> pages = Pages(WriteQuestions(TFormat::Pdf, questions, {}));
+    const std::vector<std::string> pages = Pages(WritePrintableTest(TFormat::Pdf, questions, {}));
     EXPECT_NE(pages.front().find("Jméno"), std::string::npos);
     EXPECT_EQ(pages.front().find("Skupina"), std::string::npos);
     const std::string& key = pages.back();
@@ -435,7 +438,7 @@ TEST_F(PrintableTestTest, AQuestionLongerThanAPageGoesOnOverTheNext) {
     }
     const std::vector<TOutgoingQuestion> questions = {
         {"q1.txt", test::CzechQuestion(text + "?", {"a", "b", "c", "d"}, 1)}};
-    const std::vector<std::string> pages = Pages(WriteQuestions(TFormat::Pdf, questions));
+    const std::vector<std::string> pages = Pages(WritePrintableTest(TFormat::Pdf, questions));
     ASSERT_GE(pages.size(), 4u);
     std::string all;
     for (std::size_t page = 0; page + 1 < pages.size(); ++page) {
@@ -449,9 +452,9 @@ TEST_F(PrintableTestTest, AQuestionLongerThanAPageGoesOnOverTheNext) {
 }
 
 TEST_F(PrintableTestTest, AMissingFontIsTheExportsFailure) {
-    TExportDetails details;
+    TPrintDetails details;
     details.fontFolder = "/nonexistent";
-    EXPECT_THROW(WriteQuestions(TFormat::Pdf, {}, details), std::runtime_error);
+    EXPECT_THROW(WritePrintableTest(TFormat::Pdf, {}, details), std::runtime_error);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ std::uint32_t NewSeed() {
     return std::random_device()() % 1'000'000;
 }
 
-std::string TestTitle(const TExportDetails& details) {
+std::string TestTitle(const TPrintDetails& details) {
     return details.title.empty() ? "Test" : details.title;
 }
 
