@@ -14,6 +14,10 @@
 
 namespace tarnel {
 
+// The most names one enlargement adds, in every program: a register of that many more names is
+// already larger than any set is used with.
+inline constexpr std::size_t kMostNewNames = 100'000;
+
 // Tells whether a name is taken in the folder by a file or a folder.
 using TIsTaken = std::function<bool(const std::string& name)>;
 

@@ -159,7 +159,8 @@ void TQuestionSetWindow::EnlargeOtherSet(const QString& folder, std::size_t miss
     const int count = QInputDialog::getInt(this, kQuestionSetTitle,
                                            QStringLiteral("Kolik jmen přidat do rejstříku sady %1?")
                                                .arg(QDir::toNativeSeparators(folder)),
-                                           static_cast<int>(missing), 1, 100'000, 1, &given);
+                                           static_cast<int>(missing), 1,
+                                           static_cast<int>(kMostNewNames), 1, &given);
     if (!given) {
         return;
     }

@@ -217,7 +217,7 @@ void TQuestionSetWindow::EnlargeRegister() {
     bool given = false;
     const int count =
         QInputDialog::getInt(this, kQuestionSetTitle, QStringLiteral("Kolik jmen přidat?"),
-                             kDefaultNewNames, 1, 100'000, 1, &given);
+                             kDefaultNewNames, 1, static_cast<int>(kMostNewNames), 1, &given);
     if (!given) {
         return;
     }

@@ -8,14 +8,13 @@
 
 #include "CommandLine.h"
 #include "PrintableTest.h"
+#include "RegisterEnlargement.h"
 
 namespace register_tool {
 
 namespace {
 
 using namespace std::string_view_literals;
-
-constexpr std::size_t kMostNamesPerCall = 100'000;
 
 // A whole number from `least` to `most`; otherwise a TUsageError saying `expected`.
 template <typename TNumber>
@@ -30,15 +29,12 @@ TNumber ParseNumber(std::string_view text, TNumber least, TNumber most, const ch
     return number;
 }
 
+// The names --add adds: from 1 to the most one enlargement takes.
 std::size_t ParseCount(std::string_view text) {
-    std::size_t count = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || count == 0 ||
-        count > kMostNamesPerCall) {
-        throw TUsageError{"počet jmen musí být celé číslo od 1 do 100000, ne " + Quoted(text) +
-                          " (viz tarnel-register --help)"};
-    }
-    return count;
+    return ParseNumber<std::size_t>(
+        text, 1, tarnel::kMostNewNames,
+        ("počet jmen musí být celé číslo od 1 do " + std::to_string(tarnel::kMostNewNames))
+            .c_str());
 }
 
 enum TOption : int {
@@ -118,6 +114,9 @@ void RefuseUnknownOptions(const std::vector<std::string>& arguments) {
 }
 
 }  // namespace
+
+// The help names the limit of --add.
+static_assert(tarnel::kMostNewNames == 100'000);
 
 const char* const kUsage =
     "Použití: tarnel-register [SLOŽKA]\n"
@@ -221,118 +220,142 @@ const char* const kUsage =
     "vrací 0, když sada nemá žádný problém, 2, když nějaké našla, a 1, když ji nešlo\n"
     "zkontrolovat.\n";
 
-TArguments ParseArguments(const std::vector<std::string>& given) {
-    RefuseUnknownOptions(given);
-    std::vector<std::string> copies = given;
-    std::vector<char*> argv;
-    for (std::string& argument : copies) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    const int argc = static_cast<int>(given.size());
+namespace {
 
-    TArguments arguments;
+// getopt_long's argv: copies of the arguments it may permute, ending in a null pointer.
+class TArgv {
+public:
+    explicit TArgv(const std::vector<std::string>& given) : m_copies(given) {
+        for (std::string& argument : m_copies) {
+            m_pointers.push_back(argument.data());
+        }
+        m_pointers.push_back(nullptr);
+    }
+    int Count() const { return static_cast<int>(m_copies.size()); }
+    char** Get() { return m_pointers.data(); }
+    const char* operator[](int i) const { return m_pointers[static_cast<std::size_t>(i)]; }
+
+private:
+    std::vector<std::string> m_copies;
+    std::vector<char*> m_pointers;
+};
+
+// Takes one option that getopt_long found, with its value.
+void TakeOption(int found, const std::string& value, TArguments& arguments) {
+    switch (found) {
+        case kHelp:
+            arguments.help = true;
+            break;
+        case kAdd:
+            arguments.add = ParseCount(value);
+            break;
+        case kCheck:
+            arguments.check = true;
+            break;
+        case kNoSpelling:
+            arguments.spelling = false;
+            break;
+        case kBalanceAnswers:
+            arguments.balanceAnswers = true;
+            break;
+        case kImport:
+            arguments.import = value;
+            break;
+        case kExport:
+            arguments.exportTo = value;
+            break;
+        case kAuthor:
+            arguments.author = value;
+            break;
+        case kSkipRefused:
+            arguments.skipRefused = true;
+            break;
+        case kSkipDuplicates:
+            arguments.skipDuplicates = true;
+            break;
+        case kCopyTo:
+        case kMoveTo:
+            if (arguments.otherSet) {
+                throw TUsageError{"--copy-to a --move-to jen jednou (viz tarnel-register --help)"};
+            }
+            arguments.otherSet = value;
+            arguments.move = found == kMoveTo;
+            break;
+        case kWithDuplicates:
+            arguments.withDuplicates = true;
+            break;
+        case kVariants:
+            arguments.variants = ParseNumber<std::size_t>(
+                value, 1, tarnel::kMostVariants, "počet skupin musí být celé číslo od 1 do 10");
+            break;
+        case kTitle:
+            if (value.find_first_not_of(" \t") == std::string::npos) {
+                throw TUsageError{"za --title chybí nadpis testu (viz tarnel-register --help)"};
+            }
+            arguments.title = value;
+            break;
+        case kSeed:
+            arguments.seed = ParseNumber<std::uint32_t>(
+                value, 0, UINT32_MAX, "--seed musí být celé číslo od 0 do 4294967295");
+            break;
+        case kFormat:
+            arguments.format = tarnel::FormatOfName(value);
+            if (!arguments.format) {
+                throw TUsageError{
+                    "neznámý formát " + Quoted(value) +
+                    ", čeká se csv, aiken, text, gift, moodle, xlsx, ods, docx, odt nebo pdf"};
+            }
+            break;
+    }
+}
+
+// Reads every option in turn; returns where the operands begin.
+int TakeOptions(TArgv& argv, TArguments& arguments) {
     ::opterr = 0;
     ::optind = 0;  // GNU's way to start afresh
     for (;;) {
-        const int found = ::getopt_long(argc, argv.data(), ":", kOptions, nullptr);
+        const int found = ::getopt_long(argv.Count(), argv.Get(), ":", kOptions, nullptr);
         if (found == -1) {
-            break;
+            return ::optind;
         }
-        const std::string value = ::optarg != nullptr ? ::optarg : "";
-        switch (found) {
-            case kHelp:
-                arguments.help = true;
-                break;
-            case kAdd:
-                arguments.add = ParseCount(value);
-                break;
-            case kCheck:
-                arguments.check = true;
-                break;
-            case kNoSpelling:
-                arguments.spelling = false;
-                break;
-            case kBalanceAnswers:
-                arguments.balanceAnswers = true;
-                break;
-            case kImport:
-                arguments.import = value;
-                break;
-            case kExport:
-                arguments.exportTo = value;
-                break;
-            case kAuthor:
-                arguments.author = value;
-                break;
-            case kSkipRefused:
-                arguments.skipRefused = true;
-                break;
-            case kSkipDuplicates:
-                arguments.skipDuplicates = true;
-                break;
-            case kCopyTo:
-            case kMoveTo:
-                if (arguments.otherSet) {
-                    throw TUsageError{
-                        "--copy-to a --move-to jen jednou (viz tarnel-register --help)"};
-                }
-                arguments.otherSet = value;
-                arguments.move = found == kMoveTo;
-                break;
-            case kWithDuplicates:
-                arguments.withDuplicates = true;
-                break;
-            case kVariants:
-                arguments.variants = ParseNumber<std::size_t>(
-                    value, 1, tarnel::kMostVariants, "počet skupin musí být celé číslo od 1 do 10");
-                break;
-            case kTitle:
-                if (value.find_first_not_of(" \t") == std::string::npos) {
-                    throw TUsageError{"za --title chybí nadpis testu (viz tarnel-register --help)"};
-                }
-                arguments.title = value;
-                break;
-            case kSeed:
-                arguments.seed = ParseNumber<std::uint32_t>(
-                    value, 0, UINT32_MAX, "--seed musí být celé číslo od 0 do 4294967295");
-                break;
-            case kFormat:
-                arguments.format = tarnel::FormatOfName(value);
-                if (!arguments.format) {
-                    throw TUsageError{
-                        "neznámý formát " + Quoted(value) +
-                        ", čeká se csv, aiken, text, gift, moodle, xlsx, ods, docx, odt nebo pdf"};
-                }
-                break;
-            case ':': {
-                const std::string option = argv[::optind - 1];
-                throw TUsageError{option == "--add"
-                                      ? "za --add chybí počet jmen (viz tarnel-register --help)"
-                                      : "za " + option +
-                                            " chybí hodnota (viz tarnel-register --help)"};
-            }
-            default:
-                throw TUsageError{"neznámá volba " + Quoted(argv[::optind - 1]) +
-                                  " (viz tarnel-register --help)"};
+        if (found == ':') {
+            const std::string option = argv[::optind - 1];
+            throw TUsageError{option == "--add"
+                                  ? "za --add chybí počet jmen (viz tarnel-register --help)"
+                                  : "za " + option + " chybí hodnota (viz tarnel-register --help)"};
         }
+        if (found < kAdd || found > kHelp) {
+            throw TUsageError{"neznámá volba " + Quoted(argv[::optind - 1]) +
+                              " (viz tarnel-register --help)"};
+        }
+        TakeOption(found, ::optarg != nullptr ? ::optarg : "", arguments);
     }
-    // What is left, once the options are taken out, is the folder, or the files to copy.
-    for (int i = ::optind; i < argc && arguments.otherSet; ++i) {
-        arguments.files.push_back(argv[i]);
+}
+
+// What is left, once the options are taken out: the folder, or the files to copy.
+void TakeOperands(const TArgv& argv, int first, TArguments& arguments) {
+    if (arguments.otherSet) {
+        for (int i = first; i < argv.Count(); ++i) {
+            arguments.files.push_back(argv[i]);
+        }
+        if (arguments.files.empty()) {
+            throw TUsageError{
+                "za --copy-to a --move-to chybí soubory s otázkami (viz tarnel-register "
+                "--help)"};
+        }
+        return;
     }
-    if (arguments.otherSet && arguments.files.empty()) {
-        throw TUsageError{
-            "za --copy-to a --move-to chybí soubory s otázkami (viz tarnel-register "
-            "--help)"};
-    }
-    for (int i = ::optind; i < argc && !arguments.otherSet; ++i) {
-        if (i > ::optind) {
+    for (int i = first; i < argv.Count(); ++i) {
+        if (i > first) {
             throw TUsageError{"nejvýš jedna složka, ne i " + Quoted(argv[i]) +
                               " (viz tarnel-register --help)"};
         }
         arguments.folder = argv[i];
     }
+}
+
+// One action at a time, and the options that go with an action only with it.
+void CheckCombination(const TArguments& arguments) {
     const int actions = (arguments.check ? 1 : 0) + (arguments.balanceAnswers ? 1 : 0) +
                         (arguments.add ? 1 : 0) + (arguments.import ? 1 : 0) +
                         (arguments.exportTo ? 1 : 0) + (arguments.otherSet ? 1 : 0);
@@ -347,6 +370,11 @@ TArguments ParseArguments(const std::vector<std::string>& given) {
     if (arguments.withDuplicates && !arguments.otherSet) {
         throw TUsageError{"--with-duplicates platí jen pro --copy-to a --move-to"};
     }
+}
+
+// The format of the file to import or export, by --format or else by its extension, and what
+// may be asked of it.
+void ChooseFormat(TArguments& arguments) {
     const std::optional<std::string>& file =
         arguments.import ? arguments.import : arguments.exportTo;
     if (file && !arguments.format) {
@@ -367,6 +395,17 @@ TArguments ParseArguments(const std::vector<std::string>& given) {
         throw TUsageError{"do formátu " + std::string(tarnel::FormatName(*arguments.format)) +
                           " neumím exportovat; zvolte .docx nebo .odt"};
     }
+}
+
+}  // namespace
+
+TArguments ParseArguments(const std::vector<std::string>& given) {
+    RefuseUnknownOptions(given);
+    TArgv argv(given);
+    TArguments arguments;
+    TakeOperands(argv, TakeOptions(argv, arguments), arguments);
+    CheckCombination(arguments);
+    ChooseFormat(arguments);
     return arguments;
 }
 
