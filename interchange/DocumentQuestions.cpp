@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "CompilerBugs.h"
 #include "Cp1250.h"
 #include "DocumentRefusals.h"
 #include "IncomingText.h"
@@ -214,6 +215,7 @@ public:
     }
 
 private:
+    TARNEL_GCC_BUG_105329_BEGIN
     void TakeTable(const TDocumentTable& table) {
         std::vector<TTableRow> rows;
         for (std::size_t row = 0; row < table.rows.size(); ++row) {
@@ -242,6 +244,7 @@ private:
             }
         }
     }
+    TARNEL_GCC_BUG_105329_END
 
     void Take(const TParagraph& paragraph) {
         const std::string_view text = paragraph.Text();

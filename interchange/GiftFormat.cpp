@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "CompilerBugs.h"
 #include "Cp1250.h"
 #include "Formats.h"
 #include "IncomingQuestions.h"
@@ -277,6 +278,7 @@ TIncoming ReadGift(std::string_view bytes, const std::string& defaultAuthor) {
     return incoming.Finish();
 }
 
+TARNEL_GCC_BUG_105329_BEGIN
 std::string WriteGift(const std::vector<TOutgoingQuestion>& questions) {
     std::string gift;
     for (const TOutgoingQuestion& outgoing : questions) {
@@ -291,5 +293,6 @@ std::string WriteGift(const std::vector<TOutgoingQuestion>& questions) {
     }
     return gift;
 }
+TARNEL_GCC_BUG_105329_END
 
 }  // namespace tarnel

@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "CompilerBugs.h"
 #include "Cp1250.h"
 #include "CzechCount.h"
 #include "FileNames.h"
@@ -67,6 +68,7 @@ std::vector<TProblem> ProblemsOfFile(const TQuestionFile& file) {
 
 }  // namespace
 
+TARNEL_GCC_BUG_105329_BEGIN
 std::vector<TProblem> ProblemsOfQuestion(const TQuestion& question) {
     TQuestionFile file;
     file.question = question;
@@ -75,6 +77,7 @@ std::vector<TProblem> ProblemsOfQuestion(const TQuestion& question) {
     file.lineCount = kQuestionFileLines;
     return ProblemsOfFile(file);
 }
+TARNEL_GCC_BUG_105329_END
 
 namespace {
 

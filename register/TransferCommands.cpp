@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include "CommandLine.h"
+#include "CompilerBugs.h"
 #include "Cp1250.h"
 #include "IoFailure.h"
 #include "PrintableTest.h"
@@ -41,9 +42,11 @@ std::string WhyNotImported(const std::exception_ptr& failure) {
     }
 }
 
+TARNEL_GCC_BUG_105329_BEGIN
 std::string FileLine(const std::string& path, std::size_t line) {
     return path + (line > 0 ? ":" + std::to_string(line) : "");
 }
+TARNEL_GCC_BUG_105329_END
 
 }  // namespace
 
