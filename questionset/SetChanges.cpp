@@ -28,10 +28,21 @@ void OnUnchanged(const std::string& name, TStep step) {
     }
 }
 
-// Puts each file back under its name, all or none of them where a name holds another file by
-// now; `afterEach` follows each file put back.
-template <typename TFiles, typename TAfterEach>
-void PutBack(const TFiles& files, TAfterEach afterEach) {
+// Once a step failed halfway, what it could not take back: nothing, and its failure stands as it
+// was, the set being as before; else the failure with the files `stayed` named as `how` says.
+[[noreturn]] void FailHalfway(const std::exception_ptr& cause, const QStringList& stayed,
+                              const QString& how) {
+    if (stayed.isEmpty()) {
+        std::rethrow_exception(cause);
+    }
+    throw TChangeNotUndone(cause, how.arg(stayed.join(QStringLiteral(", "))));
+}
+
+// Puts each file back under its name, all or none of them: where a name holds another file by
+// now, or a file cannot be written, the files already put back are removed again. `afterAll`
+// follows for each file once all are back.
+template <typename TFiles, typename TAfterAll>
+void PutBack(const TFiles& files, TAfterAll afterAll) {
     const auto refuse = [](const std::string& name) {
         throw TChangeRefused(QStringLiteral("jméno %1 má mezitím jiný soubor").arg(Shown(name)));
     };
@@ -40,11 +51,46 @@ void PutBack(const TFiles& files, TAfterEach afterEach) {
             refuse(file.name);
         }
     }
-    for (const auto& file : files) {
-        if (!PutQuestionBytes(file.name, file.bytes)) {
-            refuse(file.name);
+    std::size_t placed = 0;
+    try {
+        for (; placed < files.size(); ++placed) {
+            if (!PutQuestionBytes(files[placed].name, files[placed].bytes)) {
+                refuse(files[placed].name);
+            }
         }
-        afterEach(file);
+    } catch (...) {
+        const std::exception_ptr cause = std::current_exception();
+        QStringList stayed;
+        while (placed > 0) {
+            const auto& file = files[--placed];
+            try {
+                RemoveUnchangedQuestion(file.name, file.bytes);
+            } catch (...) {
+                stayed.prepend(Shown(file.name));
+            }
+        }
+        FailHalfway(cause, stayed, QStringLiteral("tyto otázky už byly zpět a zůstaly v sadě: %1"));
+    }
+    for (const auto& file : files) {
+        afterAll(file);
+    }
+}
+
+// Removes each file that still holds what the change left in it, going on past those changed
+// since, which are named in `changed`. Where one cannot be removed, the failure names those
+// removed before it as `how` says.
+template <typename TFiles>
+void RemoveEachUnchanged(const TFiles& files, QStringList& changed, const QString& how) {
+    QStringList removed;
+    for (const auto& file : files) {
+        try {
+            RemoveUnchangedQuestion(file.name, file.bytes);
+            removed << Shown(file.name);
+        } catch (const TChangedOnDisk&) {
+            changed << Shown(file.name);
+        } catch (...) {
+            FailHalfway(std::current_exception(), removed, how);
+        }
     }
 }
 
@@ -62,6 +108,9 @@ void RefuseChanged(const TFiles& files) {
 }  // namespace
 
 TChangeRefused::TChangeRefused(const QString& why) : std::runtime_error(why.toStdString()) {}
+
+TChangeNotUndone::TChangeNotUndone(std::exception_ptr cause, const QString& left)
+    : std::runtime_error(left.toStdString()), m_cause(std::move(cause)) {}
 
 TSetChange::TSetChange(const QString& text) {
     setText(text);
@@ -100,16 +149,39 @@ void TRemoval::Revert() {
     PutBack(m_removed, [](const TTrashed& removed) { RemoveFromTrash(removed.trashed); });
 }
 
+// All or none: where one file cannot go to the trash, those already there come back.
 void TRemoval::Apply() {
     RefuseChanged(m_removed);
-    for (TTrashed& removed : m_removed) {
-        const std::optional<QString> trashed =
-            MoveToTrash(QString::fromStdString(PathOfName(removed.name)));
-        if (!trashed) {
-            throw TChangeRefused(
-                QStringLiteral("soubor %1 nelze přesunout do koše").arg(Shown(removed.name)));
+    std::size_t moved = 0;
+    try {
+        for (; moved < m_removed.size(); ++moved) {
+            TTrashed& removed = m_removed[moved];
+            const std::optional<QString> trashed =
+                MoveToTrash(QString::fromStdString(PathOfName(removed.name)));
+            if (!trashed) {
+                throw TChangeRefused(
+                    QStringLiteral("soubor %1 nelze přesunout do koše").arg(Shown(removed.name)));
+            }
+            removed.trashed = *trashed;
         }
-        removed.trashed = *trashed;
+    } catch (...) {
+        const std::exception_ptr cause = std::current_exception();
+        QStringList stayed;
+        while (moved > 0) {
+            const TTrashed& removed = m_removed[--moved];
+            try {
+                if (!PutQuestionBytes(removed.name, removed.bytes)) {
+                    stayed.prepend(Shown(removed.name));
+                    continue;
+                }
+            } catch (...) {
+                stayed.prepend(Shown(removed.name));
+                continue;
+            }
+            RemoveFromTrash(removed.trashed);
+        }
+        FailHalfway(cause, stayed,
+                    QStringLiteral("tyto otázky už byly v koši a zůstaly v něm: %1"));
     }
 }
 
@@ -142,13 +214,9 @@ TImport::TImport(std::vector<TSaved> saved)
 
 void TImport::Revert() {
     QStringList changed;
-    for (const TSaved& saved : m_saved) {
-        try {
-            RemoveUnchangedQuestion(saved.name, saved.bytes);
-        } catch (const TChangedOnDisk&) {
-            changed << Shown(saved.name);
-        }
-    }
+    RemoveEachUnchanged(
+        m_saved, changed,
+        QStringLiteral("tyto otázky importu už jsem odstranil: %1; ostatní zůstaly v sadě"));
     if (!changed.isEmpty()) {
         throw TChangeRefused(
             QStringLiteral("ostatní otázky importu jsem odstranil, tyto se od té doby změnily a "
@@ -168,11 +236,17 @@ TAnswerBalance::TAnswerBalance(std::vector<TBalancedQuestion> reordered)
 void TAnswerBalance::Replace(std::string TBalancedQuestion::*from,
                              std::string TBalancedQuestion::*to, const QString& done) {
     QStringList changed;
+    QStringList replaced;
     for (const TBalancedQuestion& file : m_reordered) {
         try {
             ReplaceQuestionBytes(file.move.name, file.*from, file.*to);
+            replaced << Shown(file.move.name);
         } catch (const TChangedOnDisk&) {
             changed << Shown(file.move.name);
+        } catch (...) {
+            FailHalfway(std::current_exception(), replaced,
+                        QStringLiteral("tyto otázky už jsem %1: %2; ostatní zůstaly, jak byly")
+                            .arg(done, QStringLiteral("%1")));
         }
     }
     if (!changed.isEmpty()) {
@@ -226,7 +300,9 @@ std::vector<TQuestionToCopy> TOtherSetCopyChange::Removed() const {
     return removed;
 }
 
-// Both sets are checked before either changes: a refused step leaves both as they were.
+// Both sets are checked before either changes: a refused step leaves both as they were. A
+// question is never in neither set: the originals come back before the copies go, and the copies
+// are in place before the originals go. Where the second half fails, what it did is named.
 void TOtherSetCopyChange::Revert() {
     const std::vector<TQuestionToCopy> removed = Removed();
     for (const TQuestionToCopy& original : removed) {
@@ -235,16 +311,28 @@ void TOtherSetCopyChange::Revert() {
                 QStringLiteral("jméno %1 má mezitím jiný soubor").arg(Shown(original.name)));
         }
     }
+    const std::vector<TQuestionToCopy> copies = Copies();
     {
         const TFolderVisit visit(m_folder);
-        const std::vector<TQuestionToCopy> copies = Copies();
         RefuseChanged(copies);
-        for (const TQuestionToCopy& copy : copies) {
-            RemoveUnchangedQuestion(copy.name, copy.bytes);
-        }
-        Synchronize([](std::size_t) {});
     }
     PutBack(removed, [](const TQuestionToCopy&) {});
+    const TFolderVisit visit(m_folder);
+    QStringList changed;
+    const QString how = removed.empty() ? QStringLiteral(
+                                              "z jiné sady už jsem odstranil kopie %1; ostatní "
+                                              "kopie v ní zůstaly")
+                                        : QStringLiteral(
+                                              "otázky jsou zpět v této sadě; z jiné sady už jsem "
+                                              "odstranil kopie %1, ostatní kopie v ní zůstaly");
+    RemoveEachUnchanged(copies, changed, how);
+    Synchronize([](std::size_t) {});
+    if (!changed.isEmpty()) {
+        throw TChangeRefused(
+            QStringLiteral("otázky jsou zpět v této sadě; kopie %1 se od té doby změnily a "
+                           "zůstaly v jiné sadě")
+                .arg(changed.join(QStringLiteral(", "))));
+    }
 }
 
 void TOtherSetCopyChange::Apply() {
@@ -255,8 +343,15 @@ void TOtherSetCopyChange::Apply() {
         PutBack(Copies(), [](const TQuestionToCopy&) {});
         Synchronize([](std::size_t) {});
     }
-    for (const TQuestionToCopy& original : removed) {
-        RemoveUnchangedQuestion(original.name, original.bytes);
+    QStringList changed;
+    RemoveEachUnchanged(removed, changed,
+                        QStringLiteral("kopie jsou v jiné sadě; z této sady jsem odstranil jen "
+                                       "%1, ostatní v ní zůstaly"));
+    if (!changed.isEmpty()) {
+        throw TChangeRefused(
+            QStringLiteral("kopie jsou v jiné sadě; otázky %1 se od té doby změnily a zůstaly "
+                           "i v této sadě")
+                .arg(changed.join(QStringLiteral(", "))));
     }
 }
 

@@ -1,12 +1,15 @@
 // The changes the window makes to a set, kept so that the author can take them back and make
 // them again (Zpět, Znovu). The file work of a step runs off the window's thread, in Revert and
 // Apply; the stack's own undo and redo only follow once it succeeded. A step that is refused
-// leaves the stack, so that what it would take back is never taken back twice.
+// leaves the stack, so that what it would take back is never taken back twice. A step over
+// several files that fails on one of them takes back what it did to the others; where even that
+// fails, it says which files stayed changed (TChangeNotUndone).
 #pragma once
 
 #include <QString>
 #include <QUndoCommand>
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,13 +26,26 @@ public:
     QString Why() const { return QString::fromUtf8(what()); }
 };
 
+// A step failed on one file and could not take back all it had done to the others: why it failed,
+// and which files stayed changed and how (Czech).
+class TChangeNotUndone : public std::runtime_error {
+public:
+    TChangeNotUndone(std::exception_ptr cause, const QString& left);
+    const std::exception_ptr& Cause() const { return m_cause; }
+    QString Left() const { return QString::fromUtf8(what()); }
+
+private:
+    std::exception_ptr m_cause;
+};
+
 class TSetChange : public QUndoCommand {
 public:
     explicit TSetChange(const QString& text);
 
-    // Takes the change back; throws TChangeRefused or TIoFailure, having changed nothing.
+    // Takes the change back; throws TChangeRefused or TIoFailure, having changed nothing, or
+    // TChangeNotUndone naming what it could not leave as it was.
     virtual void Revert() = 0;
-    // Makes the change again.
+    // Makes the change again, failing as Revert does.
     virtual void Apply() = 0;
     // Whether the game's list and summary are written anew after the step, as after the
     // change itself.

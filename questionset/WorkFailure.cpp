@@ -24,6 +24,8 @@ QString WhyItFailed(const std::exception_ptr& failure) {
         return WhyItFailed(notUndone.cause) +
                QStringLiteral(". Tyto otázky se nepodařilo odstranit a zůstaly v sadě: %1")
                    .arg(left.join(QStringLiteral(", ")));
+    } catch (const TChangeNotUndone& notUndone) {
+        return WhyItFailed(notUndone.Cause()) + QStringLiteral(". ") + notUndone.Left();
     } catch (const TTooFewNames& tooFew) {
         return QStringLiteral("mezitím zbylo volných jmen jen %1 pro %2 otázek")
             .arg(tooFew.free)

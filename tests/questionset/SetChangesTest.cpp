@@ -3,6 +3,7 @@
 // each refused, changing nothing, where a file changed since. Then what the window's work does
 // beside: stopping an import, a failure of any kind ending in the error box.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -12,12 +13,16 @@
 #include <QUndoStack>
 
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 #include "BackgroundWork.h"
+#include "ChildProcess.h"
 #include "ImportPreviewDialog.h"
+#include "IoFailure.h"
 #include "QuestionDialog.h"
 #include "QuestionSetWindowFixture.h"
+#include "SetChanges.h"
 #include "SetTransfer.h"
 #include "WorkFailure.h"
 
@@ -257,6 +262,86 @@ TEST_F(SetChangesTest, AnImportStoppedHalfWayLeavesNothing) {
     EXPECT_EQ(shown.toStdString(), "Nic jsem nenaimportoval: zastaveno na přání, nic se nezměnilo");
 }
 
+// A step over several files that fails on one of them (here a file in a folder the author may
+// not write) takes back what it did to the others: the set is as it was, and the failure is the
+// one file's. Run as an ordinary user, since root may write anywhere.
+class HalfwayChangeTest : public TTempFolderTest {
+protected:
+    void SetUp() override {
+        TTempFolderTest::SetUp();
+        std::filesystem::create_directory("zamceno");
+        ASSERT_EQ(::chmod(".", 0777), 0);
+        // The trash, private to the test and the user's own.
+        std::filesystem::create_directory("data");
+        ASSERT_EQ(::chmod("data", 0777), 0);
+        ASSERT_EQ(::setenv("XDG_DATA_HOME", (Folder() / "data").c_str(), 1), 0);
+    }
+    void TearDown() override {
+        ::unsetenv("XDG_DATA_HOME");
+        ::chmod("zamceno", 0755);
+        TTempFolderTest::TearDown();
+    }
+    // Runs `step` as the user nobody, with "zamceno" closed to writing; empty when it failed
+    // with `why` alone, having taken back all it did.
+    template <typename TStep>
+    std::string FailsAsNobody(TStep step, const QString& why) {
+        EXPECT_EQ(::chmod("zamceno", 0555), 0);
+        const test::TChildOutcome outcome = test::RunInChild([&]() -> std::string {
+            if (std::string skip = test::DropToNobody(); !skip.empty()) {
+                return skip;
+            }
+            try {
+                step();
+            } catch (const TChangeNotUndone& notUndone) {
+                return "not undone: " + notUndone.Left().toStdString();
+            } catch (const std::exception&) {
+                const QString said = WhyItFailed(std::current_exception());
+                return said == why ? "" : "failed otherwise: " + said.toStdString();
+            }
+            return "the step did not fail";
+        });
+        ::chmod("zamceno", 0755);
+        if (outcome.report.starts_with(test::kSkipMark)) {
+            return outcome.report;
+        }
+        EXPECT_EQ(outcome.exitCode, 0);
+        return outcome.report;
+    }
+    const std::string m_q1 = QuestionFileContents(Czech("Jakou barvu má citron?", "Žlutá"));
+    const std::string m_q2 = QuestionFileContents(Czech("Kolik je 2 + 2?", "4"));
+};
+
+TEST_F(HalfwayChangeTest, AnImportMadeAgainIsAllOrNothing) {
+    TImport import({{"q1.txt", m_q1}, {"zamceno/q2.txt", m_q2}});
+    const std::string report =
+        FailsAsNobody([&] { import.Apply(); }, QStringLiteral("File access denied"));
+    if (report.starts_with(test::kSkipMark)) {
+        GTEST_SKIP() << report;
+    }
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(FolderEntries(), (std::set<std::string>{"data", "zamceno"}));
+    EXPECT_TRUE(std::filesystem::is_empty("zamceno"));
+}
+
+TEST_F(HalfwayChangeTest, ARemovalThatStopsHalfwayBringsBackWhatWentToTheTrash) {
+    WriteFile("q1.txt", m_q1);
+    WriteFile("zamceno/q2.txt", m_q2);
+    ASSERT_EQ(::chmod("q1.txt", 0666), 0);
+    TRemoval removal({{.name = "q1.txt", .bytes = m_q1, .trashed = {}},
+                      {.name = "zamceno/q2.txt", .bytes = m_q2, .trashed = {}}});
+    const std::string report = FailsAsNobody(
+        [&] { removal.Apply(); }, QStringLiteral("soubor zamceno/q2.txt nelze přesunout do koše"));
+    if (report.starts_with(test::kSkipMark)) {
+        GTEST_SKIP() << report;
+    }
+    // The trash could not take the second file: the first came back from it.
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(ReadFile("q1.txt"), m_q1);
+    EXPECT_EQ(ReadFile("zamceno/q2.txt"), m_q2);
+    EXPECT_TRUE(std::filesystem::is_empty(Folder() / "data" / "Trash" / "files"));
+    EXPECT_TRUE(std::filesystem::is_empty(Folder() / "data" / "Trash" / "info"));
+}
+
 TEST(WorkFailureTest, EveryFailureIsDescribed) {
     EXPECT_EQ(WhyItFailed(std::make_exception_ptr(std::runtime_error("Došla paměť"))),
               "Došla paměť");
@@ -265,6 +350,10 @@ TEST(WorkFailureTest, EveryFailureIsDescribed) {
                   .left = {"q7.txt"}, .cause = std::make_exception_ptr(TTooFewNames{1, 3})})),
               "mezitím zbylo volných jmen jen 1 pro 3 otázek. Tyto otázky se nepodařilo "
               "odstranit a zůstaly v sadě: q7.txt");
+    EXPECT_EQ(WhyItFailed(std::make_exception_ptr(TChangeNotUndone(
+                  std::make_exception_ptr(TIoFailure(IoCode::DiskFull)),
+                  QStringLiteral("tyto otázky už byly v koši a zůstaly v něm: q1.txt")))),
+              "Disk full. tyto otázky už byly v koši a zůstaly v něm: q1.txt");
 }
 
 // Whatever a piece of work throws reaches the failure's handler on the window's thread, and
