@@ -13,10 +13,10 @@ namespace tarnel::bench {
 
 std::optional<std::string> TodaysFindFreeFileName() {
     TFileRegister fileRegister;
-    fileRegister.Open();
+    fileRegister.Open(Here());
     for (;;) {
         std::string name = fileRegister.ReadName();
-        if (!NameExists(name)) {
+        if (!NameExists(Here(), name)) {
             fileRegister.Close();
             return name;
         }
@@ -29,19 +29,19 @@ std::optional<std::string> TodaysFindFreeFileName() {
 
 void TodaysSaveQuestion(const TQuestion& question) {
     const std::optional<std::string> name = TodaysFindFreeFileName();
-    TSaveFile file(PathOfName(*name), TSaveFile::TPlacement::NewName);
+    TSaveFile file(Here(), PathOfName(*name), TSaveFile::TPlacement::NewName);
     file.Write(QuestionFileContents(question));
     file.Commit();
 }
 
 void TodaysSynchronize() {
     TFileRegister fileRegister;
-    fileRegister.Open();
-    TSaveFile list(kListName, TSaveFile::TPlacement::Replace);
+    fileRegister.Open(Here());
+    TSaveFile list(Here(), kListName, TSaveFile::TPlacement::Replace);
     std::size_t count = 0;
     do {
         const std::string name = fileRegister.ReadName();
-        if (NameExists(name)) {
+        if (NameExists(Here(), name)) {
             list.WriteLine(name);
             ++count;
         }
@@ -51,10 +51,10 @@ void TodaysSynchronize() {
     const std::time_t now = std::time(nullptr);
     std::tm moment{};
     ::localtime_r(&now, &moment);
-    TSaveFile summary(kSummaryName, TSaveFile::TPlacement::Replace);
+    TSaveFile summary(Here(), kSummaryName, TSaveFile::TPlacement::Replace);
     summary.Write(SummaryContents(count, CurrentRegionalSettings(), moment));
     summary.Commit();
-    RemoveStaleTemporaryFiles(".", now);
+    RemoveStaleTemporaryFiles(Here(), now);
 }
 
 void SetNames(benchmark::State& state, double names) {

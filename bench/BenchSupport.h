@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Question.h"
+#include "SetFolder.h"
 
 namespace tarnel::bench {
 
@@ -33,6 +34,11 @@ public:
 private:
     std::filesystem::path m_previous;
 };
+
+// The set in the working folder, where TInFolder put the benchmark.
+inline TSetFolder Here() {
+    return TSetFolder(".");
+}
 
 // The name a save after N taken names takes, gone again after each round.
 inline constexpr const char* kFreeName = "free.txt";

@@ -28,13 +28,15 @@ void OnColdShare(benchmark::State& state) {
     for (auto _ : state) {
         switch (kCase) {
             case TShareCase::Find:
-                benchmark::DoNotOptimize(kToday ? TodaysFindFreeFileName() : FindFreeFileName());
+                benchmark::DoNotOptimize(kToday ? TodaysFindFreeFileName()
+                                                : FindFreeFileName(Here()));
                 break;
             case TShareCase::Save:
                 if (kToday) {
                     TodaysSaveQuestion(kQuestion);
                 } else {
-                    benchmark::DoNotOptimize(SaveQuestion(kQuestion, [](const std::string&) {}));
+                    benchmark::DoNotOptimize(
+                        SaveQuestion(Here(), kQuestion, [](const std::string&) {}));
                 }
                 state.PauseTiming();
                 ::unlink(freeName.c_str());
@@ -44,7 +46,7 @@ void OnColdShare(benchmark::State& state) {
                 if (kToday) {
                     TodaysSynchronize();
                 } else {
-                    Synchronize([](std::size_t) {});
+                    Synchronize(Here(), [](std::size_t) {});
                 }
                 break;
         }

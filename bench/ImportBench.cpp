@@ -70,7 +70,7 @@ void ImportInto(benchmark::State& state, bool onShare) {
                             contents[static_cast<std::size_t>(i)]);
             }
         } else {
-            benchmark::DoNotOptimize(ImportQuestions(questions));
+            benchmark::DoNotOptimize(ImportQuestions(Here(), questions));
         }
         state.PauseTiming();
         RemoveImport(names);
@@ -99,7 +99,7 @@ void ImportDocument(benchmark::State& state) {
             state.SkipWithError("the document did not read back whole");
             return;
         }
-        benchmark::DoNotOptimize(ImportQuestions(incoming.questions));
+        benchmark::DoNotOptimize(ImportQuestions(Here(), incoming.questions));
         state.PauseTiming();
         RemoveImport(names);
         state.ResumeTiming();

@@ -44,11 +44,13 @@ void OpenQuestionSet(benchmark::State& state, bool onShare) {
         switch (kOpening) {
             case TOpening::AllRows:
                 benchmark::DoNotOptimize(CheckQuestionSet(
+                    Here(),
                     [](std::vector<TEntryCheck> rows) { benchmark::DoNotOptimize(rows.data()); }));
                 break;
             case TOpening::FirstScreen:
                 try {
-                    CheckQuestionSet([](std::vector<TEntryCheck>) { throw TFirstScreen{}; });
+                    CheckQuestionSet(Here(),
+                                     [](std::vector<TEntryCheck>) { throw TFirstScreen{}; });
                 } catch (const TFirstScreen&) {
                 }
                 break;

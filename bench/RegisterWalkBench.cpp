@@ -21,7 +21,7 @@ void FindFreeFileNameExhausted(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     TInFolder in(RegisterFolder(count));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FindFreeFileName());
+        benchmark::DoNotOptimize(FindFreeFileName(Here()));
     }
     SetNames(state, count);
 }
@@ -64,7 +64,7 @@ void ShortWalk(benchmark::State& state) {
     TSwappedRegister swapped(folder, ShortRegister(taken, taken < 200));
     TInFolder in(folder);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(kToday ? TodaysFindFreeFileName() : FindFreeFileName());
+        benchmark::DoNotOptimize(kToday ? TodaysFindFreeFileName() : FindFreeFileName(Here()));
     }
     SetNames(state, taken);
 }
@@ -75,7 +75,7 @@ long gLongName = 100L * 1024 * 1024;
 void ReadLongName(const std::string& folder) {
     TInFolder in(folder);
     TFileRegister fileRegister;
-    fileRegister.Open();
+    fileRegister.Open(Here());
     benchmark::DoNotOptimize(fileRegister.ReadName());
     fileRegister.Close();
 }
@@ -117,7 +117,7 @@ void ReadOneLongNameFloor(benchmark::State& state) {
 // The walk's peak memory: the current line, and the folder's listing once it lists the folder.
 void WalkRegister(const std::string& folder) {
     TInFolder in(folder);
-    benchmark::DoNotOptimize(FindFreeFileName());
+    benchmark::DoNotOptimize(FindFreeFileName(Here()));
 }
 
 void WalkRegisterAsToday(const std::string& folder) {

@@ -35,7 +35,7 @@ void SaveAfterTakenNames(benchmark::State& state) {
     TSwappedRegister swapped(folder, RegisterWithOneFreeName(taken));
     TInFolder in(folder);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(SaveQuestion(kQuestion, [](const std::string&) {}));
+        benchmark::DoNotOptimize(SaveQuestion(Here(), kQuestion, [](const std::string&) {}));
         state.PauseTiming();
         ::unlink(kFreeName);
         state.ResumeTiming();

@@ -21,7 +21,7 @@ void OpenCzechSet(benchmark::State& state) {
     TInFolder in(CzechQuestionSetFolder(count));
     const std::shared_ptr<TSpellChecker> checker = CzechSpellChecker();
     for (auto _ : state) {
-        const TSetCheck check = CheckQuestionSet();
+        const TSetCheck check = CheckQuestionSet(Here());
         if (kTypos) {
             TTypoFinder finder(*checker);
             for (const TEntryCheck& entry : check.entries) {

@@ -15,7 +15,7 @@ void SynchronizeAll(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     TInFolder in(RegisterFolder(count));
     for (auto _ : state) {
-        Synchronize([](std::size_t) {});
+        Synchronize(Here(), [](std::size_t) {});
     }
     SetNames(state, count);
 }

@@ -1,4 +1,4 @@
-// Copying and moving questions from the set in the working folder to another set: the other
+// Copying and moving questions from one set to another: the other
 // set takes them under its free names as an import does, its game's list and summary are written
 // anew, and a move removes the originals only once every copy is in place.
 #pragma once
@@ -19,8 +19,9 @@ struct TQuestionToCopy {
     TQuestion question;
 };
 
-// Reads the files of the register names in the working folder's set. Throws TIoFailure.
-std::vector<TQuestionToCopy> ReadQuestionsToCopy(const std::vector<std::string>& names);
+// Reads the files of the register names in the set. Throws TIoFailure.
+std::vector<TQuestionToCopy> ReadQuestionsToCopy(const TSetFolder& set,
+                                                 const std::vector<std::string>& names);
 
 // The other set's folder is this one: a copy there would only be a second file alike.
 struct TSameSet {};
@@ -32,8 +33,8 @@ struct TOtherSetCheck {
     std::size_t free = 0;
 };
 
-// Reads the other set (`folder`, UTF-8) as its check does. Throws TSameSet and TIoFailure.
-TOtherSetCheck CheckOtherSet(const std::string& folder,
+// Reads the other set as its check does. Throws TSameSet where it is `set`, and TIoFailure.
+TOtherSetCheck CheckOtherSet(const TSetFolder& set, const TSetFolder& other,
                              const std::vector<TQuestionToCopy>& questions);
 
 struct TCopiedQuestion {
@@ -54,12 +55,12 @@ struct TOtherSetCopy {
     std::vector<TOriginalLeft> left;
 };
 
-// Saves the questions' bytes under the other set's free names, all or none, and writes its list
-// and summary, with SaveUnderFreeNames' failures (nothing of this set changed then). With
-// `move`, then removes each original that still holds its bytes and writes this set's list and
-// summary; an original changed meanwhile, or one that cannot be removed, stays and is named.
-// Throws TSameSet first where the other set is this one.
-TOtherSetCopy CopyToOtherSet(const std::string& folder,
+// Saves the questions' bytes (from `set`) under the other set's free names, all or none, and
+// writes its list and summary, with SaveUnderFreeNames' failures (nothing of `set` changed
+// then). With `move`, then removes each original that still holds its bytes and writes `set`'s
+// list and summary; an original changed meanwhile, or one that cannot be removed, stays and is
+// named. Throws TSameSet first where the other set is `set`.
+TOtherSetCopy CopyToOtherSet(const TSetFolder& set, const TSetFolder& other,
                              const std::vector<TQuestionToCopy>& questions, bool move,
                              const TImportProgress& progress = {});
 

@@ -48,19 +48,21 @@ std::optional<std::string> AikenCannotHold(const TQuestion& question) {
 
 }  // namespace
 
-std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& questions,
+std::vector<std::string> ImportQuestions(const TSetFolder& set,
+                                         const std::vector<TIncomingQuestion>& questions,
                                          const TImportProgress& progress) {
     std::vector<std::string> contents;
     contents.reserve(questions.size());
     for (const TIncomingQuestion& incoming : questions) {
         contents.push_back(QuestionFileContents(incoming.question));
     }
-    return SaveUnderFreeNames(contents, progress);
+    return SaveUnderFreeNames(set, contents, progress);
 }
 
-std::vector<std::string> SaveUnderFreeNames(const std::vector<std::string>& files,
+std::vector<std::string> SaveUnderFreeNames(const TSetFolder& set,
+                                            const std::vector<std::string>& files,
                                             const TImportProgress& progress) {
-    const std::size_t free = CountFreeNames();
+    const std::size_t free = CountFreeNames(set);
     if (free < files.size()) {
         throw TTooFewNames{.free = free, .needed = files.size()};
     }
@@ -70,12 +72,12 @@ std::vector<std::string> SaveUnderFreeNames(const std::vector<std::string>& file
         // usable name with no file, and a name another author took meanwhile is passed by as
         // the save finds it taken. So the listing's word that a name is free is enough, but
         // where the folder may ignore case.
-        TRegisterWalk walk(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
+        TRegisterWalk walk(set, TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
         for (const std::string& contents : files) {
             bool placed = false;
             while (!placed && walk.Next()) {
                 placed = !walk.Exists() && CanHoldAQuestion(walk.Name()) &&
-                         SaveUnderNameIfFree(walk.Name(), contents);
+                         SaveUnderNameIfFree(set, walk.Name(), contents);
             }
             if (!placed) {
                 throw TTooFewNames{.free = saved.size(), .needed = files.size()};
@@ -87,21 +89,22 @@ std::vector<std::string> SaveUnderFreeNames(const std::vector<std::string>& file
         }
         walk.Close();
     } catch (...) {
-        std::vector<std::string> left = RemoveImported(saved);
+        std::vector<std::string> left = RemoveImported(set, saved);
         if (left.empty()) {
             throw;
         }
         throw TImportNotUndone{.left = std::move(left), .cause = std::current_exception()};
     }
-    Synchronize([](std::size_t) {});
+    Synchronize(set, [](std::size_t) {});
     return saved;
 }
 
-std::vector<std::string> RemoveImported(const std::vector<std::string>& names) {
+std::vector<std::string> RemoveImported(const TSetFolder& set,
+                                        const std::vector<std::string>& names) {
     std::vector<std::string> left;
     for (const std::string& name : names) {
         try {
-            RemoveQuestionFile(name);
+            RemoveQuestionFile(set, name);
         } catch (const TIoFailure&) {
             left.push_back(name);
         }
@@ -148,25 +151,26 @@ std::string DescribeDuplicate(const TDuplicate& duplicate) {
     return "stejné znění otázky jako " + SameAs(duplicate);
 }
 
-TOutgoingSet GatherQuestions(TFormat format, const TEntriesRead& entriesRead) {
-    TOutgoingSet set;
-    for (const TEntryCheck& entry : CheckQuestionSet(entriesRead).entries) {
+TOutgoingSet GatherQuestions(const TSetFolder& set, TFormat format,
+                             const TEntriesRead& entriesRead) {
+    TOutgoingSet outgoing;
+    for (const TEntryCheck& entry : CheckQuestionSet(set, entriesRead).entries) {
         if (!entry.file) {
             continue;
         }
         if (IsDamaged(entry)) {
-            set.skipped.push_back({Cp1250ToUtf8(entry.name), DamageOf(entry)});
+            outgoing.skipped.push_back({Cp1250ToUtf8(entry.name), DamageOf(entry)});
             continue;
         }
         if (format == TFormat::Aiken || format == TFormat::TypedText) {
             if (const std::optional<std::string> reason = AikenCannotHold(entry.file->question)) {
-                set.skipped.push_back({Cp1250ToUtf8(entry.name), *reason});
+                outgoing.skipped.push_back({Cp1250ToUtf8(entry.name), *reason});
                 continue;
             }
         }
-        set.questions.push_back({.name = entry.name, .question = entry.file->question});
+        outgoing.questions.push_back({.name = entry.name, .question = entry.file->question});
     }
-    return set;
+    return outgoing;
 }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {

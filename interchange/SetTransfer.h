@@ -1,5 +1,4 @@
-// Importing questions into the question set in the working folder, and gathering its questions
-// for an export.
+// Importing questions into a question set, and gathering its questions for an export.
 #pragma once
 
 #include <exception>
@@ -39,15 +38,18 @@ using TImportProgress = std::function<void(std::size_t saved, std::size_t all)>;
 // TTooFewNames before writing anything; when other authors take the free names meanwhile
 // (TTooFewNames) or a save fails (TIoFailure), the questions this import saved are removed again;
 // where one of them cannot be, TImportNotUndone says which stayed.
-std::vector<std::string> ImportQuestions(const std::vector<TIncomingQuestion>& questions,
+std::vector<std::string> ImportQuestions(const TSetFolder& set,
+                                         const std::vector<TIncomingQuestion>& questions,
                                          const TImportProgress& progress = {});
 // The same for question files' bytes, saved as they are.
-std::vector<std::string> SaveUnderFreeNames(const std::vector<std::string>& files,
+std::vector<std::string> SaveUnderFreeNames(const TSetFolder& set,
+                                            const std::vector<std::string>& files,
                                             const TImportProgress& progress = {});
 
 // Removes the question files of the register names `names`; returns the ones that could not be
 // removed, which stay as they are.
-std::vector<std::string> RemoveImported(const std::vector<std::string>& names);
+std::vector<std::string> RemoveImported(const TSetFolder& set,
+                                        const std::vector<std::string>& names);
 
 // The question texts of a set's files (Windows-1250), each with the first file (its register
 // name) that holds it, as a check read them.
@@ -82,7 +84,8 @@ struct TOutgoingSet {
 // Every register name that has a question file, in register order; damaged files, and questions
 // the format cannot hold, are skipped with the reason. `entriesRead` is told of the entries as
 // they are read; what it throws stops the gathering.
-TOutgoingSet GatherQuestions(TFormat format, const TEntriesRead& entriesRead = {});
+TOutgoingSet GatherQuestions(const TSetFolder& set, TFormat format,
+                             const TEntriesRead& entriesRead = {});
 
 // Writes `bytes` to the file at `path` (UTF-8, anywhere the author chose) whole or not at all,
 // as the game's files are saved: a temporary file beside it, synced, put over the old one in one

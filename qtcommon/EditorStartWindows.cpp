@@ -8,7 +8,6 @@
 #include "LongPaths.h"
 #include "ProgramFolder.h"
 #include "WideText.h"
-#include "WorkingFolder.h"
 
 namespace tarnel {
 
@@ -52,12 +51,31 @@ std::string WhyFolderCannotBeEntered(const std::string& folder) {
     return systemText;
 }
 
+namespace {
+
+// The folder just entered, by its full path, as the author will find it again.
+std::string CurrentFolder(const std::string& entered) {
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
+    if (length >= path.size()) {
+        path.resize(length);
+        length = ::GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
+    }
+    if (length == 0 || length >= path.size()) {
+        return entered;
+    }
+    path.resize(length);
+    return Utf8Of(path);
+}
+
+}  // namespace
+
 std::optional<std::string> StartEditorIn(const std::string& folder) {
     if (!::SetCurrentDirectoryW(WidePathOf(folder).c_str())) {
         return "složku „" + folder + "“ nelze otevřít: " + WhyFolderCannotBeEntered(folder);
     }
     BringClick();
-    RememberQuestionSet(TWorkingFolder().Path());
+    RememberQuestionSet(CurrentFolder(folder));
     const std::string editor = SiblingProgram("tarnel-editor");
     std::wstring commandLine = L"\"" + WideOf(editor) + L"\"";
     STARTUPINFOW startup{};

@@ -2,12 +2,16 @@
 #include "QuestionSetDialog.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QMessageBox>
-#include <QProcess>
+#include <QtConcurrent>
 
-#include "EditorStart.h"
 #include "FileRegister.h"
+#include "IoFailure.h"
+#include "RegisterEnlargement.h"
+#include "SetFolder.h"
 
 namespace tarnel {
 
@@ -17,21 +21,33 @@ constexpr int kNewRegisterNames = 100;
 
 const QString kTitle = QStringLiteral("Editor otázek logického kvízu Tarnel");
 
-// Makes a register of 100 names in `folder` with tarnel-register; false (after telling the
-// author why) when it could not.
+// Makes a register of 100 names in `folder`, off the window's thread, while the dialog waits;
+// false (after telling the author why) when it could not.
 bool CreateRegister(const QString& folder) {
-    QProcess tool;
-    tool.start(QString::fromStdString(SiblingProgram("tarnel-register")),
-               {QStringLiteral("--add"), QString::number(kNewRegisterNames), folder});
-    const bool finished = tool.waitForFinished(-1);
-    if (finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0) {
+    QFutureWatcher<QString> watcher;
+    QEventLoop waiting;
+    QObject::connect(&watcher, &QFutureWatcher<QString>::finished, &waiting, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([path = folder.toStdString()]() -> QString {
+        try {
+            const TSetFolder set(path);
+            EnlargeRegister(set, kNewRegisterNames);
+            return {};
+        } catch (const TRegisterLocked& locked) {
+            return QString::fromUtf8(locked.what());
+        } catch (const TIoFailure& failure) {
+            return QString::fromStdString(failure.Message());
+        }
+    }));
+    if (!watcher.isFinished()) {
+        waiting.exec();
+    }
+    const QString why = watcher.result();
+    if (why.isEmpty()) {
         return true;
     }
-    QString why = QString::fromUtf8(tool.readAllStandardError()).trimmed();
-    if (why.isEmpty()) {
-        why = tool.errorString();
-    }
-    QMessageBox::critical(nullptr, kTitle, QStringLiteral("Rejstřík nelze vytvořit.\n\n") + why);
+    QMessageBox::critical(nullptr, kTitle,
+                          QStringLiteral("Rejstřík ve složce %1 nelze vytvořit.\n\n%2")
+                              .arg(QDir::toNativeSeparators(folder), why));
     return false;
 }
 

@@ -25,9 +25,8 @@ private:
     QString m_folder;
 };
 
-// Asks until the author chooses a folder with a register (making one on request through
-// tarnel-register), or cancels. Starts in `startFolder`, or in the home folder when it is empty
-// or gone.
+// Asks until the author chooses a folder with a register (making one on request), or cancels.
+// Starts in `startFolder`, or in the home folder when it is empty or gone.
 std::optional<QString> ChooseQuestionSet(const QString& startFolder);
 
 }  // namespace tarnel

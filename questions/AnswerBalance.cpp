@@ -121,23 +121,23 @@ TQuestion WithRightAnswerAt(TQuestion question, int to) {
     return question;
 }
 
-TBalanceResult BalanceAnswers(const std::vector<TAnswerMove>& moves) {
+TBalanceResult BalanceAnswers(const TSetFolder& set, const std::vector<TAnswerMove>& moves) {
     TBalanceResult result;
     for (const TAnswerMove& move : moves) {
-        const TQuestionToCorrect read = ReadQuestionToCorrect(move.name);
+        const TQuestionToCorrect read = ReadQuestionToCorrect(set, move.name);
         try {
             if (read.question.Correct != move.from) {
                 throw TChangedOnDisk();
             }
             const TQuestion moved = WithRightAnswerAt(read.question, move.to);
-            CorrectQuestion(move.name, read.bytes, moved);
+            CorrectQuestion(set, move.name, read.bytes, moved);
             result.moved.push_back({move, read.bytes, QuestionFileContents(moved)});
         } catch (const TChangedOnDisk&) {
             result.changedMeanwhile.push_back(move);
         }
     }
     if (!result.moved.empty()) {
-        Synchronize([](std::size_t) {});
+        Synchronize(set, [](std::size_t) {});
     }
     return result;
 }

@@ -64,6 +64,6 @@ struct TBalanceResult {
 // it still holds the question the check read. Then writes "SO.Qdx" and "Po.Qdx" anew, as End
 // does, when any question moved. Throws TIoFailure when a file cannot be read or written; the
 // moves made before it stay, each whole.
-TBalanceResult BalanceAnswers(const std::vector<TAnswerMove>& moves);
+TBalanceResult BalanceAnswers(const TSetFolder& set, const std::vector<TAnswerMove>& moves);
 
 }  // namespace tarnel

@@ -6,7 +6,7 @@
 
 namespace tarnel {
 
-TBackgroundListing::TBackgroundListing() : m_folder(OpenFolder(".")) {
+TBackgroundListing::TBackgroundListing(const TSetFolder& set) : m_folder(OpenFolder(set, ".")) {
     m_thread = std::jthread([this](std::stop_token stop) {
         try {
             m_listing = TFolderListing::List(m_folder.Get(), stop);

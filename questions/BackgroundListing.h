@@ -1,4 +1,4 @@
-// A listing of the working folder made on a thread of its own while the walk that wants it goes
+// A listing of a set's folder made on a thread of its own while the walk that wants it goes
 // on by lstat, so that a walk that ends early does not wait for a listing it never uses.
 #pragma once
 
@@ -9,14 +9,15 @@
 
 #include "FileHandle.h"
 #include "FolderListing.h"
+#include "SetFolder.h"
 
 namespace tarnel {
 
 class TBackgroundListing {
 public:
-    // Starts listing the working folder as it is now. Throws TIoFailure when it cannot be
-    // opened for reading.
-    TBackgroundListing();
+    // Starts listing the set's folder as it is now, by a handle of its own. Throws TIoFailure
+    // when it cannot be opened for reading.
+    explicit TBackgroundListing(const TSetFolder& set);
     // Stops the listing, if it is still being made, and waits for its thread.
     ~TBackgroundListing() = default;
     TBackgroundListing(const TBackgroundListing&) = delete;

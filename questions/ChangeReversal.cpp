@@ -12,47 +12,48 @@ namespace tarnel {
 
 namespace {
 
-void ThrowIfChanged(const std::string& path, const std::string& bytes) {
-    if (ReadFileBytes(path) != bytes) {
+void ThrowIfChanged(const TSetFolder& set, const std::string& path, const std::string& bytes) {
+    if (ReadFileBytes(set, path) != bytes) {
         throw TChangedOnDisk();
     }
 }
 
 }  // namespace
 
-void ReplaceQuestionBytes(std::string_view name, const std::string& bytesNow,
+void ReplaceQuestionBytes(const TSetFolder& set, std::string_view name, const std::string& bytesNow,
                           const std::string& bytes) {
     const std::string path = PathOfName(name);
     // Compared before the temporary file is made: rclone's mount without its write cache writes
     // out a file that was closed unwritten only after close() has returned, and could bring a
     // temporary file given up here back after its removal. Only a change in the moment it takes
     // to write the file goes unseen.
-    ThrowIfChanged(path, bytesNow);
-    TSaveFile file(path, TSaveFile::TPlacement::Replace);
+    ThrowIfChanged(set, path, bytesNow);
+    TSaveFile file(set, path, TSaveFile::TPlacement::Replace);
     file.Write(bytes);
     file.Commit();
 }
 
-bool PutQuestionBytes(std::string_view name, const std::string& bytes) {
-    TSaveFile file(PathOfName(name), TSaveFile::TPlacement::NewName);
+bool PutQuestionBytes(const TSetFolder& set, std::string_view name, const std::string& bytes) {
+    TSaveFile file(set, PathOfName(name), TSaveFile::TPlacement::NewName);
     file.Write(bytes);
     return file.Commit();
 }
 
-void RemoveUnchangedQuestion(std::string_view name, const std::string& bytes) {
+void RemoveUnchangedQuestion(const TSetFolder& set, std::string_view name,
+                             const std::string& bytes) {
     const std::string path = PathOfName(name);
-    ThrowIfChanged(path, bytes);
-    if (!RemoveFile(path)) {
+    ThrowIfChanged(set, path, bytes);
+    if (!RemoveFile(set, path)) {
         throw TIoFailure(IoCode::FileNotFound);
     }
 }
 
-bool ReturnWaitingQuestion(std::string_view name, const std::string& bytes) {
-    ThrowIfChanged(PathOfName(name), bytes);
-    if (!PutQuestionBytes(kFallbackName, bytes)) {
+bool ReturnWaitingQuestion(const TSetFolder& set, std::string_view name, const std::string& bytes) {
+    ThrowIfChanged(set, PathOfName(name), bytes);
+    if (!PutQuestionBytes(set, kFallbackName, bytes)) {
         return false;
     }
-    RemoveUnchangedQuestion(name, bytes);
+    RemoveUnchangedQuestion(set, name, bytes);
     return true;
 }
 

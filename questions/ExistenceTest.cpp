@@ -12,7 +12,7 @@ namespace {
 
 enum class TPlainName { No, Ascii, Converted };
 
-// Whether the listing can answer a name (a valid name of an entry right in the working folder),
+// Whether the listing can answer a name (a valid name of an entry right in the set's folder),
 // and whether the name is its own path (ASCII, the same in both encodings), in one pass over its
 // bytes.
 TPlainName PlainNameKind(std::string_view name) {
@@ -42,12 +42,12 @@ std::string ListedForm(std::string_view name, TPlainName kind) {
 
 }  // namespace
 
-TExistenceTest::TExistenceTest(TAbsentNames absentNames, TListingStart listingStart)
-    : m_absentNames(absentNames), m_listingStart(listingStart) {}
+TExistenceTest::TExistenceTest(TSetFolder set, TAbsentNames absentNames, TListingStart listingStart)
+    : m_set(std::move(set)), m_absentNames(absentNames), m_listingStart(listingStart) {}
 
 void TExistenceTest::BeginListing() {
     try {
-        m_background = std::make_unique<TBackgroundListing>();
+        m_background = std::make_unique<TBackgroundListing>(m_set);
     } catch (const TIoFailure&) {
         // A folder that may be searched but not read (no read permission): the lstats answer
         // every name, as they always could.
@@ -67,7 +67,7 @@ void TExistenceTest::TakeListing() {
     if (m_listing) {
         // A listing that folds case answers for every case already.
         m_confirmAbsent = m_absentNames == TAbsentNames::Confirm ||
-                          (!TFolderListing::kFoldsCase && FolderMayIgnoreCase());
+                          (!TFolderListing::kFoldsCase && FolderMayIgnoreCase(m_set));
     }
 }
 
@@ -105,7 +105,7 @@ bool TExistenceTest::Exists(std::string_view name, const TAhead& ahead) {
         TakeListing();
     }
     if (!m_listing) {
-        return NameExists(name);
+        return NameExists(m_set, name);
     }
     if (ahead.begun && ahead.probe.kindInRun != nullptr) {
         // A numbered name: its kind is all there is to read.
@@ -117,7 +117,7 @@ bool TExistenceTest::Exists(std::string_view name, const TAhead& ahead) {
     }
     const TPlainName plain = PlainNameKind(name);
     if (plain == TPlainName::No) {
-        return NameExists(name);
+        return NameExists(m_set, name);
     }
     const std::string listed = ListedForm(name, plain);
     return Answer(name,
@@ -132,12 +132,13 @@ bool TExistenceTest::Answer(std::string_view name, TFolderListing::TKind kind, b
         case TFolderListing::TKind::Folder:
             return false;
         case TFolderListing::TKind::Other:
-            return NameExists(name);
+            return NameExists(m_set, name);
         case TFolderListing::TKind::Absent:
             // Folded, a name with letters beyond ASCII may still be there in another case.
-            return (m_confirmAbsent || (TFolderListing::kFoldsCase && !ascii)) && NameExists(name);
+            return (m_confirmAbsent || (TFolderListing::kFoldsCase && !ascii)) &&
+                   NameExists(m_set, name);
     }
-    return NameExists(name);
+    return NameExists(m_set, name);
 }
 
 }  // namespace tarnel

@@ -1,5 +1,5 @@
 // The existence test of one walk through the register: an lstat per name while the walk is
-// short; once it is longer, one listing of the working folder, made on a thread of its own while
+// short; once it is longer, one listing of the set's folder, made on a thread of its own while
 // the walk goes on by lstat, answers the rest. Decides exactly as NameExists does.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 #include "BackgroundListing.h"
 #include "FolderListing.h"
+#include "SetFolder.h"
 
 namespace tarnel {
 
@@ -32,7 +33,7 @@ public:
         ConfirmWhereCaseIsIgnored,
     };
 
-    explicit TExistenceTest(TAbsentNames absentNames, TListingStart listingStart = {});
+    TExistenceTest(TSetFolder set, TAbsentNames absentNames, TListingStart listingStart = {});
 
     // NameExists, answered from the listing where it can be.
     bool Exists(std::string_view name) { return Exists(name, Expect(name)); }
@@ -60,6 +61,7 @@ private:
     void TakeListing();
     bool Answer(std::string_view name, TFolderListing::TKind kind, bool ascii) const;
 
+    TSetFolder m_set;
     TAbsentNames m_absentNames;
     TListingStart m_listingStart;
     std::size_t m_namesTested = 0;
@@ -68,8 +70,8 @@ private:
     bool m_confirmAbsent = true;
 };
 
-// True when the working folder may treat names that differ in case as the same: FAT, exFAT,
-// NTFS, SMB, FUSE file systems (which may be any of these), and folders with the casefold flag.
-bool FolderMayIgnoreCase();
+// True when the set's folder may treat names that differ in case as the same: FAT, exFAT, NTFS,
+// SMB, FUSE file systems (which may be any of these), and folders with the casefold flag.
+bool FolderMayIgnoreCase(const TSetFolder& set);
 
 }  // namespace tarnel

@@ -14,6 +14,13 @@ std::string ReadAllBytes(TNativeHandle file) {
     return bytes;
 }
 
+std::string ReadFileBytes(const TSetFolder& set, const std::string& path) {
+    TFileHandle file = OpenForReading(set, path);
+    std::string bytes = ReadAllBytes(file.Get());
+    file.Close();
+    return bytes;
+}
+
 std::string ReadFileBytes(const std::string& path) {
     TFileHandle file = OpenForReading(path);
     std::string bytes = ReadAllBytes(file.Get());

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "SetFolder.h"
+
 namespace tarnel {
 
 // A name can be a file's name when it is not empty and holds no control character (a byte
@@ -34,12 +36,12 @@ struct TNumberedName {
 };
 std::optional<TNumberedName> SplitNumberedName(std::string_view name);
 
-// A name exists when the file system holds something under it that is not a folder. A symbolic
+// A name exists when the set's folder holds something under it that is not a folder. A symbolic
 // link to a folder counts as a folder; every other link, a dangling one too, counts as a file.
 // Empty and invalid names never exist.
-bool NameExists(std::string_view name);
+bool NameExists(const TSetFolder& set, std::string_view name);
 
-// Whether the file system holds a folder, or a symbolic link to one, under the name now.
-bool NameHoldsFolder(std::string_view name);
+// Whether the set's folder holds a folder, or a symbolic link to one, under the name now.
+bool NameHoldsFolder(const TSetFolder& set, std::string_view name);
 
 }  // namespace tarnel

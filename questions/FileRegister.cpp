@@ -10,8 +10,8 @@ namespace {
 
 // The first name with no file behind it that `usable` takes.
 template <typename TUsable>
-std::optional<std::string> FindFirstFree(TUsable usable) {
-    TRegisterWalk walk(TExistenceTest::TAbsentNames::Confirm);
+std::optional<std::string> FindFirstFree(const TSetFolder& set, TUsable usable) {
+    TRegisterWalk walk(set, TExistenceTest::TAbsentNames::Confirm);
     while (walk.Next()) {
         if (!walk.Exists() && usable(walk.Name())) {
             walk.Close();
@@ -24,12 +24,12 @@ std::optional<std::string> FindFirstFree(TUsable usable) {
 
 }  // namespace
 
-std::optional<std::string> FindFreeFileName() {
-    return FindFirstFree([](const std::string&) { return true; });
+std::optional<std::string> FindFreeFileName(const TSetFolder& set) {
+    return FindFirstFree(set, [](const std::string&) { return true; });
 }
 
-std::optional<std::string> FindUsableFreeName() {
-    return FindFirstFree([](const std::string& name) { return CanHoldAQuestion(name); });
+std::optional<std::string> FindUsableFreeName(const TSetFolder& set) {
+    return FindFirstFree(set, [](const std::string& name) { return CanHoldAQuestion(name); });
 }
 
 }  // namespace tarnel

@@ -14,8 +14,8 @@ inline constexpr const char* kRegisterName = "FileList.Qdx";
 // Reads the register line by line, by the rules of every text file the game reads.
 class TFileRegister : private TTextReader {
 public:
-    // Opens the register in the working folder, positioned at its first line.
-    void Open() { TTextReader::Open(kRegisterName); }
+    // Opens the set's register, positioned at its first line.
+    void Open(const TSetFolder& set) { TTextReader::Open(set, kRegisterName); }
     // The next line's text; empty at the end of the register.
     std::string ReadName() { return ReadLine(); }
     // True when the next byte is Ctrl-Z or there is none.
@@ -26,11 +26,11 @@ public:
 // The first register name with no file behind it, or nullopt when every line's name exists
 // (the register is exhausted). The first line is always read, so an empty register yields the
 // empty name.
-std::optional<std::string> FindFreeFileName();
+std::optional<std::string> FindFreeFileName(const TSetFolder& set);
 
 // The first register name that can hold a question (CanHoldAQuestion) and has no file yet: the
 // names the set's check counts as free, where the import and the move put questions. The
 // editor's own Save searches as FindFreeFileName does.
-std::optional<std::string> FindUsableFreeName();
+std::optional<std::string> FindUsableFreeName(const TSetFolder& set);
 
 }  // namespace tarnel

@@ -1,6 +1,7 @@
 // The system's file services the core's shared code uses, one implementation per platform
-// (FileSystemPosix.cpp, FileSystemWindows.cpp). Paths are UTF-8, relative to the working folder
-// unless absolute; every failure is a TIoFailure with the system's own error.
+// (FileSystemPosix.cpp, FileSystemWindows.cpp). Paths are UTF-8: a set's files by their paths in
+// its folder, a file the author chose outside any set by its full path. Every failure is a
+// TIoFailure with the system's own error.
 #pragma once
 
 #include <cstddef>
@@ -9,31 +10,39 @@
 #include <string>
 
 #include "FileHandle.h"
+#include "SetFolder.h"
 
 namespace tarnel {
 
-// Opens a file for reading. A folder is refused, at the latest by the first read.
+// Opens a file of the set for reading. A folder is refused, at the latest by the first read.
+TFileHandle OpenForReading(const TSetFolder& set, const std::string& path);
+// Opens a file the author chose (an import's), by its full path; a relative path is taken from
+// the working folder the program was started in, as a command line gives it.
 TFileHandle OpenForReading(const std::string& path);
 
 // Reads up to `size` bytes; 0 at the end of the file.
 std::size_t ReadSome(TNativeHandle file, char* buffer, std::size_t size);
 
-// Opens a folder, so that its entries can be listed (TFolderListing::List) or files made in it
+// Opens a folder of the set ("." for its own), so that its entries can be listed
+// (TFolderListing::List) by a handle of its own, which one thread at a time reads.
+TFileHandle OpenFolder(const TSetFolder& set, const std::string& folder);
+// Opens a folder the author chose (an export's), by its full path, so that files are made in it
 // while it stays the folder it was, whatever happens to its path.
 TFileHandle OpenFolder(const std::string& folder);
 
-// True when anything at all stands under the path: a file, a folder, a link, a dangling one too.
-bool EntryExists(const std::string& path);
+// True when anything at all stands under the set's path: a file, a folder, a link, a dangling
+// one too.
+bool EntryExists(const TSetFolder& set, const std::string& path);
 
-// Makes an empty file under the path, only while nothing stands there: false when something
-// does. The claim the saves make, on every file system a set is kept on.
-bool ClaimName(const std::string& path);
+// Makes an empty file under the set's path, only while nothing stands there: false when
+// something does. The claim the saves make, on every file system a set is kept on.
+bool ClaimName(const TSetFolder& set, const std::string& path);
 
-// When the file was last changed; nothing when there is none.
-std::optional<std::time_t> LastChange(const std::string& path);
+// When the set's file was last changed; nothing when there is none.
+std::optional<std::time_t> LastChange(const TSetFolder& set, const std::string& path);
 
-// Removes a file (never a folder); false when there was none.
-bool RemoveFile(const std::string& path);
+// Removes a file of the set (never a folder); false when there was none.
+bool RemoveFile(const TSetFolder& set, const std::string& path);
 
 // The local time of the user's time zone.
 std::tm LocalTime(std::time_t moment);

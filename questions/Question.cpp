@@ -39,8 +39,9 @@ std::string QuestionFileContents(const TQuestion& question) {
     return contents;
 }
 
-bool SaveUnderNameIfFree(const std::string& name, const std::string& contents) {
-    TSaveFile file(PathOfName(name), TSaveFile::TPlacement::NewName);
+bool SaveUnderNameIfFree(const TSetFolder& set, const std::string& name,
+                         const std::string& contents) {
+    TSaveFile file(set, PathOfName(name), TSaveFile::TPlacement::NewName);
     file.Write(contents);
     if (file.Commit()) {
         return true;
@@ -49,33 +50,34 @@ bool SaveUnderNameIfFree(const std::string& name, const std::string& contents) {
     // anything else means another editor was quicker, and the search goes on. Whatever took the
     // name may look gone by now: a FUSE file system (exFAT) answers a look at a name that
     // another editor's file is just replacing its claim under as if there were none.
-    if (NameHoldsFolder(name)) {
+    if (NameHoldsFolder(set, name)) {
         throw TIoFailure(IoCode::AccessDenied);
     }
     return false;
 }
 
-std::optional<std::string> SaveUnderFreeName(const std::string& contents, TFreeName which) {
+std::optional<std::string> SaveUnderFreeName(const TSetFolder& set, const std::string& contents,
+                                             TFreeName which) {
     for (int attempt = 0; attempt < kSearchAttempts; ++attempt) {
         std::optional<std::string> name =
-            which == TFreeName::First ? FindFreeFileName() : FindUsableFreeName();
+            which == TFreeName::First ? FindFreeFileName(set) : FindUsableFreeName(set);
         if (!name) {
             return std::nullopt;
         }
-        if (SaveUnderNameIfFree(*name, contents)) {
+        if (SaveUnderNameIfFree(set, *name, contents)) {
             return name;
         }
     }
     ThrowNameTaken();
 }
 
-bool SaveQuestion(const TQuestion& question, const TWarn& warn) {
+bool SaveQuestion(const TSetFolder& set, const TQuestion& question, const TWarn& warn) {
     const std::string contents = QuestionFileContents(question);
-    if (SaveUnderFreeName(contents)) {
+    if (SaveUnderFreeName(set, contents)) {
         return false;
     }
     warn(kRegisterExhaustedWarning);
-    TSaveFile fallback(kFallbackName, TSaveFile::TPlacement::Replace);
+    TSaveFile fallback(set, kFallbackName, TSaveFile::TPlacement::Replace);
     fallback.Write(contents);
     fallback.Commit();
     return true;

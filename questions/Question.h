@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "SetFolder.h"
+
 namespace tarnel {
 
 inline constexpr const char* kFallbackName = "~CREATOR.QDX";
@@ -52,19 +54,20 @@ enum class TFreeName { First, FirstUsable };
 // Saves `contents` as the file of the register name `name`, provided it holds nothing: the file
 // appears complete or not at all. False when another editor took the name meanwhile; throws
 // TIoFailure ("Access denied") where something other than a file (a folder) holds it.
-bool SaveUnderNameIfFree(const std::string& name, const std::string& contents);
+bool SaveUnderNameIfFree(const TSetFolder& set, const std::string& name,
+                         const std::string& contents);
 
 // Saves `contents` under the first free register name, and returns that name; nullopt when the
 // register is exhausted, and nothing is written then. The file appears complete or not at all,
 // and only under a name that is still free: when another editor takes the chosen name
 // meanwhile, the search starts again.
-std::optional<std::string> SaveUnderFreeName(const std::string& contents,
+std::optional<std::string> SaveUnderFreeName(const TSetFolder& set, const std::string& contents,
                                              TFreeName which = TFreeName::First);
 
 // Saves the question under the first free register name and returns false. When the register is
 // exhausted, calls `warn` first, saves to the fallback file "~CREATOR.QDX" and returns true
 // (overflow). The file appears complete or not at all; when another editor takes the chosen
 // name meanwhile, the search starts again.
-bool SaveQuestion(const TQuestion& question, const TWarn& warn);
+bool SaveQuestion(const TSetFolder& set, const TQuestion& question, const TWarn& warn);
 
 }  // namespace tarnel

@@ -14,35 +14,35 @@ const char* TChangedOnDisk::what() const noexcept {
     return "Soubor s otázkou se mezitím na disku změnil.";
 }
 
-TQuestionToCorrect ReadQuestionToCorrect(std::string_view name) {
+TQuestionToCorrect ReadQuestionToCorrect(const TSetFolder& set, std::string_view name) {
     const std::string path = PathOfName(name);
     // The bytes first: should the file change before the question is read, the correction is
     // refused as changed rather than written over a file the author never saw.
-    std::string bytes = ReadFileBytes(path);
-    return {std::move(bytes), ReadQuestionFile(path).question};
+    std::string bytes = ReadFileBytes(set, path);
+    return {std::move(bytes), ReadQuestionFile(set, path).question};
 }
 
-void CorrectQuestion(std::string_view name, const std::string& bytesAsRead,
+void CorrectQuestion(const TSetFolder& set, std::string_view name, const std::string& bytesAsRead,
                      const TQuestion& corrected) {
-    ReplaceQuestionBytes(name, bytesAsRead, QuestionFileContents(corrected));
+    ReplaceQuestionBytes(set, name, bytesAsRead, QuestionFileContents(corrected));
 }
 
-void RemoveQuestionFile(std::string_view name) {
-    if (!RemoveFile(PathOfName(name))) {
+void RemoveQuestionFile(const TSetFolder& set, std::string_view name) {
+    if (!RemoveFile(set, PathOfName(name))) {
         throw TIoFailure(IoCode::FileNotFound);
     }
 }
 
-std::optional<std::string> MoveWaitingQuestion() {
-    const std::string waiting = ReadFileBytes(kFallbackName);
-    std::optional<std::string> name = SaveUnderFreeName(waiting, TFreeName::FirstUsable);
+std::optional<std::string> MoveWaitingQuestion(const TSetFolder& set) {
+    const std::string waiting = ReadFileBytes(set, kFallbackName);
+    std::optional<std::string> name = SaveUnderFreeName(set, waiting, TFreeName::FirstUsable);
     if (!name) {
         return std::nullopt;
     }
     // A question that overflowed meanwhile waits on: only the one that was moved goes. The
     // fallback file may be gone already, which is as good.
-    if (ReadFileBytes(kFallbackName) == waiting) {
-        RemoveFile(kFallbackName);
+    if (ReadFileBytes(set, kFallbackName) == waiting) {
+        RemoveFile(set, kFallbackName);
     }
     return name;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Question.h"
+#include "SetFolder.h"
 
 namespace tarnel {
 
@@ -27,23 +28,23 @@ struct TQuestionToCorrect {
 
 // Reads the question file of the register name `name` (Windows-1250) for correcting. Throws
 // TIoFailure when it cannot be read.
-TQuestionToCorrect ReadQuestionToCorrect(std::string_view name);
+TQuestionToCorrect ReadQuestionToCorrect(const TSetFolder& set, std::string_view name);
 
 // Replaces the question file of the register name `name` (Windows-1250) with `corrected`, in one
 // step, keeping its permission bits, provided it still holds `bytesAsRead`. Throws
 // TChangedOnDisk when it does not, TIoFailure when it cannot be written (a read-only file is
 // not replaced); the file is left as it was either way.
-void CorrectQuestion(std::string_view name, const std::string& bytesAsRead,
+void CorrectQuestion(const TSetFolder& set, std::string_view name, const std::string& bytesAsRead,
                      const TQuestion& corrected);
 
 // Deletes the question file of the register name `name` for good (where there is no trash to
 // move it to). Throws TIoFailure when it cannot.
-void RemoveQuestionFile(std::string_view name);
+void RemoveQuestionFile(const TSetFolder& set, std::string_view name);
 
 // Saves the bytes of "~CREATOR.QDX" under the first free register name that can hold a question
 // (FindUsableFreeName), as a save takes a name,
 // then removes the fallback file, unless another overflow has replaced it meanwhile. Returns the
 // name; nullopt when every register name is taken, and nothing changes then.
-std::optional<std::string> MoveWaitingQuestion();
+std::optional<std::string> MoveWaitingQuestion(const TSetFolder& set);
 
 }  // namespace tarnel

@@ -9,13 +9,14 @@ int CorrectAnswerOfLine(const std::string& line) {
     return line.size() == 1 && line[0] >= '1' && line[0] <= '4' ? line[0] - '0' : 0;
 }
 
-TQuestionFile ReadQuestionFile(const std::string& path) {
+TQuestionFile ReadQuestionFile(const TSetFolder& set, const std::string& path) {
     TTextReader reader;
-    return ReadQuestionFile(path, reader);
+    return ReadQuestionFile(set, path, reader);
 }
 
-TQuestionFile ReadQuestionFile(const std::string& path, TTextReader& reader) {
-    reader.Open(path);
+TQuestionFile ReadQuestionFile(const TSetFolder& set, const std::string& path,
+                               TTextReader& reader) {
+    reader.Open(set, path);
     TQuestionFile file;
     const std::array<std::string*, 4> answers = file.question.Answers();
     std::string* const fields[kQuestionFileLines] = {

@@ -23,11 +23,11 @@ struct TQuestionFile {
     bool bytesAfterText = false;  // bytes past the Ctrl-Z at which the game stops reading
 };
 
-// Reads the question file at `path` (UTF-8, relative to the working folder). Throws TIoFailure
-// when it cannot be opened or read.
-TQuestionFile ReadQuestionFile(const std::string& path);
+// Reads the set's question file at `path` (UTF-8). Throws TIoFailure when it cannot be opened or
+// read.
+TQuestionFile ReadQuestionFile(const TSetFolder& set, const std::string& path);
 // The same with a reader of the caller's, which a walk over many files reuses.
-TQuestionFile ReadQuestionFile(const std::string& path, TTextReader& reader);
+TQuestionFile ReadQuestionFile(const TSetFolder& set, const std::string& path, TTextReader& reader);
 
 // The number of the right answer that a question file's second line gives, or 0 when it is not
 // exactly one digit from 1 to 4.

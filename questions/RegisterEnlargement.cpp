@@ -80,10 +80,10 @@ std::string EnlargedRegister(std::string_view bytes, const std::vector<std::stri
     return enlarged;
 }
 
-TRegisterContents ReadRegister() {
+TRegisterContents ReadRegister(const TSetFolder& set) {
     TRegisterContents contents;
     try {
-        contents.bytes = ReadFileBytes(kRegisterName);
+        contents.bytes = ReadFileBytes(set, kRegisterName);
     } catch (const TIoFailure& failure) {
         if (failure.Code() == IoCode::FileNotFound) {
             return contents;
@@ -93,7 +93,7 @@ TRegisterContents ReadRegister() {
     contents.exists = true;
 
     TFileRegister fileRegister;
-    fileRegister.Open();
+    fileRegister.Open(set);
     do {
         contents.names.push_back(fileRegister.ReadName());
     } while (!fileRegister.AtEnd());
@@ -101,19 +101,21 @@ TRegisterContents ReadRegister() {
     return contents;
 }
 
-TEnlargement EnlargeRegister(std::size_t count, std::chrono::milliseconds lockWait) {
-    const TRegisterLock lock(lockWait);
+TEnlargement EnlargeRegister(const TSetFolder& set, std::size_t count,
+                             std::chrono::milliseconds lockWait) {
+    const TRegisterLock lock(set, lockWait);
     TRegisterContents old;
     try {
-        old = ReadRegister();
+        old = ReadRegister(set);
     } catch (const TIoFailure& failure) {
         throw TRegisterUnreadable(failure);
     }
     const std::vector<std::string> names = old.exists ? old.names : std::vector<std::string>{};
     TEnlargement enlargement{.created = !old.exists};
-    enlargement.added = NewRegisterNames(
-        names, count, [](const std::string& name) { return EntryExists(PathOfName(name)); });
-    TSaveFile file(kRegisterName, TSaveFile::TPlacement::Replace);
+    enlargement.added = NewRegisterNames(names, count, [&set](const std::string& name) {
+        return EntryExists(set, PathOfName(name));
+    });
+    TSaveFile file(set, kRegisterName, TSaveFile::TPlacement::Replace);
     file.Write(EnlargedRegister(old.bytes, enlargement.added));
     file.Commit();
     return enlargement;

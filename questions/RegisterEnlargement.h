@@ -34,14 +34,14 @@ std::vector<std::string> NewRegisterNames(const std::vector<std::string>& names,
 // them. Every existing byte stays as it is.
 std::string EnlargedRegister(std::string_view bytes, const std::vector<std::string>& newNames);
 
-// Reads the register in the working folder, or none when there is no register. Throws
-// TIoFailure when it cannot be read.
+// Reads the set's register, or none when there is no register. Throws TIoFailure when it cannot
+// be read.
 struct TRegisterContents {
     bool exists = false;
     std::string bytes;
     std::vector<std::string> names;  // as the editor's reader reads them
 };
-TRegisterContents ReadRegister();
+TRegisterContents ReadRegister(const TSetFolder& set);
 
 // The register could not be read, as opposed to written: the failure, told apart.
 class TRegisterUnreadable : public TIoFailure {
@@ -54,12 +54,13 @@ struct TEnlargement {
     std::vector<std::string> added{};
 };
 
-// Adds `count` names to the register in the working folder, creating it when there is none, and
+// Adds `count` names to the set's register, creating it when there is none, and
 // says which. Holds the register's lock meanwhile and reads the register under it, so that
 // programs enlarging it at once lose none of each other's names. The new register replaces the
 // old one in one step, keeping its permission bits. Throws TRegisterLocked when the lock cannot
 // be had within `lockWait`, TRegisterUnreadable when the register cannot be read, TIoFailure
 // when it cannot be written; the old register is left untouched either way.
-TEnlargement EnlargeRegister(std::size_t count, std::chrono::milliseconds lockWait = kLockWait);
+TEnlargement EnlargeRegister(const TSetFolder& set, std::size_t count,
+                             std::chrono::milliseconds lockWait = kLockWait);
 
 }  // namespace tarnel

@@ -27,13 +27,14 @@ std::string LockedMessage(std::optional<std::time_t> age) {
 TRegisterLocked::TRegisterLocked(std::optional<std::time_t> age)
     : m_age(age), m_message(LockedMessage(age)) {}
 
-TRegisterLock::TRegisterLock(std::chrono::milliseconds wait) {
+TRegisterLock::TRegisterLock(TSetFolder set, std::chrono::milliseconds wait)
+    : m_set(std::move(set)) {
     const auto giveUp = std::chrono::steady_clock::now() + wait;
     // Programs waiting together try at different moments.
     std::minstd_rand jitter{std::random_device{}()};
-    while (!ClaimName(kRegisterLockName)) {
+    while (!ClaimName(m_set, kRegisterLockName)) {
         if (std::chrono::steady_clock::now() >= giveUp) {
-            const std::optional<std::time_t> made = LastChange(kRegisterLockName);
+            const std::optional<std::time_t> made = LastChange(m_set, kRegisterLockName);
             throw TRegisterLocked(made ? std::optional(std::time(nullptr) - *made) : std::nullopt);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10 + jitter() % 20));
@@ -42,7 +43,7 @@ TRegisterLock::TRegisterLock(std::chrono::milliseconds wait) {
 
 TRegisterLock::~TRegisterLock() {
     try {
-        RemoveFile(kRegisterLockName);
+        RemoveFile(m_set, kRegisterLockName);
     } catch (const TIoFailure&) {
         // The share went away meanwhile: the lock stays, and the next program names it.
     }

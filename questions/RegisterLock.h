@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "SetFolder.h"
+
 namespace tarnel {
 
 inline constexpr const char* kRegisterLockName = "FileList.Qdx.lock";
@@ -36,13 +38,16 @@ private:
 
 class TRegisterLock {
 public:
-    // Takes the lock in the working folder, waiting up to `wait` for another program to let
-    // it go. Throws TRegisterLocked, or TIoFailure when the lock cannot be made at all.
-    explicit TRegisterLock(std::chrono::milliseconds wait = kLockWait);
+    // Takes the lock in the set's folder, waiting up to `wait` for another program to let it go.
+    // Throws TRegisterLocked, or TIoFailure when the lock cannot be made at all.
+    explicit TRegisterLock(TSetFolder set, std::chrono::milliseconds wait = kLockWait);
     // Removes the lock.
     ~TRegisterLock();
     TRegisterLock(const TRegisterLock&) = delete;
     TRegisterLock& operator=(const TRegisterLock&) = delete;
+
+private:
+    TSetFolder m_set;
 };
 
 }  // namespace tarnel

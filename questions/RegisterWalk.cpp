@@ -3,9 +3,10 @@
 
 namespace tarnel {
 
-TRegisterWalk::TRegisterWalk(TExistenceTest::TAbsentNames absentNames, TListingStart listingStart)
-    : m_existence(absentNames, listingStart) {
-    m_register.Open();
+TRegisterWalk::TRegisterWalk(const TSetFolder& set, TExistenceTest::TAbsentNames absentNames,
+                             TListingStart listingStart)
+    : m_existence(set, absentNames, listingStart) {
+    m_register.Open(set);
 }
 
 void TRegisterWalk::ReadAhead() {

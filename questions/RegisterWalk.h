@@ -16,9 +16,9 @@ namespace tarnel {
 
 class TRegisterWalk {
 public:
-    // Opens the register; throws TIoFailure as TFileRegister::Open does.
-    explicit TRegisterWalk(TExistenceTest::TAbsentNames absentNames,
-                           TListingStart listingStart = {});
+    // Opens the set's register; throws TIoFailure as TFileRegister::Open does.
+    TRegisterWalk(const TSetFolder& set, TExistenceTest::TAbsentNames absentNames,
+                  TListingStart listingStart = {});
 
     // Moves to the next line; false after the last. There is always a first line: an empty
     // register holds one empty name.

@@ -1,12 +1,14 @@
 // Writing a file so that it is never seen half-written: the bytes go to a hidden temporary file
 // in the target's folder, which is flushed to the disk and only then put in place in one step.
-// Whatever the path, the file lands inside the working folder, as a regular file: a path that
-// leaves it, or passes through a symbolic link, is refused.
+// A set's file lands inside the set's folder, as a regular file, whatever its path: a path that
+// leaves the folder, or passes through a symbolic link, is refused.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "SetFolder.h"
 
 namespace tarnel {
 
@@ -25,11 +27,11 @@ public:
         Replace,
     };
 
-    // `path` is a file-system path (UTF-8) relative to the working folder. Opens its folder
-    // and creates the temporary file there; fails as creating the target itself would, and
-    // with "Invalid filename" for a path that is absolute, has a ".." component or passes
-    // through a symbolic link.
-    TSaveFile(const std::string& path, TPlacement placement);
+    // `path` is a file-system path (UTF-8) in the set's folder. Opens its folder and creates
+    // the temporary file there; fails as creating the target itself would, and with "Invalid
+    // filename" for a path that is absolute, has a ".." component or passes through a symbolic
+    // link.
+    TSaveFile(const TSetFolder& set, const std::string& path, TPlacement placement);
     // The file `name` (UTF-8, no folder in it) in the folder at `folderPath`, wherever the
     // author chose it (an export's target): the folder's path may pass through links, the name
     // is never written through one.

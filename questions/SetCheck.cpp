@@ -82,24 +82,25 @@ TARNEL_GCC_BUG_105329_END
 namespace {
 
 // Reads and checks the file of an entry whose name exists.
-void CheckFile(TEntryCheck& entry, TTextReader& reader) {
+void CheckFile(const TSetFolder& set, TEntryCheck& entry, TTextReader& reader) {
     try {
-        entry.file =
-            std::make_shared<const TQuestionFile>(ReadQuestionFile(PathOfName(entry.name), reader));
+        entry.file = std::make_shared<const TQuestionFile>(
+            ReadQuestionFile(set, PathOfName(entry.name), reader));
         entry.problems = ProblemsOfFile(*entry.file);
     } catch (const TIoFailure& failure) {
         entry.problems.push_back({.kind = TKind::Unreadable, .detail = failure.Message()});
     }
 }
 
-TEntryCheck CheckLine(std::size_t line, std::string name, bool exists, TTextReader& reader) {
+TEntryCheck CheckLine(const TSetFolder& set, std::size_t line, std::string name, bool exists,
+                      TTextReader& reader) {
     TEntryCheck entry{.line = line, .name = std::move(name)};
     if (!IsValidFileName(entry.name)) {
         entry.problems.push_back({.kind = TKind::InvalidName});
     } else if (!StaysInFolder(entry.name)) {
         entry.problems.push_back({.kind = TKind::LeavesFolder});
     } else if (exists) {
-        CheckFile(entry, reader);
+        CheckFile(set, entry, reader);
     }
     return entry;
 }
@@ -138,12 +139,12 @@ void MarkSameTexts(std::vector<TEntryCheck*>& entries) {
     }
 }
 
-std::optional<std::vector<std::string>> ReadLines(const char* path) {
-    if (!NameExists(path)) {
+std::optional<std::vector<std::string>> ReadLines(const TSetFolder& set, const char* path) {
+    if (!NameExists(set, path)) {
         return std::nullopt;
     }
     TTextReader reader;
-    reader.Open(path);
+    reader.Open(set, path);
     std::vector<std::string> lines;
     while (!reader.AtEnd()) {
         lines.push_back(reader.ReadLine());
@@ -153,8 +154,9 @@ std::optional<std::vector<std::string>> ReadLines(const char* path) {
 }
 
 // The list and the summary against the files: what End would write now.
-void CheckListAndSummary(const std::vector<std::string>& existing, TSetCheck& check) {
-    const std::optional<std::vector<std::string>> list = ReadLines(kListName);
+void CheckListAndSummary(const TSetFolder& set, const std::vector<std::string>& existing,
+                         TSetCheck& check) {
+    const std::optional<std::vector<std::string>> list = ReadLines(set, kListName);
     if (!list) {
         if (!existing.empty()) {
             check.listProblems.push_back({.kind = TKind::ListMissing});
@@ -163,7 +165,7 @@ void CheckListAndSummary(const std::vector<std::string>& existing, TSetCheck& ch
         const std::set<std::string> listed(list->begin(), list->end());
         const std::set<std::string> present(existing.begin(), existing.end());
         for (const std::string& name : *list) {
-            if (!present.contains(name) && !NameExists(name)) {
+            if (!present.contains(name) && !NameExists(set, name)) {
                 check.listProblems.push_back({.kind = TKind::ListNamesMissing, .detail = name});
             }
         }
@@ -173,7 +175,7 @@ void CheckListAndSummary(const std::vector<std::string>& existing, TSetCheck& ch
             }
         }
     }
-    const std::optional<std::vector<std::string>> summary = ReadLines(kSummaryName);
+    const std::optional<std::vector<std::string>> summary = ReadLines(set, kSummaryName);
     if (!summary) {
         if (!existing.empty()) {
             check.summaryProblems.push_back({.kind = TKind::SummaryMissing});
@@ -342,8 +344,8 @@ std::string DescribeCounts(const TSetCheck& check) {
            ", problémů: " + std::to_string(check.ProblemCount());
 }
 
-std::size_t CountFreeNames() {
-    TRegisterWalk walk(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
+std::size_t CountFreeNames(const TSetFolder& set) {
+    TRegisterWalk walk(set, TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
     std::size_t free = 0;
     while (walk.Next()) {
         free += CanHoldAQuestion(walk.Name()) && !walk.Exists() ? 1 : 0;
@@ -352,10 +354,10 @@ std::size_t CountFreeNames() {
     return free;
 }
 
-TSetCheck CheckQuestionSet(const TEntriesRead& entriesRead) {
+TSetCheck CheckQuestionSet(const TSetFolder& set, const TEntriesRead& entriesRead) {
     TSetCheck check;
     TBatchesOfEntries batches(entriesRead);
-    TRegisterWalk walk(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
+    TRegisterWalk walk(set, TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
     TTextReader reader;                 // one buffer for every question file
     std::vector<std::string> existing;  // what End would list
     bool fallbackNamed = false;
@@ -366,15 +368,15 @@ TSetCheck CheckQuestionSet(const TEntriesRead& entriesRead) {
         if (exists) {
             existing.push_back(walk.Name());
         }
-        check.entries.push_back(CheckLine(++line, walk.TakeName(), exists, reader));
+        check.entries.push_back(CheckLine(set, ++line, walk.TakeName(), exists, reader));
         batches.Add(check.entries.back());
     }
     walk.Close();
     batches.Finish();
 
-    if (!fallbackNamed && NameExists(kFallbackName)) {
+    if (!fallbackNamed && NameExists(set, kFallbackName)) {
         TEntryCheck waiting{.line = 0, .name = kFallbackName};
-        CheckFile(waiting, reader);
+        CheckFile(set, waiting, reader);
         waiting.problems.insert(waiting.problems.begin(), TProblem{.kind = TKind::Waiting});
         check.fallback = std::move(waiting);
     }
@@ -390,7 +392,7 @@ TSetCheck CheckQuestionSet(const TEntriesRead& entriesRead) {
     for (TEntryCheck* entry : all) {
         SettleState(*entry);
     }
-    CheckListAndSummary(existing, check);
+    CheckListAndSummary(set, existing, check);
     return check;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "QuestionFile.h"
+#include "SetFolder.h"
 
 namespace tarnel {
 
@@ -100,7 +101,7 @@ std::string DescribeCounts(const TSetCheck& check);
 
 // The register lines the check would call free: a name a question can be saved under that has
 // no file yet. Reads no question file. Throws TIoFailure when the register cannot be read.
-std::size_t CountFreeNames();
+std::size_t CountFreeNames(const TSetFolder& set);
 
 // Told of the register's entries as they are read, in register order and a batch at a time, so
 // that a window can show the first rows of a big set or a slow share long before the last file
@@ -108,8 +109,9 @@ std::size_t CountFreeNames();
 // file); the check returned at the end has everything.
 using TEntriesRead = std::function<void(std::vector<TEntryCheck> batch)>;
 
-// Checks the question set in the working folder. Throws TIoFailure when the register cannot be
-// read; a question file that cannot be read is a problem of its line.
-TSetCheck CheckQuestionSet(const TEntriesRead& entriesRead = {});
+// Checks the question set in the set's folder. Throws TIoFailure when the register cannot be
+// read; a question file that cannot be read is a problem of its line. Sets are checked one by
+// one or several at once, on any threads.
+TSetCheck CheckQuestionSet(const TSetFolder& set, const TEntriesRead& entriesRead = {});
 
 }  // namespace tarnel

@@ -22,9 +22,9 @@ std::string SummaryContents(std::size_t count, const TRegionalSettings& settings
            Utf8ToCp1250(stamp) + "\r\n";
 }
 
-void Synchronize(const TOnCounted& onCounted) {
-    TRegisterWalk walk(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
-    TSaveFile list(kListName, TSaveFile::TPlacement::Replace);
+void Synchronize(const TSetFolder& set, const TOnCounted& onCounted) {
+    TRegisterWalk walk(set, TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
+    TSaveFile list(set, kListName, TSaveFile::TPlacement::Replace);
     std::size_t count = 0;
     while (walk.Next()) {
         if (walk.Exists()) {
@@ -39,12 +39,12 @@ void Synchronize(const TOnCounted& onCounted) {
 
     const std::time_t now = std::time(nullptr);
     const std::tm moment = LocalTime(now);
-    TSaveFile summary(kSummaryName, TSaveFile::TPlacement::Replace);
+    TSaveFile summary(set, kSummaryName, TSaveFile::TPlacement::Replace);
     summary.Write(SummaryContents(count, CurrentRegionalSettings(), moment));
     summary.Commit();
 
     // The search for stale temporary files needs the folder listed anyway.
-    RemoveStaleTemporaryFiles(".", now, walk.FinishListing());
+    RemoveStaleTemporaryFiles(set, now, walk.FinishListing());
 }
 
 }  // namespace tarnel

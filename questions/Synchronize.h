@@ -8,6 +8,7 @@
 #include <string>
 
 #include "RegionalSettings.h"
+#include "SetFolder.h"
 
 namespace tarnel {
 
@@ -25,7 +26,7 @@ std::string SummaryContents(std::size_t count, const TRegionalSettings& settings
 // Lists every register line whose file exists, in register order, in "SO.Qdx"; hands the count
 // to `onCounted`; then writes "Po.Qdx", stamped with the current local time in the process's
 // regional settings. Each file replaces its old version only once it is complete. Last, clears
-// away the temporary files that killed editors left in the working folder.
-void Synchronize(const TOnCounted& onCounted);
+// away the temporary files that killed editors left in the set's folder.
+void Synchronize(const TSetFolder& set, const TOnCounted& onCounted);
 
 }  // namespace tarnel

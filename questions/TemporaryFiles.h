@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "SetFolder.h"
+
 namespace tarnel {
 
 class TFolderListing;
@@ -20,11 +22,11 @@ std::string TemporaryName();
 // True for a file name of exactly the temporary-name pattern.
 bool IsTemporaryName(std::string_view name);
 
-// Removes the regular files of the temporary-name pattern in `folder` whose last change lies
-// more than kStaleTemporaryAge before `now`. Younger ones may still be written by another
+// Removes the regular files of the temporary-name pattern in the set's folder whose last change
+// lies more than kStaleTemporaryAge before `now`. Younger ones may still be written by another
 // editor and stay; so does every other name. Returns how many it removed. A listing of the
 // folder made a moment ago saves listing it again: a file made since is young anyway.
-int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t now,
+int RemoveStaleTemporaryFiles(const TSetFolder& set, std::time_t now,
                               const TFolderListing* listing = nullptr);
 
 }  // namespace tarnel

@@ -28,9 +28,9 @@ const char* FindLineEnd(const char* begin, const char* end) {
 
 TTextReader::TTextReader() : m_buffer(new char[kBufferSize]) {}
 
-void TTextReader::Open(const std::string& path) {
+void TTextReader::Open(const TSetFolder& set, const std::string& path) {
     Close();
-    m_file = OpenForReading(path);
+    m_file = OpenForReading(set, path);
     // The first read, needed anyway, is what refuses a folder (EISDIR): a question set is read
     // file by file, and an fstat per file would cost as much as the read.
     try {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FileHandle.h"
+#include "SetFolder.h"
 
 namespace tarnel {
 
@@ -19,9 +20,8 @@ public:
     TTextReader(const TTextReader&) = delete;
     TTextReader& operator=(const TTextReader&) = delete;
 
-    // Opens the file at `path` (relative to the working folder), positioned at its first line.
-    // A folder cannot be opened.
-    void Open(const std::string& path);
+    // Opens the set's file at `path`, positioned at its first line. A folder cannot be opened.
+    void Open(const TSetFolder& set, const std::string& path);
     // The next line's text; empty at the end of the text.
     std::string ReadLine();
     // True when the next byte is Ctrl-Z or there is none.

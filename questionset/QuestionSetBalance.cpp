@@ -17,8 +17,8 @@ void TQuestionSetWindow::BalanceAnswers() {
     }
     StartWork(
         QStringLiteral("Počítám správné odpovědi…"), false,
-        [this](const TWorkControl&) -> TBackgroundWork::TShowResult {
-            const TSetCheck check = CheckQuestionSet();
+        [this, set = m_set](const TWorkControl&) -> TBackgroundWork::TShowResult {
+            const TSetCheck check = CheckQuestionSet(set);
             std::vector<TAnswerMove> moves = PlanAnswerBalance(check);
             const QString spread = QString::fromStdString(DescribeSpread(SpreadOf(check)));
             return [this, moves = std::move(moves), spread] {
@@ -50,15 +50,16 @@ void TQuestionSetWindow::BalanceAnswers() {
 void TQuestionSetWindow::BalanceAgreed(std::vector<TAnswerMove> moves) {
     StartWork(
         QStringLiteral("Přeuspořádávám odpovědi…"), false,
-        [this, moves = std::move(moves)](const TWorkControl&) -> TBackgroundWork::TShowResult {
-            TBalanceResult result = tarnel::BalanceAnswers(moves);
+        [this, set = m_set,
+         moves = std::move(moves)](const TWorkControl&) -> TBackgroundWork::TShowResult {
+            TBalanceResult result = tarnel::BalanceAnswers(set, moves);
             QStringList changed;
             for (const TAnswerMove& move : result.changedMeanwhile) {
                 changed << FromCp1250(move.name);
             }
-            return [this, reordered = std::move(result.moved), changed] {
+            return [this, set, reordered = std::move(result.moved), changed] {
                 if (!reordered.empty()) {
-                    KeepChange(new TAnswerBalance(reordered));
+                    KeepChange(new TAnswerBalance(set, reordered));
                 }
                 statusBar()->showMessage(QStringLiteral("Přeuspořádány odpovědi: %1")
                                              .arg(QString::fromStdString(CzechCount(

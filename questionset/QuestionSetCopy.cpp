@@ -9,7 +9,6 @@
 
 #include "CountText.h"
 #include "Cp1250Text.h"
-#include "FolderVisit.h"
 #include "OtherSetCopy.h"
 #include "QuestionSetDialog.h"
 #include "QuestionSetWindow.h"
@@ -51,11 +50,13 @@ void TQuestionSetWindow::CopySelectedTo(const QString& folder, bool move) {
     if (names.empty() || m_work.Running()) {
         return;
     }
-    StartVisit(
-        QStringLiteral("Čtu sadu %1…").arg(QDir::toNativeSeparators(folder)),
-        [this, folder, names, move](const TWorkControl&) -> TBackgroundWork::TShowResult {
-            std::vector<TQuestionToCopy> questions = ReadQuestionsToCopy(names);
-            const TOtherSetCheck check = CheckOtherSet(folder.toStdString(), questions);
+    StartWork(
+        QStringLiteral("Čtu sadu %1…").arg(QDir::toNativeSeparators(folder)), false,
+        [this, folder, names, move,
+         set = m_set](const TWorkControl&) -> TBackgroundWork::TShowResult {
+            std::vector<TQuestionToCopy> questions = ReadQuestionsToCopy(set, names);
+            const TOtherSetCheck check =
+                CheckOtherSet(set, TSetFolder(folder.toStdString()), questions);
             return [this, folder, questions = std::move(questions), check, move]() mutable {
                 CopyChecked(folder, std::move(questions), check, move);
             };
@@ -119,14 +120,16 @@ void TQuestionSetWindow::CopyChecked(const QString& folder, std::vector<TQuestio
         }
         return;
     }
-    StartVisit(
+    StartWork(
         move ? QStringLiteral("Přesouvám otázky do sady %1…").arg(shownFolder)
              : QStringLiteral("Kopíruji otázky do sady %1…").arg(shownFolder),
-        [this, folder, shownFolder, questions = std::move(questions),
-         move](const TWorkControl&) -> TBackgroundWork::TShowResult {
-            TOtherSetCopy copy = CopyToOtherSet(folder.toStdString(), questions, move);
-            return [this, folder, shownFolder, copy = std::move(copy), move] {
-                KeepChange(new TOtherSetCopyChange(folder.toStdString(), copy.copied, move));
+        false,
+        [this, folder, shownFolder, questions = std::move(questions), move,
+         set = m_set](const TWorkControl&) -> TBackgroundWork::TShowResult {
+            const TSetFolder other(folder.toStdString());
+            TOtherSetCopy copy = CopyToOtherSet(set, other, questions, move);
+            return [this, set, other, shownFolder, copy = std::move(copy), move] {
+                KeepChange(new TOtherSetCopyChange(set, other, copy.copied, move));
                 QStringList where;
                 for (const TCopiedQuestion& copied : copy.copied) {
                     where << QStringLiteral("%1 → %2").arg(FromCp1250(copied.name),
@@ -164,26 +167,15 @@ void TQuestionSetWindow::EnlargeOtherSet(const QString& folder, std::size_t miss
     if (!given) {
         return;
     }
-    StartVisit(
-        QStringLiteral("Rozšiřuji rejstřík sady %1…").arg(QDir::toNativeSeparators(folder)),
+    StartWork(
+        QStringLiteral("Rozšiřuji rejstřík sady %1…").arg(QDir::toNativeSeparators(folder)), false,
         [this, folder, count, move](const TWorkControl&) -> TBackgroundWork::TShowResult {
-            {
-                const TFolderVisit visit(folder.toStdString());
-                tarnel::EnlargeRegister(static_cast<std::size_t>(count));
-            }
+            tarnel::EnlargeRegister(TSetFolder(folder.toStdString()),
+                                    static_cast<std::size_t>(count));
             // Then the same questions once more, which are still selected.
             return [this, folder, move] { CopySelectedTo(folder, move); };
         },
         QStringLiteral("Rejstřík nelze rozšířit"));
-}
-
-void TQuestionSetWindow::StartVisit(const QString& progress, TBackgroundWork::TJob job,
-                                    const QString& whatFailed) {
-    // The work enters the other set's folder, which is the process's working folder meanwhile:
-    // no reading of this set may run then.
-    m_reader.Stop();
-    m_visiting = true;
-    StartWork(progress, false, std::move(job), whatFailed);
 }
 
 }  // namespace tarnel

@@ -38,7 +38,7 @@ void TQuestionSetWindow::EditSelected() {
     const QString shown = selected->shown;
     TQuestionToCorrect read;
     try {
-        read = ReadQuestionToCorrect(name);
+        read = ReadQuestionToCorrect(m_set, name);
     } catch (const TIoFailure& failure) {
         ShowFailure(shown, failure);
         return;
@@ -56,8 +56,8 @@ void TQuestionSetWindow::EditSelected() {
     while (dialog.exec() == QDialog::Accepted) {
         try {
             const TQuestion corrected = dialog.Question();
-            CorrectQuestion(name, read.bytes, corrected);
-            KeepChange(new TCorrection(name, read.bytes, QuestionFileContents(corrected)));
+            CorrectQuestion(m_set, name, read.bytes, corrected);
+            KeepChange(new TCorrection(m_set, name, read.bytes, QuestionFileContents(corrected)));
             break;
         } catch (const TChangedOnDisk&) {
             const auto answer = QMessageBox::warning(
@@ -68,7 +68,7 @@ void TQuestionSetWindow::EditSelected() {
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
             if (answer == QMessageBox::Yes) {
                 try {
-                    read = ReadQuestionToCorrect(name);
+                    read = ReadQuestionToCorrect(m_set, name);
                     dialog.SetQuestion(read.question);
                 } catch (const TIoFailure& failure) {
                     ShowFailure(shown, failure);
@@ -124,24 +124,25 @@ void TQuestionSetWindow::RemoveSelected() {
     }
     StartWork(
         QStringLiteral("Přesouvám do koše…"), false,
-        [this, files](const TWorkControl&) -> TBackgroundWork::TShowResult {
+        [this, files, set = m_set](const TWorkControl&) -> TBackgroundWork::TShowResult {
             std::vector<TRemoval::TTrashed> trashed;
             std::vector<TSelectedFile> untrashable;
             for (const TSelectedFile& file : files) {
                 const std::string path = PathOfName(file.name);
-                std::string bytes = ReadFileBytes(path);
-                if (std::optional<QString> where = MoveToTrash(QString::fromStdString(path))) {
+                std::string bytes = ReadFileBytes(set, path);
+                if (std::optional<QString> where =
+                        MoveToTrash(QString::fromStdString(set.PathOf(path)))) {
                     trashed.push_back({file.name, std::move(bytes), *where});
                 } else {
                     untrashable.push_back(file);
                 }
             }
             if (!trashed.empty()) {
-                Synchronize([](std::size_t) {});
+                Synchronize(set, [](std::size_t) {});
             }
-            return [this, trashed = std::move(trashed), untrashable = std::move(untrashable)] {
+            return [this, set, trashed = std::move(trashed), untrashable = std::move(untrashable)] {
                 if (!trashed.empty()) {
-                    KeepChange(new TRemoval(trashed));
+                    KeepChange(new TRemoval(set, trashed));
                     statusBar()->showMessage(
                         QStringLiteral("Do koše: %1")
                             .arg(CountText(trashed.size(), "otázka", "otázky", "otázek")));
@@ -169,11 +170,11 @@ void TQuestionSetWindow::DeleteForGood(const std::vector<TSelectedFile>& files) 
     }
     StartWork(
         QStringLiteral("Mažu otázky…"), false,
-        [files](const TWorkControl&) -> TBackgroundWork::TShowResult {
+        [files, set = m_set](const TWorkControl&) -> TBackgroundWork::TShowResult {
             for (const TSelectedFile& file : files) {
-                RemoveQuestionFile(file.name);
+                RemoveQuestionFile(set, file.name);
             }
-            Synchronize([](std::size_t) {});
+            Synchronize(set, [](std::size_t) {});
             return nullptr;
         },
         QStringLiteral("Otázku nelze smazat"));
@@ -185,9 +186,9 @@ void TQuestionSetWindow::MoveWaitingQuestion() {
     }
     StartWork(
         QStringLiteral("Přesouvám čekající otázku…"), false,
-        [this](const TWorkControl&) -> TBackgroundWork::TShowResult {
-            std::string bytes = ReadFileBytes(kFallbackName);
-            const std::optional<std::string> name = tarnel::MoveWaitingQuestion();
+        [this, set = m_set](const TWorkControl&) -> TBackgroundWork::TShowResult {
+            std::string bytes = ReadFileBytes(set, kFallbackName);
+            const std::optional<std::string> name = tarnel::MoveWaitingQuestion(set);
             if (!name) {
                 return [this] {
                     const auto answer = QMessageBox::question(
@@ -200,9 +201,9 @@ void TQuestionSetWindow::MoveWaitingQuestion() {
                     }
                 };
             }
-            Synchronize([](std::size_t) {});
-            return [this, name = *name, bytes = std::move(bytes)] {
-                KeepChange(new TWaitingMove(name, bytes));
+            Synchronize(set, [](std::size_t) {});
+            return [this, set, name = *name, bytes = std::move(bytes)] {
+                KeepChange(new TWaitingMove(set, name, bytes));
                 statusBar()->showMessage(
                     QStringLiteral("Otázka z ~CREATOR.QDX je teď v %1.").arg(FromCp1250(name)));
             };
@@ -223,9 +224,9 @@ void TQuestionSetWindow::EnlargeRegister() {
     }
     StartWork(
         QStringLiteral("Rozšiřuji rejstřík…"), false,
-        [this, count](const TWorkControl&) -> TBackgroundWork::TShowResult {
+        [this, count, set = m_set](const TWorkControl&) -> TBackgroundWork::TShowResult {
             const TEnlargement enlargement =
-                tarnel::EnlargeRegister(static_cast<std::size_t>(count));
+                tarnel::EnlargeRegister(set, static_cast<std::size_t>(count));
             return [this, added = enlargement.added.size()] {
                 statusBar()->showMessage(QStringLiteral("Přidáno jmen: %1").arg(added));
             };
@@ -239,9 +240,9 @@ void TQuestionSetWindow::SynchronizeNow() {
     }
     StartWork(
         QStringLiteral("Zapisuji seznam pro hru…"), false,
-        [this](const TWorkControl&) -> TBackgroundWork::TShowResult {
+        [this, set = m_set](const TWorkControl&) -> TBackgroundWork::TShowResult {
             std::size_t listed = 0;
-            Synchronize([&listed](std::size_t count) { listed = count; });
+            Synchronize(set, [&listed](std::size_t count) { listed = count; });
             return [this, listed] {
                 statusBar()->showMessage(QStringLiteral("Seznam pro hru zapsán: %1")
                                              .arg(CountText(listed, "otázka", "otázky", "otázek")));

@@ -82,13 +82,13 @@ void TQuestionSetWindow::ImportFrom(const QString& path) {
     }
     StartWork(
         QStringLiteral("Čtu %1…").arg(QDir::toNativeSeparators(path)), true,
-        [this, path,
-         format = *format](const TWorkControl& control) -> TBackgroundWork::TShowResult {
+        [this, path, format = *format,
+         set = m_set](const TWorkControl& control) -> TBackgroundWork::TShowResult {
             auto preview = std::make_shared<TImportPreview>();
             preview->incoming = ReadQuestions(format, ReadFileBytes(path.toStdString()), "unknown");
             // One reading of the set gives both its free names and its questions' texts.
             const TSetCheck check = CheckQuestionSet(
-                ReportReading(control, QStringLiteral("Hledám otázky, které sada už má…")));
+                set, ReportReading(control, QStringLiteral("Hledám otázky, které sada už má…")));
             preview->freeNames = CountsOf(check).free;
             preview->textsOfSet = TextsOfSet(check);
             return [this, path, preview] {
@@ -105,10 +105,10 @@ void TQuestionSetWindow::ImportFrom(const QString& path) {
 void TQuestionSetWindow::ImportAgreed(std::vector<TIncomingQuestion> questions) {
     StartWork(
         QStringLiteral("Importuji otázky…"), true,
-        [this, questions = std::move(questions)](
+        [this, set = m_set, questions = std::move(questions)](
             const TWorkControl& control) -> TBackgroundWork::TShowResult {
-            const std::vector<std::string> names =
-                tarnel::ImportQuestions(questions, [&control](std::size_t saved, std::size_t all) {
+            const std::vector<std::string> names = tarnel::ImportQuestions(
+                set, questions, [&control](std::size_t saved, std::size_t all) {
                     control.StopHere();
                     control.Report(
                         QStringLiteral("Importuji otázky… (%1 z %2)").arg(saved).arg(all));
@@ -117,12 +117,12 @@ void TQuestionSetWindow::ImportAgreed(std::vector<TIncomingQuestion> questions) 
             for (std::size_t i = 0; i < names.size(); ++i) {
                 saved.push_back({names[i], QuestionFileContents(questions[i].question)});
             }
-            return [this, saved = std::move(saved)] {
+            return [this, set, saved = std::move(saved)] {
                 statusBar()->showMessage(
                     QStringLiteral("Importováno otázek: %1 (%2 až %3)")
                         .arg(saved.size())
                         .arg(FromCp1250(saved.front().name), FromCp1250(saved.back().name)));
-                KeepChange(new TImport(saved));
+                KeepChange(new TImport(set, saved));
             };
         },
         QStringLiteral("Nic jsem nenaimportoval"));
@@ -175,15 +175,15 @@ void TQuestionSetWindow::ExportTo(const QString& path, const TPrintChoice& print
     // A printable test is titled as asked, or with the set's name: its folder's.
     TPrintDetails details;
     details.title =
-        (print.title.isEmpty() ? QDir::current().dirName() : print.title).toUtf8().toStdString();
+        (print.title.isEmpty() ? QDir(m_folder).dirName() : print.title).toUtf8().toStdString();
     details.variants = print.variants;
     details.seed = print.seed;
     StartWork(
         QStringLiteral("Exportuji otázky…"), true,
-        [this, path, format = *format,
-         details](const TWorkControl& control) -> TBackgroundWork::TShowResult {
+        [this, path, format = *format, details,
+         folder = m_set](const TWorkControl& control) -> TBackgroundWork::TShowResult {
             const TOutgoingSet set = GatherQuestions(
-                format, ReportReading(control, QStringLiteral("Exportuji otázky…")));
+                folder, format, ReportReading(control, QStringLiteral("Exportuji otázky…")));
             control.StopHere();
             WriteWholeFile(path.toStdString(), WriteExport(format, set.questions, details));
             return [this, path, format, set, details] {

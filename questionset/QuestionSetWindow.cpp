@@ -110,8 +110,11 @@ QString CountsText(const TSetCheck& check) {
 
 const QString kQuestionSetTitle = QStringLiteral("Sada otázek Tarnel");
 
-TQuestionSetWindow::TQuestionSetWindow(QWidget* parent)
-    : QMainWindow(parent), m_changes(new QUndoStack(this)), m_folder(QDir::currentPath()) {
+TQuestionSetWindow::TQuestionSetWindow(TSetFolder set, QWidget* parent)
+    : QMainWindow(parent),
+      m_changes(new QUndoStack(this)),
+      m_set(std::move(set)),
+      m_folder(QString::fromStdString(m_set.Path())) {
     setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") + QDir::toNativeSeparators(m_folder));
     CreateActions();
     CreateMenus();
@@ -415,12 +418,8 @@ bool TQuestionSetWindow::Loading() const {
 }
 
 void TQuestionSetWindow::Reload() {
-    // The set is read once the work has left the other set's folder.
-    if (m_visiting) {
-        return;
-    }
     statusBar()->showMessage(QStringLiteral("Čtu sadu otázek…"));
-    m_reader.Read();
+    m_reader.Read(m_set);
 }
 
 void TQuestionSetWindow::ShowFoundCount() {
@@ -558,7 +557,6 @@ void TQuestionSetWindow::WorkStarted(const QString& progress, bool canStop) {
 void TQuestionSetWindow::WorkFinished() {
     // A result may have started the next step already.
     if (!m_work.Running()) {
-        m_visiting = false;
         m_busy->hide();
         m_stopWork->hide();
         if (m_closeOnceIdle) {
@@ -591,19 +589,16 @@ void TQuestionSetWindow::StepThroughChanges(bool back) {
     auto* change = static_cast<TSetChange*>(const_cast<QUndoCommand*>(
         m_changes->command(back ? m_changes->index() - 1 : m_changes->index())));
     const QString text = change->text();
-    if (change->VisitsAnotherSet()) {
-        m_reader.Stop();
-        m_visiting = true;
-    }
     // The stack follows once the files did: its own undo and redo only move its index, or
     // drop a change that was refused.
     const auto step = [this, back] { back ? m_changes->undo() : m_changes->redo(); };
     m_work.Start((back ? QStringLiteral("Vracím: %1…") : QStringLiteral("Znovu: %1…")).arg(text),
                  false,
-                 [this, change, back, step](const TWorkControl&) -> TBackgroundWork::TShowResult {
+                 [this, change, back, step,
+                  set = m_set](const TWorkControl&) -> TBackgroundWork::TShowResult {
                      back ? change->Revert() : change->Apply();
                      if (change->Synchronizes()) {
-                         Synchronize([](std::size_t) {});
+                         Synchronize(set, [](std::size_t) {});
                      }
                      return [this, back, step] {
                          step();
@@ -652,18 +647,22 @@ void TQuestionSetWindow::OpenAnotherSet() {
     if (!folder) {
         return;
     }
-    // A reading of the old set stops; what it still reads is never shown.
-    m_reader.Stop();
-    if (!QDir::setCurrent(*folder)) {
+    std::optional<TSetFolder> opened;
+    try {
+        opened.emplace(folder->toStdString());
+    } catch (const TIoFailure&) {
         const QString native = QDir::toNativeSeparators(*folder);
         ShowFailure(QStringLiteral("Do složky %1 nelze vstoupit: %2.")
                         .arg(native, QString::fromStdString(
                                          WhyFolderCannotBeEntered(native.toStdString()))));
         return;
     }
+    // A reading of the old set stops; what it still reads is never shown.
+    m_reader.Stop();
     // Changes of the old set cannot be taken back in the new one.
     m_changes->clear();
-    m_folder = QDir::currentPath();
+    m_set = std::move(*opened);
+    m_folder = QString::fromStdString(m_set.Path());
     RememberQuestionSet(folder->toStdString());
     setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") + QDir::toNativeSeparators(m_folder));
     Reload();

@@ -15,6 +15,7 @@
 #include "Interchange.h"
 #include "PrintTestDialog.h"
 #include "SetCheck.h"
+#include "SetFolder.h"
 #include "SetReader.h"
 
 class QAction;
@@ -44,8 +45,8 @@ class TQuestionTableModel;
 class TQuestionSetWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Shows the set in the working folder.
-    explicit TQuestionSetWindow(QWidget* parent = nullptr);
+    // Shows the set in `set`.
+    explicit TQuestionSetWindow(TSetFolder set, QWidget* parent = nullptr);
     ~TQuestionSetWindow() override;
 
     // Reads the set again, off the window's thread; the table follows once it is read.
@@ -154,8 +155,6 @@ private:
                      const TOtherSetCheck& check, bool move);
     // Adds names to the other set's register, then copies the selected questions again.
     void EnlargeOtherSet(const QString& folder, std::size_t missing, bool move);
-    // Starts work that enters another set's folder.
-    void StartVisit(const QString& progress, TBackgroundWork::TJob job, const QString& whatFailed);
     void UpdateButtons();
     // The interchange format of a file's extension; says so and gives nullopt for another one.
     std::optional<TFormat> FormatOfFile(const QString& path);
@@ -203,10 +202,9 @@ private:
     TBackgroundWork m_work;
     bool m_closeOnceIdle = false;
     QProcess* m_editor = nullptr;
-    // The set's folder, which stays the working folder but while work visits another set.
+    // The set the window shows, and its folder's path for the author.
+    TSetFolder m_set;
     QString m_folder;
-    // True while work is in another set's folder: nothing reads this set then.
-    bool m_visiting = false;
 };
 
 }  // namespace tarnel

@@ -5,7 +5,6 @@
 #include "Cp1250Text.h"
 #include "FileBytes.h"
 #include "FileNames.h"
-#include "FolderVisit.h"
 #include "QuestionCorrection.h"
 #include "Synchronize.h"
 #include "Trash.h"
@@ -42,19 +41,19 @@ void OnUnchanged(const std::string& name, TStep step) {
 // now, or a file cannot be written, the files already put back are removed again. `afterAll`
 // follows for each file once all are back.
 template <typename TFiles, typename TAfterAll>
-void PutBack(const TFiles& files, TAfterAll afterAll) {
+void PutBack(const TSetFolder& set, const TFiles& files, TAfterAll afterAll) {
     const auto refuse = [](const std::string& name) {
         throw TChangeRefused(QStringLiteral("jméno %1 má mezitím jiný soubor").arg(Shown(name)));
     };
     for (const auto& file : files) {
-        if (NameExists(file.name)) {
+        if (NameExists(set, file.name)) {
             refuse(file.name);
         }
     }
     std::size_t placed = 0;
     try {
         for (; placed < files.size(); ++placed) {
-            if (!PutQuestionBytes(files[placed].name, files[placed].bytes)) {
+            if (!PutQuestionBytes(set, files[placed].name, files[placed].bytes)) {
                 refuse(files[placed].name);
             }
         }
@@ -64,7 +63,7 @@ void PutBack(const TFiles& files, TAfterAll afterAll) {
         while (placed > 0) {
             const auto& file = files[--placed];
             try {
-                RemoveUnchangedQuestion(file.name, file.bytes);
+                RemoveUnchangedQuestion(set, file.name, file.bytes);
             } catch (...) {
                 stayed.prepend(Shown(file.name));
             }
@@ -80,11 +79,12 @@ void PutBack(const TFiles& files, TAfterAll afterAll) {
 // since, which are named in `changed`. Where one cannot be removed, the failure names those
 // removed before it as `how` says.
 template <typename TFiles>
-void RemoveEachUnchanged(const TFiles& files, QStringList& changed, const QString& how) {
+void RemoveEachUnchanged(const TSetFolder& set, const TFiles& files, QStringList& changed,
+                         const QString& how) {
     QStringList removed;
     for (const auto& file : files) {
         try {
-            RemoveUnchangedQuestion(file.name, file.bytes);
+            RemoveUnchangedQuestion(set, file.name, file.bytes);
             removed << Shown(file.name);
         } catch (const TChangedOnDisk&) {
             changed << Shown(file.name);
@@ -96,9 +96,9 @@ void RemoveEachUnchanged(const TFiles& files, QStringList& changed, const QStrin
 
 // Refuses unless every file still holds the bytes the change left in it.
 template <typename TFiles>
-void RefuseChanged(const TFiles& files) {
+void RefuseChanged(const TSetFolder& set, const TFiles& files) {
     for (const auto& file : files) {
-        if (ReadFileBytes(PathOfName(file.name)) != file.bytes) {
+        if (ReadFileBytes(set, PathOfName(file.name)) != file.bytes) {
             throw TChangeRefused(
                 QStringLiteral("soubor %1 se od té doby změnil").arg(Shown(file.name)));
         }
@@ -112,7 +112,7 @@ TChangeRefused::TChangeRefused(const QString& why) : std::runtime_error(why.toSt
 TChangeNotUndone::TChangeNotUndone(std::exception_ptr cause, const QString& left)
     : std::runtime_error(left.toStdString()), m_cause(std::move(cause)) {}
 
-TSetChange::TSetChange(const QString& text) {
+TSetChange::TSetChange(TSetFolder set, const QString& text) : m_set(std::move(set)) {
     setText(text);
 }
 
@@ -124,40 +124,41 @@ void TSetChange::redo() {
     setObsolete(m_refused);
 }
 
-TCorrection::TCorrection(std::string name, std::string before, std::string after)
-    : TSetChange(QStringLiteral("úprava otázky %1").arg(Shown(name))),
+TCorrection::TCorrection(TSetFolder set, std::string name, std::string before, std::string after)
+    : TSetChange(std::move(set), QStringLiteral("úprava otázky %1").arg(Shown(name))),
       m_name(std::move(name)),
       m_before(std::move(before)),
       m_after(std::move(after)) {}
 
 void TCorrection::Revert() {
-    OnUnchanged(m_name, [this] { ReplaceQuestionBytes(m_name, m_after, m_before); });
+    OnUnchanged(m_name, [this] { ReplaceQuestionBytes(Set(), m_name, m_after, m_before); });
 }
 
 void TCorrection::Apply() {
-    OnUnchanged(m_name, [this] { ReplaceQuestionBytes(m_name, m_before, m_after); });
+    OnUnchanged(m_name, [this] { ReplaceQuestionBytes(Set(), m_name, m_before, m_after); });
 }
 
-TRemoval::TRemoval(std::vector<TTrashed> removed)
-    : TSetChange(removed.size() == 1
+TRemoval::TRemoval(TSetFolder set, std::vector<TTrashed> removed)
+    : TSetChange(std::move(set),
+                 removed.size() == 1
                      ? QStringLiteral("odstranění otázky %1").arg(Shown(removed.front().name))
                      : QStringLiteral("odstranění %1 otázek").arg(removed.size())),
       m_removed(std::move(removed)) {}
 
 void TRemoval::Revert() {
     // Back in the set: the copy in the trash would only be found there twice.
-    PutBack(m_removed, [](const TTrashed& removed) { RemoveFromTrash(removed.trashed); });
+    PutBack(Set(), m_removed, [](const TTrashed& removed) { RemoveFromTrash(removed.trashed); });
 }
 
 // All or none: where one file cannot go to the trash, those already there come back.
 void TRemoval::Apply() {
-    RefuseChanged(m_removed);
+    RefuseChanged(Set(), m_removed);
     std::size_t moved = 0;
     try {
         for (; moved < m_removed.size(); ++moved) {
             TTrashed& removed = m_removed[moved];
             const std::optional<QString> trashed =
-                MoveToTrash(QString::fromStdString(PathOfName(removed.name)));
+                MoveToTrash(QString::fromStdString(Set().PathOf(PathOfName(removed.name))));
             if (!trashed) {
                 throw TChangeRefused(
                     QStringLiteral("soubor %1 nelze přesunout do koše").arg(Shown(removed.name)));
@@ -170,7 +171,7 @@ void TRemoval::Apply() {
         while (moved > 0) {
             const TTrashed& removed = m_removed[--moved];
             try {
-                if (!PutQuestionBytes(removed.name, removed.bytes)) {
+                if (!PutQuestionBytes(Set(), removed.name, removed.bytes)) {
                     stayed.prepend(Shown(removed.name));
                     continue;
                 }
@@ -185,37 +186,38 @@ void TRemoval::Apply() {
     }
 }
 
-TWaitingMove::TWaitingMove(std::string name, std::string bytes)
-    : TSetChange(QStringLiteral("přesun čekající otázky do %1").arg(Shown(name))),
+TWaitingMove::TWaitingMove(TSetFolder set, std::string name, std::string bytes)
+    : TSetChange(std::move(set), QStringLiteral("přesun čekající otázky do %1").arg(Shown(name))),
       m_name(std::move(name)),
       m_bytes(std::move(bytes)) {}
 
 void TWaitingMove::Revert() {
     OnUnchanged(m_name, [this] {
-        if (!ReturnWaitingQuestion(m_name, m_bytes)) {
+        if (!ReturnWaitingQuestion(Set(), m_name, m_bytes)) {
             throw TChangeRefused(QStringLiteral("v ~CREATOR.QDX mezitím čeká jiná otázka"));
         }
     });
 }
 
 void TWaitingMove::Apply() {
-    if (ReadFileBytes(kFallbackName) != m_bytes) {
+    if (ReadFileBytes(Set(), kFallbackName) != m_bytes) {
         throw TChangeRefused(QStringLiteral("v ~CREATOR.QDX mezitím čeká jiná otázka"));
     }
-    const std::optional<std::string> name = MoveWaitingQuestion();
+    const std::optional<std::string> name = MoveWaitingQuestion(Set());
     if (!name) {
         throw TChangeRefused(QStringLiteral("rejstřík už nemá volné jméno"));
     }
     m_name = *name;
 }
 
-TImport::TImport(std::vector<TSaved> saved)
-    : TSetChange(QStringLiteral("import %1 otázek").arg(saved.size())), m_saved(std::move(saved)) {}
+TImport::TImport(TSetFolder set, std::vector<TSaved> saved)
+    : TSetChange(std::move(set), QStringLiteral("import %1 otázek").arg(saved.size())),
+      m_saved(std::move(saved)) {}
 
 void TImport::Revert() {
     QStringList changed;
     RemoveEachUnchanged(
-        m_saved, changed,
+        Set(), m_saved, changed,
         QStringLiteral("tyto otázky importu už jsem odstranil: %1; ostatní zůstaly v sadě"));
     if (!changed.isEmpty()) {
         throw TChangeRefused(
@@ -226,11 +228,11 @@ void TImport::Revert() {
 }
 
 void TImport::Apply() {
-    PutBack(m_saved, [](const TSaved&) {});
+    PutBack(Set(), m_saved, [](const TSaved&) {});
 }
 
-TAnswerBalance::TAnswerBalance(std::vector<TBalancedQuestion> reordered)
-    : TSetChange(QStringLiteral("vyrovnání správných odpovědí")),
+TAnswerBalance::TAnswerBalance(TSetFolder set, std::vector<TBalancedQuestion> reordered)
+    : TSetChange(std::move(set), QStringLiteral("vyrovnání správných odpovědí")),
       m_reordered(std::move(reordered)) {}
 
 void TAnswerBalance::Replace(std::string TBalancedQuestion::*from,
@@ -239,7 +241,7 @@ void TAnswerBalance::Replace(std::string TBalancedQuestion::*from,
     QStringList replaced;
     for (const TBalancedQuestion& file : m_reordered) {
         try {
-            ReplaceQuestionBytes(file.move.name, file.*from, file.*to);
+            ReplaceQuestionBytes(Set(), file.move.name, file.*from, file.*to);
             replaced << Shown(file.move.name);
         } catch (const TChangedOnDisk&) {
             changed << Shown(file.move.name);
@@ -275,10 +277,10 @@ QString CopyText(std::size_t count, bool move) {
 
 }  // namespace
 
-TOtherSetCopyChange::TOtherSetCopyChange(std::string folder, std::vector<TCopiedQuestion> copied,
-                                         bool move)
-    : TSetChange(CopyText(copied.size(), move)),
-      m_folder(std::move(folder)),
+TOtherSetCopyChange::TOtherSetCopyChange(TSetFolder set, TSetFolder other,
+                                         std::vector<TCopiedQuestion> copied, bool move)
+    : TSetChange(std::move(set), CopyText(copied.size(), move)),
+      m_other(std::move(other)),
       m_copied(std::move(copied)),
       m_move(move) {}
 
@@ -306,18 +308,14 @@ std::vector<TQuestionToCopy> TOtherSetCopyChange::Removed() const {
 void TOtherSetCopyChange::Revert() {
     const std::vector<TQuestionToCopy> removed = Removed();
     for (const TQuestionToCopy& original : removed) {
-        if (NameExists(original.name)) {
+        if (NameExists(Set(), original.name)) {
             throw TChangeRefused(
                 QStringLiteral("jméno %1 má mezitím jiný soubor").arg(Shown(original.name)));
         }
     }
     const std::vector<TQuestionToCopy> copies = Copies();
-    {
-        const TFolderVisit visit(m_folder);
-        RefuseChanged(copies);
-    }
-    PutBack(removed, [](const TQuestionToCopy&) {});
-    const TFolderVisit visit(m_folder);
+    RefuseChanged(m_other, copies);
+    PutBack(Set(), removed, [](const TQuestionToCopy&) {});
     QStringList changed;
     const QString how = removed.empty() ? QStringLiteral(
                                               "z jiné sady už jsem odstranil kopie %1; ostatní "
@@ -325,8 +323,8 @@ void TOtherSetCopyChange::Revert() {
                                         : QStringLiteral(
                                               "otázky jsou zpět v této sadě; z jiné sady už jsem "
                                               "odstranil kopie %1, ostatní kopie v ní zůstaly");
-    RemoveEachUnchanged(copies, changed, how);
-    Synchronize([](std::size_t) {});
+    RemoveEachUnchanged(m_other, copies, changed, how);
+    Synchronize(m_other, [](std::size_t) {});
     if (!changed.isEmpty()) {
         throw TChangeRefused(
             QStringLiteral("otázky jsou zpět v této sadě; kopie %1 se od té doby změnily a "
@@ -337,14 +335,11 @@ void TOtherSetCopyChange::Revert() {
 
 void TOtherSetCopyChange::Apply() {
     const std::vector<TQuestionToCopy> removed = Removed();
-    RefuseChanged(removed);
-    {
-        const TFolderVisit visit(m_folder);
-        PutBack(Copies(), [](const TQuestionToCopy&) {});
-        Synchronize([](std::size_t) {});
-    }
+    RefuseChanged(Set(), removed);
+    PutBack(m_other, Copies(), [](const TQuestionToCopy&) {});
+    Synchronize(m_other, [](std::size_t) {});
     QStringList changed;
-    RemoveEachUnchanged(removed, changed,
+    RemoveEachUnchanged(Set(), removed, changed,
                         QStringLiteral("kopie jsou v jiné sadě; z této sady jsem odstranil jen "
                                        "%1, ostatní v ní zůstaly"));
     if (!changed.isEmpty()) {

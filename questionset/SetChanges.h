@@ -16,6 +16,7 @@
 
 #include "AnswerBalance.h"
 #include "OtherSetCopy.h"
+#include "SetFolder.h"
 
 namespace tarnel {
 
@@ -40,7 +41,8 @@ private:
 
 class TSetChange : public QUndoCommand {
 public:
-    explicit TSetChange(const QString& text);
+    // A change made to `set`.
+    TSetChange(TSetFolder set, const QString& text);
 
     // Takes the change back; throws TChangeRefused or TIoFailure, having changed nothing, or
     // TChangeNotUndone naming what it could not leave as it was.
@@ -50,23 +52,24 @@ public:
     // Whether the game's list and summary are written anew after the step, as after the
     // change itself.
     virtual bool Synchronizes() const { return true; }
-    // Whether the step enters another set's folder.
-    virtual bool VisitsAnotherSet() const { return false; }
-
     // The step failed: the stack drops the change at its next undo or redo.
     void Refuse() { m_refused = true; }
 
     void undo() override;
     void redo() override;
 
+protected:
+    const TSetFolder& Set() const { return m_set; }
+
 private:
+    TSetFolder m_set;
     bool m_refused = false;
 };
 
 // A question corrected in the correction dialog: its bytes before and after.
 class TCorrection : public TSetChange {
 public:
-    TCorrection(std::string name, std::string before, std::string after);
+    TCorrection(TSetFolder set, std::string name, std::string before, std::string after);
     void Revert() override;
     void Apply() override;
     bool Synchronizes() const override { return false; }
@@ -85,7 +88,7 @@ public:
         std::string bytes;
         QString trashed;  // where the trash keeps it
     };
-    explicit TRemoval(std::vector<TTrashed> removed);
+    TRemoval(TSetFolder set, std::vector<TTrashed> removed);
     void Revert() override;
     void Apply() override;
 
@@ -96,7 +99,7 @@ private:
 // The waiting question of "~CREATOR.QDX" saved under a register name.
 class TWaitingMove : public TSetChange {
 public:
-    TWaitingMove(std::string name, std::string bytes);
+    TWaitingMove(TSetFolder set, std::string name, std::string bytes);
     void Revert() override;
     void Apply() override;
 
@@ -112,7 +115,7 @@ public:
         std::string name;
         std::string bytes;
     };
-    explicit TImport(std::vector<TSaved> saved);
+    TImport(TSetFolder set, std::vector<TSaved> saved);
     void Revert() override;
     void Apply() override;
 
@@ -124,7 +127,7 @@ private:
 // before and after.
 class TAnswerBalance : public TSetChange {
 public:
-    explicit TAnswerBalance(std::vector<TBalancedQuestion> reordered);
+    TAnswerBalance(TSetFolder set, std::vector<TBalancedQuestion> reordered);
     void Revert() override;
     void Apply() override;
 
@@ -141,12 +144,12 @@ private:
 // from this one.
 class TOtherSetCopyChange : public TSetChange {
 public:
-    // `folder` is the other set's (UTF-8).
-    TOtherSetCopyChange(std::string folder, std::vector<TCopiedQuestion> copied, bool move);
+    // `other` is the set the copies went to.
+    TOtherSetCopyChange(TSetFolder set, TSetFolder other, std::vector<TCopiedQuestion> copied,
+                        bool move);
     void Revert() override;
     void Apply() override;
     bool Synchronizes() const override { return m_move; }
-    bool VisitsAnotherSet() const override { return true; }
 
 private:
     // The copies as files of the other set, under their names there.
@@ -154,7 +157,7 @@ private:
     // The originals the move removed from this set.
     std::vector<TQuestionToCopy> Removed() const;
 
-    std::string m_folder;
+    TSetFolder m_other;
     std::vector<TCopiedQuestion> m_copied;
     bool m_move;
 };

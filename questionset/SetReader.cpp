@@ -39,10 +39,10 @@ void FindTypos(TSetReading& reading) {
     }
 }
 
-TSetReading ReadSet(const TEntriesRead& entriesRead) {
+TSetReading ReadSet(const TSetFolder& set, const TEntriesRead& entriesRead) {
     TSetReading reading;
     try {
-        reading.check = CheckQuestionSet(entriesRead);
+        reading.check = CheckQuestionSet(set, entriesRead);
         FindTypos(reading);
     } catch (const TIoFailure& failure) {
         reading.failure = QString::fromStdString(failure.Message());
@@ -70,14 +70,14 @@ int TSetReader::ReadingsUnderWay() {
     return readingsUnderWay.load();
 }
 
-void TSetReader::Read() {
+void TSetReader::Read(const TSetFolder& set) {
     const quint64 reading = ++m_shared->newest;
     m_running = true;
     ++readingsUnderWay;
     // The results come back through the application object, which outlives every reader.
-    (void)QtConcurrent::run(&FileThreads(), [shared = m_shared, reading] {
+    (void)QtConcurrent::run(&FileThreads(), [shared = m_shared, reading, set] {
         std::size_t first = 0;
-        TSetReading result = ReadSet([&](std::vector<TEntryCheck> rows) {
+        TSetReading result = ReadSet(set, [&](std::vector<TEntryCheck> rows) {
             if (shared->newest.load() != reading) {
                 throw TWorkStopped();
             }

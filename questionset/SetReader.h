@@ -1,4 +1,4 @@
-// Reading the question set in the working folder off the window's thread: the rows as they are
+// Reading a question set off the window's thread: the rows as they are
 // read, then the whole check with each question's possible typos. A newer reading replaces the one
 // under way, which stops at its next batch of rows; only the newest reading's rows are handed on.
 // Nobody waits for a reading: a share that stopped answering holds up no window.
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SetCheck.h"
+#include "SetFolder.h"
 
 namespace tarnel {
 
@@ -31,7 +32,7 @@ public:
     ~TSetReader() override;
 
     // Reads the set now; a reading under way stops.
-    void Read();
+    void Read(const TSetFolder& set);
     // True until the newest reading has ended.
     bool Running() const { return m_running; }
     // Stops the reading under way; nothing more of it is handed on.

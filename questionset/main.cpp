@@ -15,8 +15,10 @@
 #include "CzechTranslation.h"
 #include "EditorStart.h"
 #include "FileRegister.h"
+#include "IoFailure.h"
 #include "QuestionSetDialog.h"
 #include "QuestionSetWindow.h"
+#include "SetFolder.h"
 #include "SetReader.h"
 
 int main(int argc, char* argv[]) {
@@ -48,7 +50,10 @@ int main(int argc, char* argv[]) {
             folder = *chosen;
         }
     }
-    if (!QDir::setCurrent(folder)) {
+    std::optional<tarnel::TSetFolder> set;
+    try {
+        set.emplace(folder.toStdString());
+    } catch (const tarnel::TIoFailure&) {
         const QString why = QString::fromStdString(
             tarnel::WhyFolderCannotBeEntered(QDir::toNativeSeparators(folder).toStdString()));
         const QString message = QStringLiteral("Složku %1 nelze otevřít: %2.")
@@ -57,10 +62,10 @@ int main(int argc, char* argv[]) {
         QMessageBox::critical(nullptr, QStringLiteral("Sada otázek Tarnel"), message);
         return 1;
     }
-    tarnel::RememberQuestionSet(QDir::currentPath().toStdString());
+    tarnel::RememberQuestionSet(set->Path());
     int status = 0;
     {
-        tarnel::TQuestionSetWindow window;
+        tarnel::TQuestionSetWindow window(*set);
         window.show();
         status = QApplication::exec();
     }

@@ -30,17 +30,16 @@ void PrintProblems(const std::string& name, const std::vector<tarnel::TProblem>&
     }
 }
 
-// The set in the working folder, checked; a TUsageError when it has no register or the register
-// cannot be read.
-tarnel::TSetCheck CheckedSet(const std::string& folder) {
-    if (!tarnel::NameExists(tarnel::kRegisterName)) {
+// The set, checked; a TUsageError when it has no register or the register cannot be read.
+tarnel::TSetCheck CheckedSet(const tarnel::TSetFolder& set, const std::string& folder) {
+    if (!tarnel::NameExists(set, tarnel::kRegisterName)) {
         throw TUsageError{"ve složce " + Quoted(folder) +
                           " není rejstřík FileList.Qdx (vytvoří ho tarnel-register --add 100)"};
     }
     try {
-        return tarnel::CheckQuestionSet();
+        return tarnel::CheckQuestionSet(set);
     } catch (const tarnel::TIoFailure& failure) {
-        throw TUsageError{"rejstřík " + Quoted(RegisterPath()) +
+        throw TUsageError{"rejstřík " + Quoted(RegisterPath(set)) +
                           " nelze přečíst: " + failure.Message()};
     }
 }
@@ -112,8 +111,8 @@ std::string Letter(int number) {
 
 }  // namespace
 
-int CheckSet(const std::string& folder, bool spelling) {
-    const tarnel::TSetCheck check = CheckedSet(folder);
+int CheckSet(const tarnel::TSetFolder& set, const std::string& folder, bool spelling) {
+    const tarnel::TSetCheck check = CheckedSet(set, folder);
     for (const tarnel::TEntryCheck& entry : check.entries) {
         PrintProblems(Shown(entry.name), entry.problems);
     }
@@ -130,8 +129,8 @@ int CheckSet(const std::string& folder, bool spelling) {
     return check.ProblemCount() == 0 ? 0 : kProblemsFound;
 }
 
-int BalanceAnswers(const std::string& folder) {
-    const tarnel::TSetCheck check = CheckedSet(folder);
+int BalanceAnswers(const tarnel::TSetFolder& set, const std::string& folder) {
+    const tarnel::TSetCheck check = CheckedSet(set, folder);
     const std::vector<tarnel::TAnswerMove> moves = tarnel::PlanAnswerBalance(check);
     if (moves.empty()) {
         std::cout << "Správné odpovědi jsou rozložené rovnoměrně, není co měnit.\n";
@@ -140,7 +139,7 @@ int BalanceAnswers(const std::string& folder) {
     }
     tarnel::TBalanceResult result;
     try {
-        result = tarnel::BalanceAnswers(moves);
+        result = tarnel::BalanceAnswers(set, moves);
     } catch (const tarnel::TIoFailure& failure) {
         throw TUsageError{"přeuspořádání se zastavilo: " + failure.Message() +
                           "; otázky přeuspořádané před tím zůstávají"};
@@ -154,7 +153,7 @@ int BalanceAnswers(const std::string& folder) {
                   << ": soubor se mezitím změnil, nechávám ho, jak je\n";
     }
     std::cout << "Přeuspořádáno otázek: " << result.moved.size() << '\n';
-    PrintSpread(tarnel::SpreadOf(tarnel::CheckQuestionSet()));
+    PrintSpread(tarnel::SpreadOf(tarnel::CheckQuestionSet(set)));
     return result.changedMeanwhile.empty() ? 0 : 1;
 }
 

@@ -7,7 +7,6 @@
 #include "FileRegister.h"
 #include "IoFailure.h"
 #include "System.h"
-#include "WorkingFolder.h"
 
 namespace register_tool {
 
@@ -20,42 +19,37 @@ std::string Quoted(std::string_view text) {
     return "„" + std::string(text) + "“";
 }
 
-std::string RegisterPath() {
-    const std::string folder = tarnel::TWorkingFolder().Path();
-    return Utf8OfPath(PathOfUtf8(folder.empty() ? "." : folder) / tarnel::kRegisterName);
+std::string RegisterPath(const tarnel::TSetFolder& set) {
+    return Utf8OfPath(PathOfUtf8(set.Path()) / tarnel::kRegisterName);
 }
 
 std::string Shown(const std::string& name) {
     return name.empty() ? "(prázdný řádek)" : tarnel::Cp1250ToUtf8(name);
 }
 
-std::string FromStartingFolder(const std::string& path, const std::string& start) {
-    return PathOfUtf8(path).is_absolute() ? path : Utf8OfPath(PathOfUtf8(start) / PathOfUtf8(path));
-}
-
-void EnterFolder(const std::string& folder, bool forWriting) {
-    switch (EnterSystemFolder(folder, forWriting)) {
-        case TFolderEntry::Entered:
-            return;
-        case TFolderEntry::Missing:
+tarnel::TSetFolder OpenSet(const std::string& folder, bool forWriting) {
+    switch (CheckSystemFolder(folder, forWriting)) {
+        case TFolderCheck::Usable:
+            break;
+        case TFolderCheck::Missing:
             throw TUsageError{"složka " + Quoted(folder) + " neexistuje"};
-        case TFolderEntry::NotEnterable:
+        case TFolderCheck::NotEnterable:
             throw TUsageError{"do složky " + Quoted(folder) + " nelze vstoupit"};
-        case TFolderEntry::TooLong:
-            throw TUsageError{"do složky " + Quoted(folder) +
-                              " nelze vstoupit: Windows pracuje jen ve složkách s cestou nejvýš "
-                              "258 znaků, dokud správce nezapne dlouhé cesty (zásada "
-                              "LongPathsEnabled)"};
-        case TFolderEntry::NotWritable:
+        case TFolderCheck::NotWritable:
             throw TUsageError{"do složky " + Quoted(folder) + " nelze zapisovat"};
+    }
+    try {
+        return tarnel::TSetFolder(folder);
+    } catch (const tarnel::TIoFailure&) {
+        throw TUsageError{"do složky " + Quoted(folder) + " nelze vstoupit"};
     }
 }
 
-tarnel::TRegisterContents ReadRegister() {
+tarnel::TRegisterContents ReadSetRegister(const tarnel::TSetFolder& set) {
     try {
-        return tarnel::ReadRegister();
+        return tarnel::ReadRegister(set);
     } catch (const tarnel::TIoFailure& failure) {
-        throw TUsageError{"rejstřík " + Quoted(RegisterPath()) +
+        throw TUsageError{"rejstřík " + Quoted(RegisterPath(set)) +
                           " nelze přečíst: " + failure.Message()};
     }
 }

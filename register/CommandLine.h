@@ -1,5 +1,5 @@
 // What every command of tarnel-register shares: its failures, how it names files and paths,
-// and entering the set's folder.
+// and opening the set's folder.
 #pragma once
 
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "RegisterEnlargement.h"
+#include "SetFolder.h"
 #include "Utf8Paths.h"
 
 namespace register_tool {
@@ -32,19 +33,17 @@ std::string Quoted(std::string_view text);
 using tarnel::PathOfUtf8;
 using tarnel::Utf8OfPath;
 
-// The register of the working folder, as a full path for the author to find it.
-std::string RegisterPath();
+// The set's register, as a full path for the author to find it.
+std::string RegisterPath(const tarnel::TSetFolder& set);
 
 // A register name (Windows-1250) as the author reads it.
 std::string Shown(const std::string& name);
 
-// A path given before entering the set's folder, as the program sees it from there.
-std::string FromStartingFolder(const std::string& path, const std::string& start);
+// Opens the set in `folder` (as the author gave it); with `forWriting`, also makes sure files can
+// be made in it. A TUsageError says why it cannot.
+tarnel::TSetFolder OpenSet(const std::string& folder, bool forWriting);
 
-// Makes `folder` the working folder; a TUsageError says why it cannot.
-void EnterFolder(const std::string& folder, bool forWriting);
-
-// The register in the working folder; a TUsageError when it cannot be read.
-tarnel::TRegisterContents ReadRegister();
+// The set's register; a TUsageError when it cannot be read.
+tarnel::TRegisterContents ReadSetRegister(const tarnel::TSetFolder& set);
 
 }  // namespace register_tool

@@ -1,5 +1,5 @@
-// The commands of tarnel-register, each run in the set's folder once it is the working folder;
-// each returns the program's exit status or throws a TUsageError.
+// The commands of tarnel-register, each on the set it is given; each returns the program's exit
+// status or throws a TUsageError.
 #pragma once
 
 #include <cstddef>
@@ -9,17 +9,19 @@
 #include <vector>
 
 #include "Interchange.h"
+#include "SetFolder.h"
 
 namespace register_tool {
 
 // The register's names and free names (RegisterCommands.cpp).
-int ShowRegister(const std::string& folder);
-int AddNames(std::size_t count);
+// `folder` is the set's folder as the author gave it.
+int ShowRegister(const tarnel::TSetFolder& set, const std::string& folder);
+int AddNames(const tarnel::TSetFolder& set, std::size_t count);
 
 // The set's check, the spread of its right answers and, with `spelling`, the possible typos
 // (CheckCommands.cpp).
-int CheckSet(const std::string& folder, bool spelling);
-int BalanceAnswers(const std::string& folder);
+int CheckSet(const tarnel::TSetFolder& set, const std::string& folder, bool spelling);
+int BalanceAnswers(const tarnel::TSetFolder& set, const std::string& folder);
 
 // What an import leaves out, and why.
 struct TImportChoice {
@@ -29,8 +31,8 @@ struct TImportChoice {
 
 // Import and export (TransferCommands.cpp). `path` is read; `shown`, the path as the author gave
 // it, names the file's lines.
-int ImportFile(const std::string& path, const std::string& shown, tarnel::TFormat format,
-               const std::string& author, TImportChoice choice);
+int ImportFile(const tarnel::TSetFolder& set, const std::string& path, const std::string& shown,
+               tarnel::TFormat format, const std::string& author, TImportChoice choice);
 // A printed test's choices: its title (the set's folder's name without one), its groups and
 // their seed (one chosen without it).
 struct TPrintChoice {
@@ -38,11 +40,12 @@ struct TPrintChoice {
     std::size_t variants = 1;
     std::optional<std::uint32_t> seed;
 };
-int ExportFile(const std::string& path, tarnel::TFormat format, const TPrintChoice& print);
+int ExportFile(const tarnel::TSetFolder& set, const std::string& path, tarnel::TFormat format,
+               const TPrintChoice& print);
 
-// Copies or moves the question files (register names, UTF-8) of this set to the set in
-// `otherFolder`, `shown` as the author gave it (OtherSetCommands.cpp).
-int CopyToOtherSet(const std::string& otherFolder, const std::string& shown,
+// Copies or moves the question files (register names, UTF-8) of `set` to the set in
+// `otherFolder`, as the author gave it (OtherSetCommands.cpp).
+int CopyToOtherSet(const tarnel::TSetFolder& set, const std::string& otherFolder,
                    const std::vector<std::string>& names, bool move, bool withDuplicates);
 // The folder of the files given (UTF-8 paths), which must be one; a TUsageError otherwise.
 std::string SetOfFiles(const std::vector<std::string>& files);

@@ -1,6 +1,7 @@
 // tarnel-register's copy and move of questions to another set.
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 #include "CommandLine.h"
 #include "Commands.h"
@@ -15,8 +16,9 @@ namespace register_tool {
 namespace {
 
 // The register names of the files, each one the register holds and that has a file.
-std::vector<std::string> NamesOnRegister(const std::vector<std::string>& files) {
-    const tarnel::TRegisterContents contents = ReadRegister();
+std::vector<std::string> NamesOnRegister(const tarnel::TSetFolder& set,
+                                         const std::vector<std::string>& files) {
+    const tarnel::TRegisterContents contents = ReadSetRegister(set);
     if (!contents.exists) {
         throw TUsageError{"ve složce není rejstřík FileList.Qdx"};
     }
@@ -26,7 +28,7 @@ std::vector<std::string> NamesOnRegister(const std::vector<std::string>& files) 
         if (std::ranges::find(contents.names, name) == contents.names.end()) {
             throw TUsageError{"rejstřík nemá jméno " + Quoted(file)};
         }
-        if (!tarnel::NameExists(name)) {
+        if (!tarnel::NameExists(set, name)) {
             throw TUsageError{"jméno " + Quoted(file) + " nemá soubor s otázkou"};
         }
         names.push_back(name);
@@ -58,14 +60,16 @@ std::vector<std::string> NamesOfFiles(const std::vector<std::string>& files) {
     return names;
 }
 
-int CopyToOtherSet(const std::string& otherFolder, const std::string& shown,
+int CopyToOtherSet(const tarnel::TSetFolder& set, const std::string& shown,
                    const std::vector<std::string>& files, bool move, bool withDuplicates) {
     const char* const done = move ? "nic jsem nepřesunul: " : "nic jsem nezkopíroval: ";
     std::vector<tarnel::TQuestionToCopy> questions =
-        tarnel::ReadQuestionsToCopy(NamesOnRegister(files));
+        tarnel::ReadQuestionsToCopy(set, NamesOnRegister(set, files));
+    std::optional<tarnel::TSetFolder> other;
     tarnel::TOtherSetCheck check;
     try {
-        check = tarnel::CheckOtherSet(otherFolder, questions);
+        other.emplace(shown);
+        check = tarnel::CheckOtherSet(set, *other, questions);
     } catch (const tarnel::TSameSet&) {
         throw TUsageError{done + std::string("sada ") + Quoted(shown) + " je tatáž jako tato"};
     } catch (const tarnel::TIoFailure& failure) {
@@ -95,7 +99,7 @@ int CopyToOtherSet(const std::string& otherFolder, const std::string& shown,
     }
     tarnel::TOtherSetCopy copy;
     try {
-        copy = tarnel::CopyToOtherSet(otherFolder, questions, move);
+        copy = tarnel::CopyToOtherSet(set, *other, questions, move);
     } catch (const tarnel::TTooFewNames& tooFew) {
         return Fail(done + std::string("jiní mezitím zabrali volná jména, zbylo jich ") +
                     std::to_string(tooFew.free) + " pro " + std::to_string(tooFew.needed) +

@@ -12,21 +12,21 @@
 
 namespace register_tool {
 
-int ShowRegister(const std::string& folder) {
-    const tarnel::TRegisterContents contents = ReadRegister();
+int ShowRegister(const tarnel::TSetFolder& set, const std::string& folder) {
+    const tarnel::TRegisterContents contents = ReadSetRegister(set);
     if (!contents.exists) {
         return Fail("ve složce " + Quoted(folder) +
                     " není rejstřík FileList.Qdx (vytvoří ho tarnel-register --add 100)");
     }
     // Counted as End counts: a long register is answered from one listing of the folder.
     tarnel::TExistenceTest existence(
-        tarnel::TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
+        set, tarnel::TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
     std::size_t withQuestion = 0;
     for (const std::string& name : contents.names) {
         withQuestion += existence.Exists(name) ? 1 : 0;
     }
-    const std::optional<std::string> next = tarnel::FindFreeFileName();
-    std::cout << "Rejstřík: " << RegisterPath() << '\n'
+    const std::optional<std::string> next = tarnel::FindFreeFileName(set);
+    std::cout << "Rejstřík: " << RegisterPath(set) << '\n'
               << "Jmen: " << contents.names.size() << '\n'
               << "S otázkou: " << withQuestion << '\n'
               << "Volných: " << contents.names.size() - withQuestion << '\n'
@@ -36,21 +36,21 @@ int ShowRegister(const std::string& folder) {
     return 0;
 }
 
-int AddNames(std::size_t count) {
+int AddNames(const tarnel::TSetFolder& set, std::size_t count) {
     tarnel::TEnlargement enlargement;
     try {
-        enlargement = tarnel::EnlargeRegister(count);
+        enlargement = tarnel::EnlargeRegister(set, count);
     } catch (const tarnel::TRegisterUnreadable& failure) {
-        throw TUsageError{"rejstřík " + Quoted(RegisterPath()) +
+        throw TUsageError{"rejstřík " + Quoted(RegisterPath(set)) +
                           " nelze přečíst: " + failure.Message()};
     } catch (const tarnel::TRegisterLocked& locked) {
         throw TUsageError{locked.what()};
     } catch (const tarnel::TIoFailure& failure) {
-        throw TUsageError{"rejstřík " + Quoted(RegisterPath()) +
+        throw TUsageError{"rejstřík " + Quoted(RegisterPath(set)) +
                           " nelze zapsat: " + failure.Message()};
     }
     const std::vector<std::string>& added = enlargement.added;
-    std::cout << "Rejstřík: " << RegisterPath() << '\n'
+    std::cout << "Rejstřík: " << RegisterPath(set) << '\n'
               << (enlargement.created ? "Vytvořen se jmény: " : "Přidáno jmen: ") << added.size()
               << " (" << Shown(added.front()) << " až " << Shown(added.back()) << ")\n";
     return 0;

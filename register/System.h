@@ -11,12 +11,10 @@ namespace register_tool {
 // UTF-8 the program prints.
 std::vector<std::string> Utf8Arguments(int argc, char* argv[]);
 
-// TooLong: Windows refused a working folder whose path is longer than it allows one without the
-// LongPathsEnabled policy.
-enum class TFolderEntry { Entered, Missing, NotEnterable, TooLong, NotWritable };
+enum class TFolderCheck { Usable, Missing, NotEnterable, NotWritable };
 
-// Makes `folder` (UTF-8) the working folder; with `forWriting`, also tells whether files can be
-// made in it.
-TFolderEntry EnterSystemFolder(const std::string& folder, bool forWriting);
+// Whether `folder` (UTF-8) is a folder whose files can be reached; with `forWriting`, also
+// whether files can be made in it.
+TFolderCheck CheckSystemFolder(const std::string& folder, bool forWriting);
 
 }  // namespace register_tool

@@ -11,18 +11,18 @@ std::vector<std::string> Utf8Arguments(int argc, char* argv[]) {
     return tarnel::ProgramArguments(argc, argv);
 }
 
-TFolderEntry EnterSystemFolder(const std::string& folder, bool forWriting) {
+TFolderCheck CheckSystemFolder(const std::string& folder, bool forWriting) {
     struct stat entry {};
     if (::stat(folder.c_str(), &entry) != 0 || !S_ISDIR(entry.st_mode)) {
-        return TFolderEntry::Missing;
+        return TFolderCheck::Missing;
     }
-    if (::chdir(folder.c_str()) != 0) {
-        return TFolderEntry::NotEnterable;
+    if (::access(folder.c_str(), X_OK) != 0) {
+        return TFolderCheck::NotEnterable;
     }
-    if (forWriting && ::access(".", W_OK | X_OK) != 0) {
-        return TFolderEntry::NotWritable;
+    if (forWriting && ::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return TFolderCheck::NotWritable;
     }
-    return TFolderEntry::Entered;
+    return TFolderCheck::Usable;
 }
 
 }  // namespace register_tool

@@ -1,6 +1,5 @@
 // tarnel-register on Windows: the arguments come as UTF-16 and are taken as UTF-8, the console
-// is told that the program writes UTF-8, and the folder is entered by its wide name, as a
-// command prompt in the game's folder does with FILELIST.EXE.
+// is told that the program writes UTF-8, and the set's folder is looked at by its wide name.
 #include <windows.h>
 
 #include <cstdio>
@@ -35,20 +34,17 @@ std::vector<std::string> Utf8Arguments(int argc, char* argv[]) {
     return tarnel::ProgramArguments(argc, argv);
 }
 
-// Windows tells what a user may do in a folder only by trying, so a read-only folder is found
-// out when the register is written, with nothing written either.
-TFolderEntry EnterSystemFolder(const std::string& folder, bool /*forWriting*/) {
+// Windows tells what a user may do in a folder only by trying, so a folder that cannot be
+// entered is found out when the set is opened, and a read-only one when the register is
+// written, with nothing written either. Paths of any length are taken (LongPaths.h): the set is
+// never the working folder, whose length Windows limits.
+TFolderCheck CheckSystemFolder(const std::string& folder, bool /*forWriting*/) {
     const std::wstring path = tarnel::WidePathOf(folder);
     const DWORD attributes = ::GetFileAttributesW(tarnel::LongPathOf(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        return TFolderEntry::Missing;
+        return TFolderCheck::Missing;
     }
-    if (!::SetCurrentDirectoryW(path.c_str())) {
-        return tarnel::FullPathLength(path) > tarnel::kLongestWorkingFolder
-                   ? TFolderEntry::TooLong
-                   : TFolderEntry::NotEnterable;
-    }
-    return TFolderEntry::Entered;
+    return TFolderCheck::Usable;
 }
 
 }  // namespace register_tool

@@ -50,8 +50,8 @@ TARNEL_GCC_BUG_105329_END
 
 }  // namespace
 
-int ImportFile(const std::string& path, const std::string& shown, tarnel::TFormat format,
-               const std::string& author, TImportChoice choice) {
+int ImportFile(const tarnel::TSetFolder& set, const std::string& path, const std::string& shown,
+               tarnel::TFormat format, const std::string& author, TImportChoice choice) {
     const tarnel::TIncoming incoming = tarnel::ReadQuestions(format, ReadWholeFile(path), author);
     for (const tarnel::TRefusal& refusal : incoming.refusals) {
         std::cerr << FileLine(shown, refusal.line) << ": " << refusal.reason << '\n';
@@ -62,14 +62,14 @@ int ImportFile(const std::string& path, const std::string& shown, tarnel::TForma
                     (incoming.questions.empty() ? std::string()
                                                 : "; ostatní naimportuje volba --skip-refused"));
     }
-    if (!tarnel::NameExists(tarnel::kRegisterName)) {
+    if (!tarnel::NameExists(set, tarnel::kRegisterName)) {
         return Fail("ve složce není rejstřík FileList.Qdx (vytvoří ho tarnel-register --add 100)");
     }
     // Questions the set or the file holds already are named; imported unless asked otherwise.
     std::vector<tarnel::TIncomingQuestion> questions;
     std::vector<bool> duplicate(incoming.questions.size(), false);
     for (const tarnel::TDuplicate& found : tarnel::FindDuplicates(
-             incoming.questions, tarnel::TextsOfSet(tarnel::CheckQuestionSet()))) {
+             incoming.questions, tarnel::TextsOfSet(tarnel::CheckQuestionSet(set)))) {
         duplicate[found.index] = true;
         std::cerr << FileLine(shown, incoming.questions[found.index].line) << ": "
                   << tarnel::DescribeDuplicate(found)
@@ -86,7 +86,7 @@ int ImportFile(const std::string& path, const std::string& shown, tarnel::TForma
     }
     std::vector<std::string> names;
     try {
-        names = tarnel::ImportQuestions(questions);
+        names = tarnel::ImportQuestions(set, questions);
     } catch (const tarnel::TImportNotUndone& notUndone) {
         std::string left;
         for (const std::string& name : notUndone.left) {
@@ -104,29 +104,34 @@ int ImportFile(const std::string& path, const std::string& shown, tarnel::TForma
     return 0;
 }
 
-int ExportFile(const std::string& path, tarnel::TFormat format, const TPrintChoice& print) {
-    if (!tarnel::NameExists(tarnel::kRegisterName)) {
+int ExportFile(const tarnel::TSetFolder& set, const std::string& path, tarnel::TFormat format,
+               const TPrintChoice& print) {
+    if (!tarnel::NameExists(set, tarnel::kRegisterName)) {
         return Fail("ve složce není rejstřík FileList.Qdx");
     }
-    const tarnel::TOutgoingSet set = tarnel::GatherQuestions(format);
-    for (const tarnel::TSkippedFile& skipped : set.skipped) {
+    const tarnel::TOutgoingSet outgoing = tarnel::GatherQuestions(set, format);
+    for (const tarnel::TSkippedFile& skipped : outgoing.skipped) {
         std::cerr << kProgram << ": vynechávám " << skipped.name << ": " << skipped.reason << '\n';
     }
     // A printable test is titled as the author asked, or with the set's name: its folder's.
     tarnel::TPrintDetails details;
-    details.title = print.title.value_or(Utf8OfPath(std::filesystem::current_path().filename()));
+    if (print.title) {
+        details.title = *print.title;
+    } else {
+        details.title = Utf8OfPath(PathOfUtf8(set.Path()).filename());
+    }
     details.variants = print.variants;
     // Without a seed, one is chosen; the key pages print it, so the groups can be printed again.
     details.seed = print.seed.value_or(tarnel::NewSeed());
     try {
-        tarnel::WriteWholeFile(path, tarnel::WriteExport(format, set.questions, details));
+        tarnel::WriteWholeFile(path, tarnel::WriteExport(format, outgoing.questions, details));
     } catch (const tarnel::TIoFailure& failure) {
         throw TUsageError{"soubor " + Quoted(path) + " nelze zapsat: " + failure.Message()};
     } catch (const std::exception& failure) {
         // A writer's own failure (a zip archive that cannot be made), in its words.
         throw TUsageError{"soubor " + Quoted(path) + " nelze zapsat: " + failure.what()};
     }
-    std::cout << "Exportováno otázek: " << set.questions.size() << " ("
+    std::cout << "Exportováno otázek: " << outgoing.questions.size() << " ("
               << tarnel::FormatName(format) << ", " << path << ")\n";
     if (print.variants > 1) {
         std::cout << "Skupin: " << print.variants << " (znovu je vytiskne --variants "

@@ -9,8 +9,8 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "IoFailure.h"
+#include "SetFolder.h"
 #include "System.h"
-#include "WorkingFolder.h"
 
 using namespace register_tool;
 
@@ -21,35 +21,32 @@ int main(int argc, char* argv[]) {
             std::cout << kUsage;
             return 0;
         }
-        const std::string start = tarnel::TWorkingFolder().Path();
         if (arguments.otherSet) {
             // The files' folder is the set they come from.
-            const std::string folder = SetOfFiles(arguments.files);
-            EnterFolder(folder, true);
-            return CopyToOtherSet(FromStartingFolder(*arguments.otherSet, start),
-                                  *arguments.otherSet, NamesOfFiles(arguments.files),
+            const tarnel::TSetFolder set = OpenSet(SetOfFiles(arguments.files), true);
+            return CopyToOtherSet(set, *arguments.otherSet, NamesOfFiles(arguments.files),
                                   arguments.move, arguments.withDuplicates);
         }
-        EnterFolder(arguments.folder, arguments.add.has_value() || arguments.import.has_value() ||
+        const tarnel::TSetFolder set =
+            OpenSet(arguments.folder, arguments.add.has_value() || arguments.import.has_value() ||
                                           arguments.balanceAnswers);
         if (arguments.check) {
-            return CheckSet(arguments.folder, arguments.spelling);
+            return CheckSet(set, arguments.folder, arguments.spelling);
         }
         if (arguments.balanceAnswers) {
-            return BalanceAnswers(arguments.folder);
+            return BalanceAnswers(set, arguments.folder);
         }
         if (arguments.import) {
             return ImportFile(
-                FromStartingFolder(*arguments.import, start), *arguments.import, *arguments.format,
-                arguments.author,
+                set, *arguments.import, *arguments.import, *arguments.format, arguments.author,
                 {.skipRefused = arguments.skipRefused, .skipDuplicates = arguments.skipDuplicates});
         }
         if (arguments.exportTo) {
             return ExportFile(
-                FromStartingFolder(*arguments.exportTo, start), *arguments.format,
+                set, *arguments.exportTo, *arguments.format,
                 {.title = arguments.title, .variants = arguments.variants, .seed = arguments.seed});
         }
-        return arguments.add ? AddNames(*arguments.add) : ShowRegister(arguments.folder);
+        return arguments.add ? AddNames(set, *arguments.add) : ShowRegister(set, arguments.folder);
     } catch (const TUsageError& error) {
         return Fail(error.message);
     } catch (const tarnel::TIoFailure& failure) {

@@ -15,6 +15,7 @@
 
 #include "Cp1250Text.h"
 #include "ErrorBox.h"
+#include "IoFailure.h"
 #include "MessageBoxes.h"
 #include "Question.h"
 #include "QuestionField.h"
@@ -24,6 +25,13 @@ namespace tarnel {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setupUi(this);
+    // The folder the program was started in is its set. Where it cannot be opened now, the
+    // first action tries again and shows why it cannot.
+    try {
+        m_set.emplace(".");
+    } catch (const TIoFailure&) {
+        m_set.reset();
+    }
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -36,13 +44,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Edit1->setFocus();
 }
 
+const TSetFolder& TForm1::Set() {
+    m_set = m_set ? m_set->Reopened() : TSetFolder(".");
+    return *m_set;
+}
+
 void TForm1::ConnectButtons() {
-    // Every action starts in the working folder, entered again if a share went away under it.
+    // Every action works on the set, opened again if a share went away under it.
     const auto action = [this](void (TForm1::*handler)(QObject*), QPushButton* button) {
-        return ReportingFailures([this, handler, button] {
-            m_workingFolder.Reenter();
-            (this->*handler)(button);
-        });
+        return ReportingFailures([this, handler, button] { (this->*handler)(button); });
     };
     connect(Button1, &QPushButton::clicked, this, action(&TForm1::Button1Click, Button1));
     connect(Button2, &QPushButton::clicked, this, action(&TForm1::Button2Click, Button2));
@@ -50,7 +60,7 @@ void TForm1::ConnectButtons() {
 }
 
 void TForm1::Button3Click(QObject* /*Sender*/) {
-    Synchronize([this](std::size_t count) { Edit3->setText(QString::number(count)); });
+    Synchronize(Set(), [this](std::size_t count) { Edit3->setText(QString::number(count)); });
     // Ends the program at once: no further event, no asking the window; the objects of main()
     // are still destroyed, so the sound device is released.
     QCoreApplication::exit(0);
@@ -67,7 +77,7 @@ void TForm1::Button1Click(QObject* /*Sender*/) {
     question.Answer4 = ToCp1250(Edit5->text());
     question.Correct = CheckedAnswer();
     question.Author = ToCp1250(Edit6->text());
-    const bool overflow = SaveQuestion(question, [](const std::string& text) {
+    const bool overflow = SaveQuestion(Set(), question, [](const std::string& text) {
         ShowMessage(
             {QMessageBox::Warning, QStringLiteral("Warning"), QString::fromStdString(text)});
     });

@@ -5,8 +5,10 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include "FieldSpelling.h"
-#include "WorkingFolder.h"
+#include "SetFolder.h"
 #include "ui_Form1.h"
 
 class QShowEvent;
@@ -46,9 +48,13 @@ private:
     void ConnectButtons();
     int CheckedAnswer() const;
 
+    // The set each action works on: the working folder the program started in, opened as it
+    // starts. Throws TIoFailure where it cannot be opened (then each action tries again).
+    const TSetFolder& Set();
+
     bool m_placed = false;
-    // Where the program started; each action goes back into it after a share was remounted.
-    TWorkingFolder m_workingFolder;
+    // Opened again by its path when a share was remounted under it.
+    std::optional<TSetFolder> m_set;
 };
 
 }  // namespace tarnel

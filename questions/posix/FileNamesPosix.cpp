@@ -1,4 +1,5 @@
 // Paths and the existence test on POSIX systems.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "FileNames.h"
@@ -19,28 +20,29 @@ bool StaysInFolder(std::string_view path) {
     return true;
 }
 
-bool NameExists(std::string_view name) {
+bool NameExists(const TSetFolder& set, std::string_view name) {
     if (!IsValidFileName(name)) {
         return false;
     }
     const std::string path = PathOfName(name);
     struct stat entry {};
-    if (::lstat(path.c_str(), &entry) != 0) {
+    if (::fstatat(set.Handle(), path.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
     if (S_ISLNK(entry.st_mode)) {
         struct stat target {};
-        return ::stat(path.c_str(), &target) != 0 || !S_ISDIR(target.st_mode);
+        return ::fstatat(set.Handle(), path.c_str(), &target, 0) != 0 || !S_ISDIR(target.st_mode);
     }
     return !S_ISDIR(entry.st_mode);
 }
 
-bool NameHoldsFolder(std::string_view name) {
+bool NameHoldsFolder(const TSetFolder& set, std::string_view name) {
     if (!IsValidFileName(name)) {
         return false;
     }
     struct stat entry {};
-    return ::stat(PathOfName(name).c_str(), &entry) == 0 && S_ISDIR(entry.st_mode);
+    return ::fstatat(set.Handle(), PathOfName(name).c_str(), &entry, 0) == 0 &&
+           S_ISDIR(entry.st_mode);
 }
 
 }  // namespace tarnel

@@ -31,6 +31,14 @@ constexpr long kVboxSfMagic = 0x786f4256;
 
 }  // namespace
 
+TFileHandle OpenForReading(const TSetFolder& set, const std::string& path) {
+    TFileHandle file(::openat(set.Handle(), path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.IsOpen()) {
+        ThrowIoFailureFromErrno();
+    }
+    return file;
+}
+
 TFileHandle OpenForReading(const std::string& path) {
     TFileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.IsOpen()) {
@@ -51,6 +59,14 @@ std::size_t ReadSome(TNativeHandle file, char* buffer, std::size_t size) {
     }
 }
 
+TFileHandle OpenFolder(const TSetFolder& set, const std::string& folder) {
+    TFileHandle handle(::openat(set.Handle(), folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!handle.IsOpen()) {
+        ThrowIoFailureFromErrno();
+    }
+    return handle;
+}
+
 TFileHandle OpenFolder(const std::string& folder) {
     TFileHandle handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!handle.IsOpen()) {
@@ -59,15 +75,15 @@ TFileHandle OpenFolder(const std::string& folder) {
     return handle;
 }
 
-bool EntryExists(const std::string& path) {
+bool EntryExists(const TSetFolder& set, const std::string& path) {
     struct stat entry {};
-    return ::lstat(path.c_str(), &entry) == 0;
+    return ::fstatat(set.Handle(), path.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // By mknod, which leaves no handle open: rclone's mount writes an empty file out only once its
 // handle is let go (SaveFilePosix.cpp).
-bool ClaimName(const std::string& path) {
-    if (::mknodat(AT_FDCWD, path.c_str(), S_IFREG | 0666, 0) == 0) {
+bool ClaimName(const TSetFolder& set, const std::string& path) {
+    if (::mknodat(set.Handle(), path.c_str(), S_IFREG | 0666, 0) == 0) {
         return true;
     }
     if (errno == EEXIST) {
@@ -76,16 +92,16 @@ bool ClaimName(const std::string& path) {
     ThrowIoFailureFromErrno();
 }
 
-std::optional<std::time_t> LastChange(const std::string& path) {
+std::optional<std::time_t> LastChange(const TSetFolder& set, const std::string& path) {
     struct stat entry {};
-    if (::lstat(path.c_str(), &entry) != 0) {
+    if (::fstatat(set.Handle(), path.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
         return std::nullopt;
     }
     return entry.st_mtime;
 }
 
-bool RemoveFile(const std::string& path) {
-    if (::unlink(path.c_str()) == 0) {
+bool RemoveFile(const TSetFolder& set, const std::string& path) {
+    if (::unlinkat(set.Handle(), path.c_str(), 0) == 0) {
         return true;
     }
     if (errno == ENOENT) {
@@ -106,9 +122,9 @@ void ThrowNameTaken() {
     ThrowIoFailureFromErrno(EEXIST);
 }
 
-bool FolderMayIgnoreCase() {
+bool FolderMayIgnoreCase(const TSetFolder& set) {
     struct statfs fileSystem {};
-    if (::statfs(".", &fileSystem) != 0) {
+    if (::fstatfs(set.Handle(), &fileSystem) != 0) {
         return true;
     }
     switch (static_cast<long>(fileSystem.f_type)) {
@@ -127,7 +143,7 @@ bool FolderMayIgnoreCase() {
             break;
     }
     // ext4 and f2fs folders can be made case-insensitive one by one.
-    TFileHandle folder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const TFileHandle folder(::openat(set.Handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     int flags = 0;
     if (!folder.IsOpen() || ::ioctl(folder.Get(), FS_IOC_GETFLAGS, &flags) != 0) {
         return false;

@@ -33,14 +33,14 @@ bool PermissionBitsUnsupported(int error) {
     return error == EPERM || IsUnsupported(error);
 }
 
-// The folder `folder` names, beneath the working folder and reached through no symbolic link.
+// The folder `folder` names, beneath the set's folder and reached through no symbolic link.
 // A question set may come from anyone, and whoever made it decides what its entries are: a
 // link would let a name the program writes on its own land anywhere the author may write.
-TFileHandle OpenFolderBeneath(const std::string& folder) {
+TFileHandle OpenFolderBeneath(const TSetFolder& set, const std::string& folder) {
     open_how how{};
     how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    const long fd = ::syscall(SYS_openat2, AT_FDCWD, folder.c_str(), &how, sizeof how);
+    const long fd = ::syscall(SYS_openat2, set.Handle(), folder.c_str(), &how, sizeof how);
     if (fd < 0) {
         // EXDEV: the path leaves the folder; ELOOP: it passes through a link.
         if (errno == EXDEV || errno == ELOOP) {
@@ -85,14 +85,15 @@ struct TSaveFile::TPlatform {
     TFileHandle file;
 };
 
-TSaveFile::TSaveFile(const std::string& path, TPlacement placement) : m_placement(placement) {
+TSaveFile::TSaveFile(const TSetFolder& set, const std::string& path, TPlacement placement)
+    : m_placement(placement) {
     const auto slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (!StaysInFolder(path) || name.empty()) {
         throw TIoFailure(IoCode::InvalidFilename);
     }
     m_platform = std::make_unique<TPlatform>(
-        OpenFolderBeneath(slash == std::string::npos ? "." : path.substr(0, slash + 1)),
+        OpenFolderBeneath(set, slash == std::string::npos ? "." : path.substr(0, slash + 1)),
         std::move(name), placement);
 }
 

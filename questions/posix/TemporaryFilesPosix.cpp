@@ -21,11 +21,18 @@ struct TCloseFolder {
 
 }  // namespace
 
-int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t now,
+int RemoveStaleTemporaryFiles(const TSetFolder& set, std::time_t now,
                               const TFolderListing* listing) {
-    const std::unique_ptr<DIR, TCloseFolder> handle(::opendir(folder.c_str()));
-    if (!handle) {
+    // A handle of its own, whose reading position is this search's alone.
+    const int own = ::openat(set.Handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0) {
         ThrowIoFailureFromErrno();
+    }
+    const std::unique_ptr<DIR, TCloseFolder> handle(::fdopendir(own));
+    if (!handle) {
+        const int failure = errno;
+        ::close(own);
+        ThrowIoFailureFromErrno(failure);
     }
     const int folderFd = ::dirfd(handle.get());
     int removed = 0;

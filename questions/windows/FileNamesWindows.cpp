@@ -39,12 +39,12 @@ bool StaysInFolder(std::string_view path) {
     return true;
 }
 
-bool NameExists(std::string_view name) {
+bool NameExists(const TSetFolder& set, std::string_view name) {
     // FindFirstFile takes "*" and "?" as wildcards; no file's name holds them.
     if (!IsValidFileName(name) || name.find_first_of("*?") != std::string_view::npos) {
         return false;
     }
-    const std::wstring path = WidePathOf(PathOfName(name));
+    const std::wstring path = WidePathOf(set.PathOf(PathOfName(name)));
     if (path.size() > kLongestPath) {
         return false;
     }
@@ -57,11 +57,12 @@ bool NameExists(std::string_view name) {
     return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool NameHoldsFolder(std::string_view name) {
+bool NameHoldsFolder(const TSetFolder& set, std::string_view name) {
     if (!IsValidFileName(name) || name.find_first_of("*?") != std::string_view::npos) {
         return false;
     }
-    const DWORD attributes = ::GetFileAttributesW(LongPathOf(WidePathOf(PathOfName(name))).c_str());
+    const DWORD attributes =
+        ::GetFileAttributesW(LongPathOf(WidePathOf(set.PathOf(PathOfName(name)))).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 

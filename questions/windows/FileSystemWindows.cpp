@@ -50,11 +50,13 @@ TFileHandle OpenFolder(const std::string& folder) {
     return handle;
 }
 
-bool EntryExists(const std::string& path) {
+namespace {
+
+bool EntryExistsAt(const std::string& path) {
     return ::GetFileAttributesW(LongPathOf(WidePathOf(path)).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool ClaimName(const std::string& path) {
+bool ClaimNameAt(const std::string& path) {
     const std::wstring wide = LongPathOf(WidePathOf(path));
     TFileHandle claim;
     TryWhileHeld([&] {
@@ -72,7 +74,7 @@ bool ClaimName(const std::string& path) {
     ThrowIoFailureFromWindowsError(error);
 }
 
-std::optional<std::time_t> LastChange(const std::string& path) {
+std::optional<std::time_t> LastChangeAt(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExW(LongPathOf(WidePathOf(path)).c_str(), GetFileExInfoStandard,
                                 &data)) {
@@ -81,7 +83,7 @@ std::optional<std::time_t> LastChange(const std::string& path) {
     return TimeOf(data.ftLastWriteTime);
 }
 
-bool RemoveFile(const std::string& path) {
+bool RemoveFileAt(const std::string& path) {
     const std::wstring wide = LongPathOf(WidePathOf(path));
     if (TryWhileHeld([&] { return ::DeleteFileW(wide.c_str()) != FALSE; })) {
         return true;
@@ -91,6 +93,33 @@ bool RemoveFile(const std::string& path) {
         return false;
     }
     ThrowIoFailureFromWindowsError(error);
+}
+
+}  // namespace
+
+// A set's files are opened by their full paths: the set's folder's, then theirs.
+TFileHandle OpenForReading(const TSetFolder& set, const std::string& path) {
+    return OpenForReading(set.PathOf(path));
+}
+
+TFileHandle OpenFolder(const TSetFolder& set, const std::string& folder) {
+    return OpenFolder(set.PathOf(folder));
+}
+
+bool EntryExists(const TSetFolder& set, const std::string& path) {
+    return EntryExistsAt(set.PathOf(path));
+}
+
+bool ClaimName(const TSetFolder& set, const std::string& path) {
+    return ClaimNameAt(set.PathOf(path));
+}
+
+std::optional<std::time_t> LastChange(const TSetFolder& set, const std::string& path) {
+    return LastChangeAt(set.PathOf(path));
+}
+
+bool RemoveFile(const TSetFolder& set, const std::string& path) {
+    return RemoveFileAt(set.PathOf(path));
 }
 
 std::tm LocalTime(std::time_t moment) {
@@ -106,7 +135,7 @@ void ThrowNameTaken() {
 }
 
 // NTFS, FAT, exFAT and SMB shares all ignore case on Windows.
-bool FolderMayIgnoreCase() {
+bool FolderMayIgnoreCase(const TSetFolder& /*set*/) {
     return true;
 }
 

@@ -29,9 +29,11 @@ bool IsSeparator(wchar_t c) {
 // A question set may come from anyone: a folder of the path that is a link or a junction
 // would let a name the program writes on its own land anywhere the author may write. A cloud
 // folder's reparse point is no link.
-void RefuseLinksAlong(const std::wstring& folder) {
+// Only the part of the path inside the set is looked at: the set's own folder may lie behind
+// a link (OneDrive's, a junction the school set up), as the author chose it.
+void RefuseLinksAlong(const std::wstring& setFolder, const std::wstring& folder) {
     for (std::size_t end = 0; end < folder.size(); ++end) {
-        if (IsSeparator(folder[end]) && IsLinkAt(LongPathOf(folder.substr(0, end)))) {
+        if (IsSeparator(folder[end]) && IsLinkAt(LongPathOf(setFolder + folder.substr(0, end)))) {
             throw TIoFailure(IoCode::InvalidFilename);
         }
     }
@@ -49,7 +51,8 @@ struct TSaveFile::TPlatform {
     TFileHandle file;
 };
 
-TSaveFile::TSaveFile(const std::string& path, TPlacement placement) : m_placement(placement) {
+TSaveFile::TSaveFile(const TSetFolder& set, const std::string& path, TPlacement placement)
+    : m_placement(placement) {
     const std::wstring wide = WidePathOf(path);
     if (wide.size() > kLongestPath) {
         throw TIoFailure(IoCode::InvalidFilename);
@@ -60,8 +63,13 @@ TSaveFile::TSaveFile(const std::string& path, TPlacement placement) : m_placemen
         throw TIoFailure(IoCode::InvalidFilename);
     }
     std::wstring folder = slash == std::wstring::npos ? std::wstring() : wide.substr(0, slash + 1);
-    RefuseLinksAlong(folder);
-    m_platform = std::make_unique<TPlatform>(std::move(folder), std::move(name), placement);
+    std::wstring setFolder = WidePathOf(set.Path());
+    if (!setFolder.empty() && !IsSeparator(setFolder.back())) {
+        setFolder += L'\\';
+    }
+    RefuseLinksAlong(setFolder, folder);
+    m_platform =
+        std::make_unique<TPlatform>(setFolder + std::move(folder), std::move(name), placement);
 }
 
 TSaveFile::TSaveFile(const std::string& folderPath, const std::string& name, TPlacement placement)

@@ -26,9 +26,9 @@ struct TSearch {
 
 }  // namespace
 
-int RemoveStaleTemporaryFiles(const std::string& folder, std::time_t now,
+int RemoveStaleTemporaryFiles(const TSetFolder& set, std::time_t now,
                               const TFolderListing* /*listing*/) {
-    std::wstring prefix = WidePathOf(folder);
+    std::wstring prefix = WidePathOf(set.Path());
     if (!prefix.empty() && prefix.back() != L'\\') {
         prefix += L'\\';
     }

@@ -22,6 +22,7 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::Here;
 using test::ReadFile;
 using test::TTempFolderTest;
 using test::WriteFile;
@@ -65,7 +66,7 @@ TEST_P(FixtureImportTest, GivesTheQuestionFilesTheEditorWouldHaveSaved) {
     }
     ASSERT_EQ(incoming.questions.size(), row.questions.size());
     MakeSet(5);
-    const std::vector<std::string> names = ImportQuestions(incoming.questions);
+    const std::vector<std::string> names = ImportQuestions(Here(), incoming.questions);
     ASSERT_EQ(names.size(), row.questions.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(incoming.questions[i].line, row.lines[i]) << i;
@@ -372,7 +373,7 @@ TEST_F(TTempFolderTest, AikenExportLeavesOutTextsThatReadAsMarkup) {
         WriteFile("q" + std::to_string(i + 1) + ".txt",
                   QuestionFileContents(Q(texts[i], {"a", "b", "c", "d"}, 1, "")));
     }
-    const TOutgoingSet outgoing = GatherQuestions(TFormat::Aiken);
+    const TOutgoingSet outgoing = GatherQuestions(Here(), TFormat::Aiken);
     std::vector<std::string> skipped;
     for (const TSkippedFile& file : outgoing.skipped) {
         skipped.push_back(file.name);
@@ -395,7 +396,7 @@ TEST_P(RoundTripTest, ExportThenImportGivesTheSameQuestionFiles) {
         WriteFile("q" + std::to_string(i + 1) + ".txt", QuestionFileContents(questions[i]));
     }
     WriteFile("q4.txt", "");  // a damaged file stays behind
-    const TOutgoingSet outgoing = GatherQuestions(format);
+    const TOutgoingSet outgoing = GatherQuestions(Here(), format);
     ASSERT_EQ(outgoing.skipped.size(), 1u);
     EXPECT_EQ(outgoing.skipped[0].name, "q4.txt");
     const std::string exported = WriteQuestions(format, outgoing.questions);
@@ -406,7 +407,7 @@ TEST_P(RoundTripTest, ExportThenImportGivesTheSameQuestionFiles) {
     for (const TRefusal& refusal : incoming.refusals) {
         ADD_FAILURE() << refusal.line << ": " << refusal.reason << "\n" << exported;
     }
-    ASSERT_EQ(ImportQuestions(incoming.questions).size(), questions.size());
+    ASSERT_EQ(ImportQuestions(Here(), incoming.questions).size(), questions.size());
     for (std::size_t i = 0; i < questions.size(); ++i) {
         TQuestion expected = questions[i];
         if (format == TFormat::Gift || format == TFormat::Aiken) {
@@ -451,7 +452,7 @@ TEST_F(ImportIntoSetTest, TooFewFreeNamesWriteNothing) {
     ASSERT_EQ(incoming.questions.size(), 2u);
     const auto before = FolderEntries();
     try {
-        ImportQuestions(incoming.questions);
+        ImportQuestions(Here(), incoming.questions);
         ADD_FAILURE() << "imported into too few names";
     } catch (const TTooFewNames& tooFew) {
         EXPECT_EQ(tooFew.free, 1u);
@@ -466,8 +467,9 @@ TEST_F(ImportIntoSetTest, ImportsOnlyUnderNamesThatCanHoldAQuestion) {
     WriteFile("FileList.Qdx", "q1.txt\r\n\r\n../q2.txt\r\nq3.txt\r\nq4.txt\r\n");
     WriteFile("q1.txt", "taken");
     const TIncoming incoming = ReadQuestions(TFormat::Csv, "Q1;a;b;c;d;1\nQ2;a;b;c;d;2\n", "u");
-    ASSERT_EQ(CountFreeNames(), 2u);
-    EXPECT_EQ(ImportQuestions(incoming.questions), (std::vector<std::string>{"q3.txt", "q4.txt"}));
+    ASSERT_EQ(CountFreeNames(Here()), 2u);
+    EXPECT_EQ(ImportQuestions(Here(), incoming.questions),
+              (std::vector<std::string>{"q3.txt", "q4.txt"}));
     EXPECT_EQ(ReadFile("q3.txt"), QuestionFileContents(incoming.questions[0].question));
     EXPECT_EQ(ReadFile("q4.txt"), QuestionFileContents(incoming.questions[1].question));
 }

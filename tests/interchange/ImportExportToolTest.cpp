@@ -23,6 +23,7 @@ namespace {
 
 using test::CzechQuestion;
 using test::FolderEntries;
+using test::Here;
 using test::ReadFile;
 using test::RunProgram;
 using test::TTempFolderTest;
@@ -253,14 +254,14 @@ TEST_F(ImportExportToolTest, ATestToEditGoesOutAsADocumentAndComesBackIn) {
 TEST_F(ImportExportToolTest, TakingAnImportBackNamesTheFilesThatStayed) {
     WriteFile("q1.txt", "imported");
     WriteFile("q2.txt", "imported");
-    EXPECT_EQ(RemoveImported({"q1.txt"}), std::vector<std::string>{});
+    EXPECT_EQ(RemoveImported(Here(), {"q1.txt"}), std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists("q1.txt"));
     ASSERT_EQ(::chmod(".", 0555), 0);
     EXPECT_CHILD_PASSED(test::RunInChild([]() -> std::string {
         if (std::string why = test::DropToNobody(); !why.empty()) {
             return why;
         }
-        const std::vector<std::string> left = RemoveImported({"q2.txt"});
+        const std::vector<std::string> left = RemoveImported(Here(), {"q2.txt"});
         return left == std::vector<std::string>{"q2.txt"} ? "" : "q2.txt was not named";
     }));
     ::chmod(".", 0755);

@@ -18,6 +18,7 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::Here;
 using test::PlainQuestion;
 using test::ReadFile;
 using test::WriteFile;
@@ -50,8 +51,8 @@ protected:
 TEST_F(OtherSetCopyTest, AMoveSavesTheBytesUnderTheOtherSetsFreeNamesThenRemovesTheOriginals) {
     const std::string first = *ReadFile("q1.txt");
     const std::string third = *ReadFile("q3.txt");
-    const TOtherSetCopy moved =
-        CopyToOtherSet("../b", ReadQuestionsToCopy({"q1.txt", "q3.txt"}), true);
+    const TOtherSetCopy moved = CopyToOtherSet(
+        Here(), TSetFolder("../b"), ReadQuestionsToCopy(Here(), {"q1.txt", "q3.txt"}), true);
     EXPECT_EQ(std::filesystem::current_path(), m_here);
     ASSERT_EQ(moved.copied.size(), 2u);
     EXPECT_EQ(moved.copied[0].copyName, "q2.txt");
@@ -69,7 +70,8 @@ TEST_F(OtherSetCopyTest, AMoveSavesTheBytesUnderTheOtherSetsFreeNamesThenRemoves
 
 TEST_F(OtherSetCopyTest, ACopyLeavesThisSetAsItWas) {
     const auto before = FolderEntries();
-    const TOtherSetCopy copied = CopyToOtherSet("../b", ReadQuestionsToCopy({"q2.txt"}), false);
+    const TOtherSetCopy copied =
+        CopyToOtherSet(Here(), TSetFolder("../b"), ReadQuestionsToCopy(Here(), {"q2.txt"}), false);
     ASSERT_EQ(copied.copied.size(), 1u);
     EXPECT_EQ(ReadFile("../b/q2.txt"), ReadFile("q2.txt"));
     EXPECT_EQ(FolderEntries(), before);
@@ -80,7 +82,8 @@ TEST_F(OtherSetCopyTest, TooFewFreeNamesChangeNeitherSet) {
     const auto here = FolderEntries();
     const auto there = FolderEntries("../b");
     try {
-        CopyToOtherSet("../b", ReadQuestionsToCopy({"q1.txt", "q2.txt"}), true);
+        CopyToOtherSet(Here(), TSetFolder("../b"),
+                       ReadQuestionsToCopy(Here(), {"q1.txt", "q2.txt"}), true);
         FAIL() << "copied into too few names";
     } catch (const TTooFewNames& tooFew) {
         EXPECT_EQ(tooFew.free, 1u);
@@ -92,8 +95,8 @@ TEST_F(OtherSetCopyTest, TooFewFreeNamesChangeNeitherSet) {
 }
 
 TEST_F(OtherSetCopyTest, TheCheckNamesWhatTheOtherSetHoldsAndItsFreeNames) {
-    const TOtherSetCheck check =
-        CheckOtherSet("../b", ReadQuestionsToCopy({"q1.txt", "q2.txt", "q3.txt"}));
+    const TOtherSetCheck check = CheckOtherSet(
+        Here(), TSetFolder("../b"), ReadQuestionsToCopy(Here(), {"q1.txt", "q2.txt", "q3.txt"}));
     EXPECT_EQ(std::filesystem::current_path(), m_here);
     EXPECT_EQ(check.free, 2u);
     ASSERT_EQ(check.held.size(), 1u);
@@ -102,20 +105,21 @@ TEST_F(OtherSetCopyTest, TheCheckNamesWhatTheOtherSetHoldsAndItsFreeNames) {
 }
 
 TEST_F(OtherSetCopyTest, ThisSetIsNoOtherSetAndAMissingOneIsAFailure) {
-    const std::vector<TQuestionToCopy> questions = ReadQuestionsToCopy({"q1.txt"});
+    const std::vector<TQuestionToCopy> questions = ReadQuestionsToCopy(Here(), {"q1.txt"});
     for (const std::string& same : {std::string("."), m_here.string(), std::string("../a")}) {
-        EXPECT_THROW(CheckOtherSet(same, questions), TSameSet) << same;
-        EXPECT_THROW(CopyToOtherSet(same, questions, true), TSameSet) << same;
+        EXPECT_THROW(CheckOtherSet(Here(), TSetFolder(same), questions), TSameSet) << same;
+        EXPECT_THROW(CopyToOtherSet(Here(), TSetFolder(same), questions, true), TSameSet) << same;
     }
-    EXPECT_THROW(CopyToOtherSet("../none", questions, true), TIoFailure);
+    EXPECT_THROW(CopyToOtherSet(Here(), TSetFolder("../none"), questions, true), TIoFailure);
     EXPECT_EQ(std::filesystem::current_path(), m_here);
     EXPECT_TRUE(std::filesystem::exists("q1.txt"));
 }
 
 TEST_F(OtherSetCopyTest, AnOriginalChangedMeanwhileStaysAndIsNamed) {
-    const std::vector<TQuestionToCopy> questions = ReadQuestionsToCopy({"q1.txt", "q2.txt"});
+    const std::vector<TQuestionToCopy> questions =
+        ReadQuestionsToCopy(Here(), {"q1.txt", "q2.txt"});
     WriteFile("q1.txt", QuestionFileContents(PlainQuestion("Opraveno jinde")));
-    const TOtherSetCopy moved = CopyToOtherSet("../b", questions, true);
+    const TOtherSetCopy moved = CopyToOtherSet(Here(), TSetFolder("../b"), questions, true);
     ASSERT_EQ(moved.left.size(), 1u);
     EXPECT_EQ(moved.left[0].name, "q1.txt");
     EXPECT_EQ(moved.left[0].reason, "soubor se mezitím změnil");

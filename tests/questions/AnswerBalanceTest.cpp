@@ -18,6 +18,7 @@
 namespace tarnel {
 namespace {
 
+using test::Here;
 using test::ReadFile;
 using test::WriteFile;
 
@@ -66,7 +67,7 @@ struct TMeaning {
 };
 
 TMeaning MeaningOf(const std::string& name) {
-    const TQuestion question = ReadQuestionToCorrect(name).question;
+    const TQuestion question = ReadQuestionToCorrect(Here(), name).question;
     TMeaning meaning{question.Text, question.Author, {}, question.RightAnswer()};
     for (const std::string* answer : question.Answers()) {
         meaning.answers.insert(*answer);
@@ -88,7 +89,7 @@ void BalanceAndCheck(const std::vector<int>& rights) {
     for (const std::string& name : names) {
         meanings[name] = MeaningOf(name);
     }
-    const TAnswerSpread spread = SpreadOf(CheckQuestionSet());
+    const TAnswerSpread spread = SpreadOf(CheckQuestionSet(Here()));
     ASSERT_EQ(spread.Total(), rights.size());
     // The fewest moves: every question above its letter's even count must move, no other.
     std::size_t fewest = 0;
@@ -99,9 +100,9 @@ void BalanceAndCheck(const std::vector<int>& rights) {
         fewest += sorted[letter] > even ? sorted[letter] - even : 0;
     }
 
-    const std::vector<TAnswerMove> moves = PlanAnswerBalance(CheckQuestionSet());
+    const std::vector<TAnswerMove> moves = PlanAnswerBalance(CheckQuestionSet(Here()));
     EXPECT_EQ(moves.size(), fewest);
-    const TBalanceResult result = BalanceAnswers(moves);
+    const TBalanceResult result = BalanceAnswers(Here(), moves);
     ASSERT_EQ(result.moved.size(), moves.size());
     for (std::size_t i = 0; i < moves.size(); ++i) {
         EXPECT_EQ(result.moved[i].move, moves[i]);
@@ -125,12 +126,12 @@ void BalanceAndCheck(const std::vector<int>& rights) {
             EXPECT_EQ(*ReadFile(name), before.at(name)) << name;
         }
     }
-    ExpectEvenWithinOne(SpreadOf(CheckQuestionSet()));
+    ExpectEvenWithinOne(SpreadOf(CheckQuestionSet(Here())));
     EXPECT_TRUE(ReadFile("SO.Qdx").has_value());
     EXPECT_TRUE(ReadFile("Po.Qdx")->starts_with("10\r\n" + std::to_string(names.size()) + "\r\n"));
 
     const std::map<std::string, std::string> balanced = FilesOf(names);
-    EXPECT_TRUE(PlanAnswerBalance(CheckQuestionSet()).empty());
+    EXPECT_TRUE(PlanAnswerBalance(CheckQuestionSet(Here())).empty());
     EXPECT_EQ(FilesOf(names), balanced);
 }
 
@@ -138,7 +139,7 @@ class AnswerBalanceTest : public test::TTempFolderTest {};
 
 TEST_F(AnswerBalanceTest, TwelveQuestionsAllAtAEndThreeAtEachLetter) {
     BalanceAndCheck(std::vector<int>(12, 1));
-    const TAnswerSpread spread = SpreadOf(CheckQuestionSet());
+    const TAnswerSpread spread = SpreadOf(CheckQuestionSet(Here()));
     EXPECT_EQ(spread.counts, (std::array<std::size_t, 4>{3, 3, 3, 3}));
 }
 
@@ -152,15 +153,15 @@ TEST_F(AnswerBalanceTest, AThousandQuestionsLeaningToAAndBEndEven) {
 
 TEST_F(AnswerBalanceTest, SevenQuestionsAllAtDLeaveDTheQuestionOver) {
     BalanceAndCheck(std::vector<int>(7, 4));
-    EXPECT_EQ(SpreadOf(CheckQuestionSet()).counts, (std::array<std::size_t, 4>{2, 2, 1, 2}));
+    EXPECT_EQ(SpreadOf(CheckQuestionSet(Here())).counts, (std::array<std::size_t, 4>{2, 2, 1, 2}));
 }
 
 TEST_F(AnswerBalanceTest, AnEvenSetIsLeftByteForByteAndTheGamesListsAreNotWritten) {
     const std::vector<std::string> names = MakeSet({1, 2, 3, 4, 1, 2, 3});
     const std::map<std::string, std::string> before = FilesOf(names);
-    const std::vector<TAnswerMove> moves = PlanAnswerBalance(CheckQuestionSet());
+    const std::vector<TAnswerMove> moves = PlanAnswerBalance(CheckQuestionSet(Here()));
     EXPECT_TRUE(moves.empty());
-    EXPECT_TRUE(BalanceAnswers(moves).moved.empty());
+    EXPECT_TRUE(BalanceAnswers(Here(), moves).moved.empty());
     EXPECT_EQ(FilesOf(names), before);
     EXPECT_FALSE(ReadFile("SO.Qdx").has_value());
 }
@@ -170,30 +171,30 @@ TEST_F(AnswerBalanceTest, AQuestionWithAFlawCountsButStaysAsItIs) {
     // the editor saves them are rewritten.
     const std::vector<std::string> names = MakeSet({1, 1, 1, 1, 1, 1, 1, 1});
     for (const std::string name : {"q1.txt", "q2.txt"}) {
-        TQuestion flawed = ReadQuestionToCorrect(name).question;
+        TQuestion flawed = ReadQuestionToCorrect(Here(), name).question;
         flawed.Answer4.clear();
         WriteFile(name, QuestionFileContents(flawed));
     }
     const std::string flawed = *ReadFile("q1.txt");
-    const std::vector<TAnswerMove> moves = PlanAnswerBalance(CheckQuestionSet());
+    const std::vector<TAnswerMove> moves = PlanAnswerBalance(CheckQuestionSet(Here()));
     EXPECT_EQ(moves.size(), 6u);
     for (const TAnswerMove& move : moves) {
         EXPECT_NE(move.name, "q1.txt");
         EXPECT_NE(move.name, "q2.txt");
     }
-    BalanceAnswers(moves);
+    BalanceAnswers(Here(), moves);
     EXPECT_EQ(*ReadFile("q1.txt"), flawed);
-    EXPECT_EQ(SpreadOf(CheckQuestionSet()).counts, (std::array<std::size_t, 4>{2, 2, 2, 2}));
+    EXPECT_EQ(SpreadOf(CheckQuestionSet(Here())).counts, (std::array<std::size_t, 4>{2, 2, 2, 2}));
 }
 
 TEST_F(AnswerBalanceTest, AFileChangedSinceTheCheckIsLeftAsItIs) {
     MakeSet({1, 1, 1, 1});
-    const std::vector<TAnswerMove> moves = PlanAnswerBalance(CheckQuestionSet());
+    const std::vector<TAnswerMove> moves = PlanAnswerBalance(CheckQuestionSet(Here()));
     ASSERT_EQ(moves.size(), 3u);
     // Another author corrects one of them meanwhile.
     const std::string changed = QuestionFileContents(NumberedQuestion(99, 2));
     WriteFile(moves[0].name, changed);
-    const TBalanceResult result = BalanceAnswers(moves);
+    const TBalanceResult result = BalanceAnswers(Here(), moves);
     ASSERT_EQ(result.changedMeanwhile.size(), 1u);
     EXPECT_EQ(result.changedMeanwhile[0], moves[0]);
     EXPECT_EQ(result.moved.size(), 2u);

@@ -15,6 +15,7 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::Here;
 using test::ReadFile;
 using test::TTempFolderTest;
 using test::WriteFile;
@@ -37,9 +38,9 @@ TEST_F(BadInputTest, AMillionNamesWalkToTheEnd) {
     WriteFile("FileList.Qdx", registerBytes);
     WriteFile("q0.txt", "");
     WriteFile("q999999.txt", "");
-    EXPECT_EQ(FindFreeFileName(), "q1.txt");
+    EXPECT_EQ(FindFreeFileName(Here()), "q1.txt");
     std::size_t counted = 0;
-    Synchronize([&counted](std::size_t count) { counted = count; });
+    Synchronize(Here(), [&counted](std::size_t count) { counted = count; });
     EXPECT_EQ(counted, 2u);
     EXPECT_EQ(ReadFile("SO.Qdx"), "q0.txt\r\nq999999.txt\r\n");
 }
@@ -47,9 +48,9 @@ TEST_F(BadInputTest, AMillionNamesWalkToTheEnd) {
 TEST_F(BadInputTest, AHundredMegabyteNameIsFreeButNoFileCanHaveIt) {
     WriteFile("FileList.Qdx", std::string(100 * 1024 * 1024, 'n') + "\r\n");
     const auto before = FolderEntries();
-    EXPECT_EQ(FindFreeFileName()->size(), 100u * 1024 * 1024);
-    EXPECT_IO_FAILURE(SaveQuestion(Question(), kNoWarning), 3, "Invalid filename");
-    Synchronize([](std::size_t count) { EXPECT_EQ(count, 0u); });
+    EXPECT_EQ(FindFreeFileName(Here())->size(), 100u * 1024 * 1024);
+    EXPECT_IO_FAILURE(SaveQuestion(Here(), Question(), kNoWarning), 3, "Invalid filename");
+    Synchronize(Here(), [](std::size_t count) { EXPECT_EQ(count, 0u); });
     EXPECT_EQ(ReadFile("SO.Qdx"), "");
     EXPECT_EQ(FolderEntries().size(), before.size() + 2);  // the list and the summary
 }
@@ -61,23 +62,23 @@ TEST_F(BadInputTest, EveryByteValueIsReadAndNeverCreated) {
     }
     WriteFile("FileList.Qdx", everyByte);
     // The first line runs up to the CR (13); the next starts after it, as LF (10) came before.
-    EXPECT_EQ(FindFreeFileName(), everyByte.substr(0, 13));
+    EXPECT_EQ(FindFreeFileName(Here()), everyByte.substr(0, 13));
     const auto before = FolderEntries();
-    EXPECT_IO_FAILURE(SaveQuestion(Question(), kNoWarning), 3, "Invalid filename");
+    EXPECT_IO_FAILURE(SaveQuestion(Here(), Question(), kNoWarning), 3, "Invalid filename");
     EXPECT_EQ(FolderEntries(), before);
 }
 
 TEST_F(BadInputTest, APathIntoAMissingFolderCreatesNothing) {
     WriteFile("FileList.Qdx", "missing/deeper/q.txt\r\n");
-    EXPECT_IO_FAILURE(SaveQuestion(Question(), kNoWarning), test::kMissingFolder.code,
+    EXPECT_IO_FAILURE(SaveQuestion(Here(), Question(), kNoWarning), test::kMissingFolder.code,
                       test::kMissingFolder.message);
     EXPECT_EQ(FolderEntries(), std::set<std::string>{"FileList.Qdx"});
 }
 
 TEST_F(BadInputTest, DotDotLeavesTheFolderAndCannotBeSavedTo) {
     WriteFile("FileList.Qdx", "..\r\n");
-    EXPECT_EQ(FindFreeFileName(), "..");
-    EXPECT_IO_FAILURE(SaveQuestion(Question(), kNoWarning), 3, "Invalid filename");
+    EXPECT_EQ(FindFreeFileName(Here()), "..");
+    EXPECT_IO_FAILURE(SaveQuestion(Here(), Question(), kNoWarning), 3, "Invalid filename");
     EXPECT_EQ(FolderEntries(), std::set<std::string>{"FileList.Qdx"});
 }
 
@@ -87,12 +88,12 @@ TEST_F(BadInputTest, NamesAreSavedInSubfoldersOfTheSetOnly) {
     std::filesystem::create_directory("sada1");
     std::filesystem::create_directory("sub");
     WriteFile("FileList.Qdx", "sada1/q1.txt\r\nsub/../q2.txt\r\n");
-    EXPECT_FALSE(SaveQuestion(Question(), kNoWarning));
+    EXPECT_FALSE(SaveQuestion(Here(), Question(), kNoWarning));
     EXPECT_TRUE(ReadFile("sada1/q1.txt")->starts_with("Vytvoreno"));
-    EXPECT_IO_FAILURE(SaveQuestion(Question(), kNoWarning), 3, "Invalid filename");
+    EXPECT_IO_FAILURE(SaveQuestion(Here(), Question(), kNoWarning), 3, "Invalid filename");
     EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "sada1", "sub"}));
     EXPECT_TRUE(std::filesystem::is_empty("sub"));
-    Synchronize([](std::size_t count) { EXPECT_EQ(count, 1u); });
+    Synchronize(Here(), [](std::size_t count) { EXPECT_EQ(count, 1u); });
     EXPECT_EQ(ReadFile("SO.Qdx"), "sada1/q1.txt\r\n");
 }
 

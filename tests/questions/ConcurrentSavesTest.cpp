@@ -19,6 +19,7 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::Here;
 using test::ReadFile;
 using test::TTempFolderTest;
 using test::WriteFile;
@@ -50,7 +51,7 @@ std::vector<test::TChild> StartEditors(int editors, int saves, bool overflowing,
                 question.Text =
                     "editor " + std::to_string(editor) + " question " + std::to_string(save);
                 question.Author = "editor " + std::to_string(editor);
-                if (SaveQuestion(question, [](const std::string&) {}) != overflowing) {
+                if (SaveQuestion(Here(), question, [](const std::string&) {}) != overflowing) {
                     return overflowing ? "a save found a free name" : "the register overflowed";
                 }
             }

@@ -28,6 +28,7 @@
 namespace tarnel {
 namespace {
 
+using test::Here;
 using test::TTempFolderTest;
 using test::WriteFile;
 
@@ -56,15 +57,16 @@ TEST_F(ExistenceTestTest, TheListingDecidesEveryKindOfNameAsNameExists) {
          {"a.txt", "ot\xe1zka.txt", "ot\xc3\xa1zka.txt", "folder.txt", "sub", "sub/x.txt",
           "sub/y.txt", "link.txt", "dangling.txt", "folderlink.txt", "pipe.txt", "free.txt",
           "A.TXT", ".", "..", "", "a\x01.txt", "./a.txt", "../a.txt"}) {
-        TExistenceTest listed(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored, kListAtOnce);
-        EXPECT_EQ(listed.Exists(name), NameExists(name)) << name;
+        TExistenceTest listed(Here(), TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored,
+                              kListAtOnce);
+        EXPECT_EQ(listed.Exists(name), NameExists(Here(), name)) << name;
         EXPECT_TRUE(listed.Listed());
     }
 }
 
 TEST_F(ExistenceTestTest, ANameMissingFromTheListingIsLookedUpAgainWhenItMustBe) {
-    TExistenceTest search(TExistenceTest::TAbsentNames::Confirm, kListAtOnce);
-    TExistenceTest synchronisation(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored,
+    TExistenceTest search(Here(), TExistenceTest::TAbsentNames::Confirm, kListAtOnce);
+    TExistenceTest synchronisation(Here(), TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored,
                                    kListAtOnce);
     EXPECT_FALSE(search.Exists("first.txt"));  // both list the empty folder here
     EXPECT_FALSE(synchronisation.Exists("first.txt"));
@@ -72,7 +74,7 @@ TEST_F(ExistenceTestTest, ANameMissingFromTheListingIsLookedUpAgainWhenItMustBe)
     // The search never calls a name free that is taken by now.
     EXPECT_TRUE(search.Exists("later.txt"));
     // The synchronisation takes the listing's word where case matters (this folder of /tmp).
-    ASSERT_FALSE(FolderMayIgnoreCase());
+    ASSERT_FALSE(FolderMayIgnoreCase(Here()));
     EXPECT_FALSE(synchronisation.Exists("later.txt"));
 }
 
@@ -80,8 +82,10 @@ TEST_F(ExistenceTestTest, AShortWalkNeverBeginsTheListing) {
     for (int i = 0; i < 2'000; ++i) {
         WriteFile("q" + std::to_string(100'000 + i) + ".txt", "");
     }
+    // The set's own folder is held open anyway; the walk opens nothing more.
+    const TSetFolder set = Here();
     const std::size_t descriptors = OpenDescriptors();
-    TExistenceTest existence(TExistenceTest::TAbsentNames::Confirm);
+    TExistenceTest existence(set, TExistenceTest::TAbsentNames::Confirm);
     for (int i = 0; i < 256; ++i) {
         EXPECT_TRUE(existence.Exists("q" + std::to_string(100'000 + i) + ".txt"));
     }
@@ -97,7 +101,7 @@ TEST_F(ExistenceTestTest, ALongWalkSwitchesToTheListingOnceItIsMade) {
     for (int i = 0; i < 5'000; i += 2) {
         WriteFile("q" + std::to_string(100'000 + i) + ".txt", "");
     }
-    TExistenceTest existence(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
+    TExistenceTest existence(Here(), TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int i = 0;
     for (; !existence.Listed() && std::chrono::steady_clock::now() < deadline; ++i) {
@@ -121,7 +125,7 @@ TEST_F(ExistenceTestTest, AWalkThatEndsFirstStopsItsListing) {
     }
     const std::size_t descriptors = OpenDescriptors();
     {
-        TExistenceTest existence(TExistenceTest::TAbsentNames::Confirm, {.afterNames = 0});
+        TExistenceTest existence(Here(), TExistenceTest::TAbsentNames::Confirm, {.afterNames = 0});
         EXPECT_TRUE(existence.Exists("q100000.txt"));
         EXPECT_TRUE(existence.ListingBegun());
     }
@@ -152,7 +156,7 @@ TEST_F(ExistenceTestTest, AFolderThatCannotBeReadIsWalkedByLstat) {
         if (std::string why = test::DropToNobody(); !why.empty()) {
             return why;
         }
-        TExistenceTest existence(TExistenceTest::TAbsentNames::Confirm, kListAtOnce);
+        TExistenceTest existence(Here(), TExistenceTest::TAbsentNames::Confirm, kListAtOnce);
         std::string report;
         if (!existence.Exists("a.txt") || existence.Exists("b.txt")) {
             report += "wrong answer without a listing\n";
@@ -180,7 +184,7 @@ TEST_F(ExistenceTestTest, WithoutAThreadTheWalkGoesOnByLstat) {
         if (::setrlimit(RLIMIT_NPROC, &oneProcess) != 0) {
             return std::string("cannot limit the processes");
         }
-        TExistenceTest existence(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored,
+        TExistenceTest existence(Here(), TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored,
                                  kListAtOnce);
         std::string report;
         for (int i = 0; i < 300; ++i) {

@@ -13,6 +13,7 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::Here;
 using test::ReadFile;
 using test::TTempFolderTest;
 using test::WriteFile;
@@ -20,7 +21,7 @@ using test::WriteFile;
 // Every name a whole walk reads: the first line always, then on until the end.
 std::vector<std::string> WalkRegister() {
     TFileRegister fileRegister;
-    fileRegister.Open();
+    fileRegister.Open(Here());
     std::vector<std::string> names;
     do {
         names.push_back(fileRegister.ReadName());
@@ -88,7 +89,7 @@ class FileRegisterTest : public TTempFolderTest {};
 TEST_F(FileRegisterTest, AtTheEndEveryReadIsEmpty) {
     WriteFile("FileList.Qdx", "a\r\n");
     TFileRegister fileRegister;
-    fileRegister.Open();
+    fileRegister.Open(Here());
     EXPECT_EQ(fileRegister.ReadName(), "a");
     EXPECT_TRUE(fileRegister.AtEnd());
     EXPECT_EQ(fileRegister.ReadName(), "");
@@ -99,27 +100,27 @@ TEST_F(FileRegisterTest, AtTheEndEveryReadIsEmpty) {
 TEST_F(FileRegisterTest, OpeningAgainStartsAtTheFirstLine) {
     WriteFile("FileList.Qdx", "a\r\nb\r\n");
     TFileRegister fileRegister;
-    fileRegister.Open();
+    fileRegister.Open(Here());
     EXPECT_EQ(fileRegister.ReadName(), "a");
-    fileRegister.Open();
+    fileRegister.Open(Here());
     EXPECT_EQ(fileRegister.ReadName(), "a");
 }
 
 TEST_F(FileRegisterTest, AMissingRegisterIsNotFound) {
     TFileRegister fileRegister;
-    EXPECT_IO_FAILURE(fileRegister.Open(), 2, "File not found");
+    EXPECT_IO_FAILURE(fileRegister.Open(Here()), 2, "File not found");
 }
 
 TEST_F(FileRegisterTest, ARegisterThatIsAFolderIsDenied) {
     std::filesystem::create_directory("FileList.Qdx");
     TFileRegister fileRegister;
-    EXPECT_IO_FAILURE(fileRegister.Open(), 5, "File access denied");
+    EXPECT_IO_FAILURE(fileRegister.Open(Here()), 5, "File access denied");
 }
 
 TEST_F(FileRegisterTest, AClosedRegisterCannotBeRead) {
     WriteFile("FileList.Qdx", "a\r\nb\r\n");
     TFileRegister fileRegister;
-    fileRegister.Open();
+    fileRegister.Open(Here());
     EXPECT_EQ(fileRegister.ReadName(), "a");
     fileRegister.Close();
     EXPECT_IO_FAILURE(fileRegister.ReadName(), 103, "I/O error 103");

@@ -24,6 +24,7 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::Here;
 using test::kIgnoreWarning;
 using test::PlainQuestion;
 using test::ReadFile;
@@ -55,8 +56,8 @@ using FileSystemsTest = test::TOnFileSystemTest;
 TEST_P(FileSystemsTest, SavesEachQuestionUnderTheFirstFreeName) {
     WriteFile("FileList.Qdx", "a.txt\r\nb.txt\r\nc.txt\r\nd.txt\r\n");
     WriteFile("a.txt", "taken");
-    EXPECT_FALSE(SaveQuestion(Czech(), kIgnoreWarning));
-    EXPECT_FALSE(SaveQuestion(PlainQuestion("second"), kIgnoreWarning));
+    EXPECT_FALSE(SaveQuestion(Here(), Czech(), kIgnoreWarning));
+    EXPECT_FALSE(SaveQuestion(Here(), PlainQuestion("second"), kIgnoreWarning));
     EXPECT_EQ(ReadFile("b.txt"), ReadFile(TARNEL_TEST_DATA "/czech-question.txt"));
     EXPECT_EQ(ReadFile("c.txt"), QuestionFileContents(PlainQuestion("second")));
     EXPECT_EQ(ReadFile("a.txt"), "taken");
@@ -67,11 +68,11 @@ TEST_P(FileSystemsTest, ANameWithCzechLettersGoesToTheFileSystemInUtf8) {
     // "otázka.txt" in Windows-1250.
     WriteFile("FileList.Qdx", "ot\xe1zka.txt\r\n");
     if (GetParam().takesCzechNames) {
-        EXPECT_FALSE(SaveQuestion(PlainQuestion("Q"), kIgnoreWarning));
+        EXPECT_FALSE(SaveQuestion(Here(), PlainQuestion("Q"), kIgnoreWarning));
         EXPECT_EQ(ReadFile("ot\xc3\xa1zka.txt"), QuestionFileContents(PlainQuestion("Q")));
         EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "ot\xc3\xa1zka.txt"}));
     } else {
-        EXPECT_IO_FAILURE(SaveQuestion(PlainQuestion("Q"), kIgnoreWarning), 5,
+        EXPECT_IO_FAILURE(SaveQuestion(Here(), PlainQuestion("Q"), kIgnoreWarning), 5,
                           "File access denied");
         EXPECT_EQ(FolderEntries(), std::set<std::string>{"FileList.Qdx"});
     }
@@ -80,7 +81,7 @@ TEST_P(FileSystemsTest, ANameWithCzechLettersGoesToTheFileSystemInUtf8) {
 TEST_P(FileSystemsTest, ANameDifferingOnlyInCaseIsTakenWhereTheFileSystemIgnoresCase) {
     WriteFile("FileList.Qdx", "a.txt\r\nb.txt\r\n");
     WriteFile("A.TXT", "taken");
-    EXPECT_FALSE(SaveQuestion(PlainQuestion("Q"), kIgnoreWarning));
+    EXPECT_FALSE(SaveQuestion(Here(), PlainQuestion("Q"), kIgnoreWarning));
     const std::string saved = GetParam().ignoresCase ? "b.txt" : "a.txt";
     EXPECT_EQ(ReadFile(saved), QuestionFileContents(PlainQuestion("Q")));
     EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "A.TXT", saved}));
@@ -94,9 +95,9 @@ TEST_P(FileSystemsTest, AFullRegisterOverflowsAndTheNextOverflowReplacesTheFallb
     WriteFile("a.txt", "taken");
     int warnings = 0;
     const TWarn countWarnings = [&](const std::string&) { ++warnings; };
-    EXPECT_TRUE(SaveQuestion(PlainQuestion("first"), countWarnings));
+    EXPECT_TRUE(SaveQuestion(Here(), PlainQuestion("first"), countWarnings));
     EXPECT_EQ(ReadFile("~CREATOR.QDX"), QuestionFileContents(PlainQuestion("first")));
-    EXPECT_TRUE(SaveQuestion(Czech(), countWarnings));
+    EXPECT_TRUE(SaveQuestion(Here(), Czech(), countWarnings));
     EXPECT_EQ(ReadFile("~CREATOR.QDX"), ReadFile(TARNEL_TEST_DATA "/czech-question.txt"));
     EXPECT_EQ(warnings, 2);
     EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "a.txt", "~CREATOR.QDX"}));
@@ -110,7 +111,7 @@ TEST_P(FileSystemsTest, EndReplacesTheListAndTheSummary) {
     WriteFile("Po.Qdx", "an older summary");
     std::size_t counted = 0;
     const std::time_t before = std::time(nullptr);
-    Synchronize([&](std::size_t count) { counted = count; });
+    Synchronize(Here(), [&](std::size_t count) { counted = count; });
     const std::time_t after = std::time(nullptr);
 
     EXPECT_EQ(counted, 2u);
@@ -133,7 +134,7 @@ TEST_P(FileSystemsTest, EndClearsAwayOnlyStaleTemporaryFiles) {
     WriteFile(".tarnel-00000000000000bb.tmp", "still being written");
     Age(".tarnel-00000000000000aa.tmp", 2 * 24 * 60 * 60);
     Age(".tarnel-00000000000000bb.tmp", 60 * 60);
-    Synchronize([](std::size_t) {});
+    Synchronize(Here(), [](std::size_t) {});
     EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "SO.Qdx", "Po.Qdx",
                                                       ".tarnel-00000000000000bb.tmp"}));
 }
@@ -151,9 +152,9 @@ TEST_P(FileSystemsTest, ALongWalkListsTheFolderAndStillIgnoresCaseWhereTheFileSy
         WriteFile(upper, "");
     }
     WriteFile("FileList.Qdx", registerBytes);
-    Synchronize([](std::size_t) {});
+    Synchronize(Here(), [](std::size_t) {});
     EXPECT_EQ(ReadFile("SO.Qdx"), GetParam().ignoresCase ? registerBytes : "");
-    EXPECT_EQ(FindFreeFileName(),
+    EXPECT_EQ(FindFreeFileName(Here()),
               GetParam().ignoresCase ? std::nullopt : std::optional<std::string>("q0001.txt"));
 }
 

@@ -15,6 +15,7 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::Here;
 using test::ReadFile;
 using test::TTempFolderTest;
 using test::WriteFile;
@@ -49,7 +50,7 @@ TEST_P(FindFreeFileNameTest, FindsTheFirstFreeName) {
             GTEST_SKIP() << "this system makes no symbolic links (wine)";
         }
     }
-    EXPECT_EQ(FindFreeFileName(), row.expected);
+    EXPECT_EQ(FindFreeFileName(Here()), row.expected);
 }
 
 const std::string kAB = "a.txt\r\nb.txt\r\n";
@@ -98,19 +99,19 @@ class FreeNameSearchTest : public TTempFolderTest {};
 
 TEST_F(FreeNameSearchTest, EachSearchReadsTheRegisterAfresh) {
     WriteFile("FileList.Qdx", kAB);
-    EXPECT_EQ(FindFreeFileName(), "a.txt");
+    EXPECT_EQ(FindFreeFileName(Here()), "a.txt");
     WriteFile("a.txt", "");
     WriteFile("b.txt", "");
-    EXPECT_EQ(FindFreeFileName(), std::nullopt);
+    EXPECT_EQ(FindFreeFileName(Here()), std::nullopt);
     std::filesystem::remove("a.txt");
-    EXPECT_EQ(FindFreeFileName(), "a.txt");
+    EXPECT_EQ(FindFreeFileName(Here()), "a.txt");
     WriteFile("FileList.Qdx", "a.txt\r\nb.txt\r\nc.txt\r\n");
     WriteFile("a.txt", "");
-    EXPECT_EQ(FindFreeFileName(), "c.txt");
+    EXPECT_EQ(FindFreeFileName(Here()), "c.txt");
 }
 
 TEST_F(FreeNameSearchTest, NoRegisterIsNotFound) {
-    EXPECT_IO_FAILURE(FindFreeFileName(), 2, "File not found");
+    EXPECT_IO_FAILURE(FindFreeFileName(Here()), 2, "File not found");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::Here;
 using test::kIgnoreWarning;
 using test::PlainQuestion;
 using test::ReadFile;
@@ -95,9 +96,9 @@ TEST_P(OutsideTheSetTest, NothingOutsideChanges) {
         int failure = 0;
         try {
             if (row.end) {
-                Synchronize([](std::size_t) {});
+                Synchronize(Here(), [](std::size_t) {});
             } else {
-                SaveQuestion(PlainQuestion("planted"), kIgnoreWarning);
+                SaveQuestion(Here(), PlainQuestion("planted"), kIgnoreWarning);
             }
         } catch (const TIoFailure& shown) {
             failure = shown.Code();
@@ -131,9 +132,9 @@ TEST_F(RegisterLinkTest, ARegisterThatIsALinkIsStillReadAndTheQuestionSavedInThe
     fs::create_directory("set");
     fs::current_path("set");
     Link("../shared/FileList.Qdx", "FileList.Qdx");
-    EXPECT_FALSE(SaveQuestion(PlainQuestion("Q"), kIgnoreWarning));
+    EXPECT_FALSE(SaveQuestion(Here(), PlainQuestion("Q"), kIgnoreWarning));
     EXPECT_EQ(ReadFile("q1.txt"), QuestionFileContents(PlainQuestion("Q")));
-    Synchronize([](std::size_t count) { EXPECT_EQ(count, 1u); });
+    Synchronize(Here(), [](std::size_t count) { EXPECT_EQ(count, 1u); });
     EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\n");
     EXPECT_EQ(ReadFile("../shared/FileList.Qdx"), kSharedRegister);
     EXPECT_EQ(FolderEntries("../shared"), std::set<std::string>{"FileList.Qdx"});

@@ -19,6 +19,7 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::Here;
 using test::PlainQuestion;
 using test::ReadFile;
 using test::TTempFolderTest;
@@ -40,7 +41,7 @@ TEST_F(QuestionCorrectionTest, TheCorrectedQuestionReplacesTheFileAndKeepsItsPer
     const std::string old = QuestionFileContents(PlainQuestion("Typo"));
     WriteFile("q1.txt", old);
     ASSERT_EQ(::chmod("q1.txt", 0640), 0);
-    CorrectQuestion("q1.txt", old, Corrected());
+    CorrectQuestion(Here(), "q1.txt", old, Corrected());
     EXPECT_EQ(ReadFile("q1.txt"), QuestionFileContents(Corrected()));
     struct stat info {};
     ASSERT_EQ(::stat("q1.txt", &info), 0);
@@ -51,7 +52,7 @@ TEST_F(QuestionCorrectionTest, TheCorrectedQuestionReplacesTheFileAndKeepsItsPer
 TEST_F(QuestionCorrectionTest, ADamagedFileBecomesAWholeQuestion) {
     const std::string damaged = "Vytvoreno\nQ\n";
     WriteFile("q1.txt", damaged);
-    CorrectQuestion("q1.txt", damaged, Corrected());
+    CorrectQuestion(Here(), "q1.txt", damaged, Corrected());
     EXPECT_EQ(ReadFile("q1.txt"), QuestionFileContents(Corrected()));
 }
 
@@ -59,7 +60,7 @@ TEST_F(QuestionCorrectionTest, AFileChangedSinceItWasReadIsNotOverwritten) {
     const std::string old = QuestionFileContents(PlainQuestion("Typo"));
     const std::string theirs = QuestionFileContents(PlainQuestion("Another author's fix"));
     WriteFile("q1.txt", theirs);
-    EXPECT_THROW(CorrectQuestion("q1.txt", old, Corrected()), TChangedOnDisk);
+    EXPECT_THROW(CorrectQuestion(Here(), "q1.txt", old, Corrected()), TChangedOnDisk);
     EXPECT_EQ(ReadFile("q1.txt"), theirs);
     EXPECT_EQ(FolderEntries(), std::set<std::string>{"q1.txt"});
 }
@@ -68,7 +69,7 @@ TEST_F(QuestionCorrectionTest, AReadOnlyFileIsNotReplaced) {
     const std::string old = QuestionFileContents(PlainQuestion("Typo"));
     WriteFile("q1.txt", old);
     ASSERT_EQ(::chmod("q1.txt", 0444), 0);
-    EXPECT_IO_FAILURE(CorrectQuestion("q1.txt", old, Corrected()), 5, "File access denied");
+    EXPECT_IO_FAILURE(CorrectQuestion(Here(), "q1.txt", old, Corrected()), 5, "File access denied");
     EXPECT_EQ(ReadFile("q1.txt"), old);
     EXPECT_EQ(FolderEntries(), std::set<std::string>{"q1.txt"});
 }
@@ -77,7 +78,7 @@ TEST_F(QuestionCorrectionTest, TheWaitingQuestionWaitsOnWhileEveryNameIsTaken) {
     WriteFile("FileList.Qdx", "q1.txt\r\n");
     WriteFile("q1.txt", "taken");
     WriteFile("~CREATOR.QDX", "waiting");
-    EXPECT_EQ(MoveWaitingQuestion(), std::nullopt);
+    EXPECT_EQ(MoveWaitingQuestion(Here()), std::nullopt);
     EXPECT_EQ(ReadFile("~CREATOR.QDX"), "waiting");
     EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "q1.txt", "~CREATOR.QDX"}));
 }
@@ -87,7 +88,7 @@ TEST_F(QuestionCorrectionTest, TheWaitingQuestionMovesOnlyToANameThatCanHoldIt) 
     WriteFile("FileList.Qdx", "q1.txt\r\n\r\nq3.txt\r\n");
     WriteFile("q1.txt", "taken");
     WriteFile("~CREATOR.QDX", "waiting");
-    EXPECT_EQ(MoveWaitingQuestion(), "q3.txt");
+    EXPECT_EQ(MoveWaitingQuestion(Here()), "q3.txt");
     EXPECT_EQ(ReadFile("q3.txt"), "waiting");
     EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "q1.txt", "q3.txt"}));
 }
@@ -97,9 +98,9 @@ using CorrectionOnFileSystemTest = test::TOnFileSystemTest;
 TEST_P(CorrectionOnFileSystemTest, CorrectsAndRefusesAChangedFile) {
     const std::string old = QuestionFileContents(PlainQuestion("Typo"));
     WriteFile("q1.txt", old);
-    CorrectQuestion("q1.txt", old, Corrected());
+    CorrectQuestion(Here(), "q1.txt", old, Corrected());
     EXPECT_EQ(ReadFile("q1.txt"), QuestionFileContents(Corrected()));
-    EXPECT_THROW(CorrectQuestion("q1.txt", old, PlainQuestion("lost")), TChangedOnDisk);
+    EXPECT_THROW(CorrectQuestion(Here(), "q1.txt", old, PlainQuestion("lost")), TChangedOnDisk);
     EXPECT_EQ(ReadFile("q1.txt"), QuestionFileContents(Corrected()));
     EXPECT_EQ(FolderEntries(), std::set<std::string>{"q1.txt"});
 }
@@ -109,7 +110,7 @@ TEST_P(CorrectionOnFileSystemTest, TheWaitingQuestionMovesToTheFirstFreeName) {
     WriteFile("FileList.Qdx", "q1.txt\r\nq2.txt\r\nq3.txt\r\n");
     WriteFile("q1.txt", "taken");
     WriteFile("~CREATOR.QDX", waiting);
-    EXPECT_EQ(MoveWaitingQuestion(), "q2.txt");
+    EXPECT_EQ(MoveWaitingQuestion(Here()), "q2.txt");
     EXPECT_EQ(ReadFile("q2.txt"), waiting);
     EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "q1.txt", "q2.txt"}));
 }

@@ -14,6 +14,7 @@
 namespace tarnel {
 namespace {
 
+using test::Here;
 using test::TTempFolderTest;
 using test::WriteFile;
 
@@ -31,9 +32,9 @@ TEST_F(QuestionFileTest, WhatTheEditorSavedComesBackFieldForField) {
     saved.Correct = 4;
     saved.Author = Utf8ToCp1250("Jiří Novák ");
     WriteFile("FileList.Qdx", "q1.txt\r\n");
-    ASSERT_FALSE(SaveQuestion(saved, test::kIgnoreWarning));
+    ASSERT_FALSE(SaveQuestion(Here(), saved, test::kIgnoreWarning));
 
-    const TQuestionFile read = ReadQuestionFile("q1.txt");
+    const TQuestionFile read = ReadQuestionFile(Here(), "q1.txt");
     EXPECT_EQ(read.question.Text, saved.Text);
     EXPECT_EQ(read.question.Answer1, saved.Answer1);
     EXPECT_EQ(read.question.Answer2, saved.Answer2);
@@ -67,7 +68,7 @@ class DamagedFileTest : public TTempFolderTest,
 
 TEST_P(DamagedFileTest, ReadsAsFarAsItGoes) {
     WriteFile("q.txt", GetParam().bytes);
-    const TQuestionFile read = ReadQuestionFile("q.txt");
+    const TQuestionFile read = ReadQuestionFile(Here(), "q.txt");
     EXPECT_EQ(read.lineCount, GetParam().lineCount);
     EXPECT_EQ(read.bytesAfterText, GetParam().bytesAfterText);
     EXPECT_EQ(read.question.Text, GetParam().text);
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TDamagedFile>& info) { return info.param.name; });
 
 TEST_F(QuestionFileTest, AMissingFileFailsAsOpeningIt) {
-    EXPECT_IO_FAILURE(ReadQuestionFile("missing.txt"), 2, "File not found");
+    EXPECT_IO_FAILURE(ReadQuestionFile(Here(), "missing.txt"), 2, "File not found");
 }
 
 }  // namespace

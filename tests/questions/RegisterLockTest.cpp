@@ -15,6 +15,7 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::Here;
 using test::ReadFile;
 using test::TTempFolderTest;
 using test::WriteFile;
@@ -36,7 +37,7 @@ protected:
 };
 
 TEST_F(RegisterLockTest, AnEnlargementTakesTheLockAndLetsItGo) {
-    const TEnlargement enlargement = EnlargeRegister(2, kShortWait);
+    const TEnlargement enlargement = EnlargeRegister(Here(), 2, kShortWait);
     EXPECT_FALSE(enlargement.created);
     EXPECT_EQ(enlargement.added, (std::vector<std::string>{"q0002.txt", "q0003.txt"}));
     EXPECT_EQ(FolderEntries(), std::set<std::string>{"FileList.Qdx"});
@@ -46,7 +47,7 @@ TEST_F(RegisterLockTest, AnotherProgramsLockChangesNothing) {
     LockMadeAgo(std::chrono::seconds(5));
     const auto before = std::chrono::steady_clock::now();
     try {
-        EnlargeRegister(2, kShortWait);
+        EnlargeRegister(Here(), 2, kShortWait);
         ADD_FAILURE() << "enlarged a locked register";
     } catch (const TRegisterLocked& locked) {
         EXPECT_FALSE(locked.Abandoned());
@@ -62,7 +63,7 @@ TEST_F(RegisterLockTest, AnotherProgramsLockChangesNothing) {
 TEST_F(RegisterLockTest, ALockLeftBehindIsNamedWithItsAge) {
     LockMadeAgo(std::chrono::minutes(42));
     try {
-        EnlargeRegister(2, kShortWait);
+        EnlargeRegister(Here(), 2, kShortWait);
         ADD_FAILURE() << "enlarged a locked register";
     } catch (const TRegisterLocked& locked) {
         EXPECT_TRUE(locked.Abandoned());

@@ -17,6 +17,7 @@
 namespace tarnel {
 namespace {
 
+using test::Here;
 using test::TTempFolderTest;
 using test::WriteFile;
 
@@ -24,10 +25,10 @@ using test::WriteFile;
 std::vector<std::pair<std::string, bool>> ExpectedLines() {
     std::vector<std::pair<std::string, bool>> lines;
     TFileRegister fileRegister;
-    fileRegister.Open();
+    fileRegister.Open(Here());
     do {
         std::string name = fileRegister.ReadName();
-        const bool exists = NameExists(name);
+        const bool exists = NameExists(Here(), name);
         lines.emplace_back(std::move(name), exists);
     } while (!fileRegister.AtEnd());
     fileRegister.Close();
@@ -37,7 +38,8 @@ std::vector<std::pair<std::string, bool>> ExpectedLines() {
 std::vector<std::pair<std::string, bool>> WalkedLines(TListingStart listingStart) {
     std::vector<std::pair<std::string, bool>> lines;
     // The listing's word is taken for absent names too: this folder does not ignore case.
-    TRegisterWalk walk(TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored, listingStart);
+    TRegisterWalk walk(Here(), TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored,
+                       listingStart);
     while (walk.Next()) {
         lines.emplace_back(walk.Name(), walk.Exists());
     }

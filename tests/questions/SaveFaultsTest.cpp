@@ -24,6 +24,7 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::Here;
 using test::kIgnoreWarning;
 using test::PlainQuestion;
 using test::ReadFile;
@@ -102,12 +103,13 @@ TEST_F(SaveFaultsTest, AFullDiskLeavesNoQuestionFileAndTheSaveWorksOnceThereIsRo
         TReport report;
         WriteFile("FileList.Qdx", "a.txt\r\nb.txt\r\n");
         report.Check(FillTheDisk().empty(), "the disk did not fill");
-        report.FailsWith([] { SaveQuestion(PlainQuestion("Q"), kIgnoreWarning); }, 101,
+        report.FailsWith([] { SaveQuestion(Here(), PlainQuestion("Q"), kIgnoreWarning); }, 101,
                          "full save");
         report.Check(FolderEntries() == std::set<std::string>{"FileList.Qdx", "filler"},
                      "the failed save left a file behind");
         std::filesystem::remove("filler");
-        report.Check(!SaveQuestion(PlainQuestion("Q"), kIgnoreWarning), "the save overflowed");
+        report.Check(!SaveQuestion(Here(), PlainQuestion("Q"), kIgnoreWarning),
+                     "the save overflowed");
         report.Check(ReadFile("a.txt") == QuestionFile("Q"), "a.txt is not the question");
         return report.Text();
     }));
@@ -120,7 +122,7 @@ TEST_F(SaveFaultsTest, AFullDiskKeepsTheOldFallback) {
         WriteFile("a.txt", "taken");
         WriteFile("~CREATOR.QDX", QuestionFile("older"));
         report.Check(FillTheDisk().empty(), "the disk did not fill");
-        report.FailsWith([] { SaveQuestion(PlainQuestion("newer"), kIgnoreWarning); }, 101,
+        report.FailsWith([] { SaveQuestion(Here(), PlainQuestion("newer"), kIgnoreWarning); }, 101,
                          "overflow save");
         report.Check(ReadFile("~CREATOR.QDX") == QuestionFile("older"), "the fallback changed");
         report.Check(FolderEntries().size() == 4, "the failed save left a file behind");
@@ -136,12 +138,12 @@ TEST_F(SaveFaultsTest, AFullDiskKeepsTheOldListAndSummary) {
         WriteFile("SO.Qdx", "old list");
         WriteFile("Po.Qdx", "old summary");
         report.Check(FillTheDisk().empty(), "the disk did not fill");
-        report.FailsWith([] { Synchronize(kIgnoreCount); }, 101, "synchronising");
+        report.FailsWith([] { Synchronize(Here(), kIgnoreCount); }, 101, "synchronising");
         report.Check(ReadFile("SO.Qdx") == "old list", "the list changed");
         report.Check(ReadFile("Po.Qdx") == "old summary", "the summary changed");
         report.Check(FolderEntries().size() == 5, "the failed synchronisation left a file");
         std::filesystem::remove("filler");
-        Synchronize(kIgnoreCount);
+        Synchronize(Here(), kIgnoreCount);
         report.Check(ReadFile("SO.Qdx") == "a.txt\r\n", "the list was not written with room");
         return report.Text();
     }));
@@ -156,8 +158,8 @@ TEST_F(SaveFaultsTest, AnUnreadableRegisterIsDenied) {
             return why;
         }
         TReport report;
-        report.FailsWith([] { FindFreeFileName(); }, 5, "search");
-        report.FailsWith([] { Synchronize(kIgnoreCount); }, 5, "synchronising");
+        report.FailsWith([] { FindFreeFileName(Here()); }, 5, "search");
+        report.FailsWith([] { Synchronize(Here(), kIgnoreCount); }, 5, "synchronising");
         return report.Text();
     }));
     EXPECT_EQ(FolderEntries(), std::set<std::string>{"FileList.Qdx"});
@@ -171,8 +173,9 @@ TEST_F(SaveFaultsTest, AReadOnlyWorkingFolderIsDenied) {
             return why;
         }
         TReport report;
-        report.FailsWith([] { SaveQuestion(PlainQuestion("Q"), kIgnoreWarning); }, 5, "save");
-        report.FailsWith([] { Synchronize(kIgnoreCount); }, 5, "synchronising");
+        report.FailsWith([] { SaveQuestion(Here(), PlainQuestion("Q"), kIgnoreWarning); }, 5,
+                         "save");
+        report.FailsWith([] { Synchronize(Here(), kIgnoreCount); }, 5, "synchronising");
         return report.Text();
     }));
     EXPECT_EQ(FolderEntries(), std::set<std::string>{"FileList.Qdx"});
@@ -194,7 +197,7 @@ TSavingChild StartSaving(const std::string& text) {
         ::close(channel[0]);
         (void)!::write(channel[1], "s", 1);
         try {
-            SaveQuestion(PlainQuestion(text), kIgnoreWarning);
+            SaveQuestion(Here(), PlainQuestion(text), kIgnoreWarning);
         } catch (...) {
             ::_exit(1);
         }
@@ -288,7 +291,7 @@ TEST_F(SaveFaultsTest, AKilledSynchronisationLeavesTheOldFilesOrWholeNewOnes) {
         WriteFile("Po.Qdx", "old summary");
     };
     const auto synchronize = []() -> std::string {
-        Synchronize(kIgnoreCount);
+        Synchronize(Here(), kIgnoreCount);
         return "";
     };
 

@@ -17,6 +17,7 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::Here;
 using test::ReadFile;
 using test::TTempFolderTest;
 using test::WriteFile;
@@ -58,7 +59,7 @@ protected:
 TEST_F(SaveQuestionTest, WritesTheNineLinesUnderTheFirstFreeName) {
     WriteFile("FileList.Qdx", kAB);
     WriteFile("a.txt", "taken");
-    EXPECT_FALSE(SaveQuestion(SampleQuestion(), warn.Function()));
+    EXPECT_FALSE(SaveQuestion(Here(), SampleQuestion(), warn.Function()));
     EXPECT_EQ(ReadFile("b.txt"), SampleQuestionFile());
     EXPECT_EQ(ReadFile("a.txt"), "taken");
     EXPECT_TRUE(warn.texts.empty());
@@ -74,13 +75,13 @@ TEST_F(SaveQuestionTest, StoresCzechTextInWindows1250) {
                              .Answer4 = Utf8ToCp1250("Plzeň"),
                              .Correct = 2,
                              .Author = Utf8ToCp1250("Jiří Novák")};
-    EXPECT_FALSE(SaveQuestion(question, warn.Function()));
+    EXPECT_FALSE(SaveQuestion(Here(), question, warn.Function()));
     EXPECT_EQ(ReadFile("a.txt"), ReadFile(TARNEL_TEST_DATA "/czech-question.txt"));
 }
 
 TEST_F(SaveQuestionTest, AnEmptyQuestionStillHasNineLines) {
     WriteFile("FileList.Qdx", kAB);
-    EXPECT_FALSE(SaveQuestion(TQuestion{}, warn.Function()));
+    EXPECT_FALSE(SaveQuestion(Here(), TQuestion{}, warn.Function()));
     EXPECT_EQ(ReadFile("a.txt"),
               "Vytvoreno programem Editor otazek v1.1\r\n1\r\n\r\n\r\n\r\n\r\n\r\n0\r\n\r\n");
 }
@@ -89,7 +90,7 @@ TEST_F(SaveQuestionTest, TextsAreStoredExactlyAsEntered) {
     WriteFile("FileList.Qdx", kAB);
     TQuestion question = SampleQuestion("  leading and trailing blanks, \"quotes\", \\ and \t  ");
     question.Correct = 4;
-    EXPECT_FALSE(SaveQuestion(question, warn.Function()));
+    EXPECT_FALSE(SaveQuestion(Here(), question, warn.Function()));
     EXPECT_EQ(
         ReadFile("a.txt"),
         "Vytvoreno programem Editor otazek v1.1\r\n4\r\n"
@@ -99,7 +100,7 @@ TEST_F(SaveQuestionTest, TextsAreStoredExactlyAsEntered) {
 TEST_F(SaveQuestionTest, ANewQuestionFileFollowsTheUmask) {
     WriteFile("FileList.Qdx", kAB);
     const mode_t previous = ::umask(027);
-    SaveQuestion(SampleQuestion(), warn.Function());
+    SaveQuestion(Here(), SampleQuestion(), warn.Function());
     ::umask(previous);
     struct stat info {};
     ASSERT_EQ(::stat("a.txt", &info), 0);
@@ -108,7 +109,7 @@ TEST_F(SaveQuestionTest, ANewQuestionFileFollowsTheUmask) {
 
 TEST_F(SaveQuestionTest, ACp1250RegisterNameBecomesAUtf8FileName) {
     WriteFile("FileList.Qdx", "ot\xE1zka\x9A.txt\r\n");
-    EXPECT_FALSE(SaveQuestion(SampleQuestion(), warn.Function()));
+    EXPECT_FALSE(SaveQuestion(Here(), SampleQuestion(), warn.Function()));
     EXPECT_EQ(ReadFile("otázkaš.txt"), SampleQuestionFile());
 }
 
@@ -118,7 +119,7 @@ TEST_F(SaveQuestionTest, AnExhaustedRegisterWarnsBeforeWritingTheFallback) {
     WriteFile("b.txt", "");
     WriteFile("~CREATOR.QDX", "older question");
     warn.onShow = [] { EXPECT_EQ(ReadFile("~CREATOR.QDX"), "older question"); };
-    EXPECT_TRUE(SaveQuestion(SampleQuestion(), warn.Function()));
+    EXPECT_TRUE(SaveQuestion(Here(), SampleQuestion(), warn.Function()));
     ASSERT_EQ(warn.texts.size(), 1u);
     EXPECT_EQ(warn.texts[0],
               "Upozornění: Byl prohledán celý rejstřík souborů, ale všechny soubory z rejstříku "
@@ -131,8 +132,8 @@ TEST_F(SaveQuestionTest, AnExhaustedRegisterWarnsBeforeWritingTheFallback) {
 TEST_F(SaveQuestionTest, TheFallbackHoldsOnlyTheLastOverflow) {
     WriteFile("FileList.Qdx", "a.txt\r\n");
     WriteFile("a.txt", "");
-    EXPECT_TRUE(SaveQuestion(SampleQuestion("first"), warn.Function()));
-    EXPECT_TRUE(SaveQuestion(SampleQuestion("second"), warn.Function()));
+    EXPECT_TRUE(SaveQuestion(Here(), SampleQuestion("first"), warn.Function()));
+    EXPECT_TRUE(SaveQuestion(Here(), SampleQuestion("second"), warn.Function()));
     EXPECT_EQ(ReadFile("~CREATOR.QDX"), SampleQuestionFile("second"));
     EXPECT_EQ(warn.texts.size(), 2u);
 }
@@ -142,7 +143,7 @@ TEST_F(SaveQuestionTest, TheFallbackKeepsItsPermissionBits) {
     WriteFile("a.txt", "");
     WriteFile("~CREATOR.QDX", "old");
     ASSERT_EQ(::chmod("~CREATOR.QDX", 0604), 0);
-    EXPECT_TRUE(SaveQuestion(SampleQuestion(), warn.Function()));
+    EXPECT_TRUE(SaveQuestion(Here(), SampleQuestion(), warn.Function()));
     struct stat info {};
     ASSERT_EQ(::stat("~CREATOR.QDX", &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0604u);
@@ -154,7 +155,7 @@ TEST_F(SaveQuestionTest, AFallbackLinkIsReplacedByTheFileAndItsTargetKept) {
     std::filesystem::create_directory("kept");
     WriteFile("kept/real.qdx", "old");
     std::filesystem::create_symlink("kept/real.qdx", "~CREATOR.QDX");
-    EXPECT_TRUE(SaveQuestion(SampleQuestion(), warn.Function()));
+    EXPECT_TRUE(SaveQuestion(Here(), SampleQuestion(), warn.Function()));
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("~CREATOR.QDX")));
     EXPECT_EQ(ReadFile("~CREATOR.QDX"), SampleQuestionFile());
     EXPECT_EQ(ReadFile("kept/real.qdx"), "old");
@@ -166,7 +167,8 @@ TEST_F(SaveQuestionTest, AReadOnlyFallbackIsNotReplaced) {
     WriteFile("~CREATOR.QDX", "older question");
     ASSERT_EQ(::chmod("~CREATOR.QDX", 0444), 0);
     const auto before = FolderEntries();
-    EXPECT_IO_FAILURE(SaveQuestion(SampleQuestion(), warn.Function()), 5, "File access denied");
+    EXPECT_IO_FAILURE(SaveQuestion(Here(), SampleQuestion(), warn.Function()), 5,
+                      "File access denied");
     EXPECT_EQ(warn.texts.size(), 1u);
     EXPECT_EQ(ReadFile("~CREATOR.QDX"), "older question");
     EXPECT_EQ(FolderEntries(), before);
@@ -190,7 +192,7 @@ TEST_P(FailedSaveTest, FailsWithoutWarningAndLeavesNothingBehind) {
     GetParam().prepare();
     const auto before = FolderEntries();
     TRecordingWarn warn;
-    EXPECT_IO_FAILURE(SaveQuestion(SampleQuestion(), warn.Function()), GetParam().code,
+    EXPECT_IO_FAILURE(SaveQuestion(Here(), SampleQuestion(), warn.Function()), GetParam().code,
                       GetParam().message);
     EXPECT_TRUE(warn.texts.empty());
     EXPECT_EQ(FolderEntries(), before);

@@ -18,6 +18,7 @@
 namespace tarnel {
 namespace {
 
+using test::Here;
 using test::TTempFolderTest;
 using test::WriteFile;
 
@@ -62,7 +63,7 @@ std::function<void()> OneFile(const std::string& bytes) {
     return [bytes] {
         WriteFile("FileList.Qdx", "q1.txt\r\nq2.txt\r\n");
         WriteFile("q1.txt", bytes);
-        Synchronize([](std::size_t) {});
+        Synchronize(Here(), [](std::size_t) {});
     };
 }
 
@@ -70,7 +71,7 @@ class SetCheckTest : public TTempFolderTest, public ::testing::WithParamInterfac
 
 TEST_P(SetCheckTest, FindsExactlyTheProblemsOfTheSet) {
     GetParam().make();
-    const TSetCheck check = CheckQuestionSet();
+    const TSetCheck check = CheckQuestionSet(Here());
     EXPECT_EQ(ProblemLines(check), GetParam().problems);
     EXPECT_EQ(check.ProblemCount(), GetParam().problems.size());
 }
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                 WriteFile("FileList.Qdx", "q1.txt\r\nq2.txt\r\nq1.txt\r\n");
                 WriteFile("q1.txt", Whole(Utf8ToCp1250("Kolik je hodin?")));
                 WriteFile("q2.txt", Whole(Utf8ToCp1250("Kolik je hodin?")));
-                Synchronize([](std::size_t) {});
+                Synchronize(Here(), [](std::size_t) {});
             },
             {"q1.txt: stejné znění otázky jako q2.txt", "q2.txt: stejné znění otázky jako q1.txt",
              "q1.txt: stejné znění otázky jako q2.txt"}},
@@ -122,13 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [] {
                      WriteFile("FileList.Qdx", "~CREATOR.QDX\r\n");
                      WriteFile("~CREATOR.QDX", Whole("W"));
-                     Synchronize([](std::size_t) {});
+                     Synchronize(Here(), [](std::size_t) {});
                  },
                  {}},
         TSetCase{"NamesNoQuestionCanBeSavedUnder",
                  [] {
                      WriteFile("FileList.Qdx", "../q1.txt\r\n\r\n/tmp/q2.txt\r\nq3.txt\r\n");
-                     Synchronize([](std::size_t) {});
+                     Synchronize(Here(), [](std::size_t) {});
                  },
                  {"../q1.txt: jméno vede mimo složku sady (sem se otázka uložit nedá)",
                   ": neplatné jméno souboru (sem se otázka uložit nedá)",
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                      WriteFile("FileList.Qdx", "q1.txt\r\nq2.txt\r\nq3.txt\r\n");
                      WriteFile("q1.txt", Whole("Q1"));
                      WriteFile("q2.txt", Whole("Q2"));
-                     Synchronize([](std::size_t) {});
+                     Synchronize(Here(), [](std::size_t) {});
                      std::filesystem::remove("q1.txt");
                      WriteFile("q3.txt", Whole("Q3"));
                  },
@@ -165,7 +166,7 @@ TEST_F(CheckedSetTest, StatesOfTheLinesAndWhatWasRead) {
     WriteFile("FileList.Qdx", "q1.txt\r\nq2.txt\r\nq3.txt\r\n");
     WriteFile("q1.txt", Whole("Q1"));
     WriteFile("q3.txt", "");
-    const TSetCheck check = CheckQuestionSet();
+    const TSetCheck check = CheckQuestionSet(Here());
     ASSERT_EQ(check.entries.size(), 3u);
     EXPECT_EQ(check.entries[0].state, TEntryCheck::TState::Whole);
     EXPECT_EQ(check.entries[0].line, 1u);
@@ -190,7 +191,7 @@ TEST_F(CheckedSetTest, EntriesArriveInBatchesInRegisterOrderBeforeTheCheckEnds) 
     WriteFile("q150.txt", Whole("Q1"));  // the same text as q1.txt, known only at the end
     std::vector<std::vector<TEntryCheck>> batches;
     const TSetCheck check = CheckQuestionSet(
-        [&](std::vector<TEntryCheck> batch) { batches.push_back(std::move(batch)); });
+        Here(), [&](std::vector<TEntryCheck> batch) { batches.push_back(std::move(batch)); });
 
     ASSERT_GE(batches.size(), 2u) << "the first rows come before the last file is read";
     std::vector<TEntryCheck> read;
@@ -214,15 +215,15 @@ TEST_F(CheckedSetTest, TheFreeNamesCountedWithoutReadingFilesAreTheCheckFreeOnes
     WriteFile("q1.txt", "");
     std::filesystem::create_directory("d");
     std::size_t free = 0;
-    for (const TEntryCheck& entry : CheckQuestionSet().entries) {
+    for (const TEntryCheck& entry : CheckQuestionSet(Here()).entries) {
         free += entry.state == TEntryCheck::TState::Free ? 1 : 0;
     }
     EXPECT_EQ(free, 4u);  // q2.txt twice, q3.txt and the folder d, which holds no question
-    EXPECT_EQ(CountFreeNames(), free);
+    EXPECT_EQ(CountFreeNames(Here()), free);
 }
 
 TEST_F(CheckedSetTest, ASetWithoutARegisterCannotBeChecked) {
-    EXPECT_IO_FAILURE(CheckQuestionSet(), 2, "File not found");
+    EXPECT_IO_FAILURE(CheckQuestionSet(Here()), 2, "File not found");
 }
 
 }  // namespace

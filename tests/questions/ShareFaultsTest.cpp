@@ -13,15 +13,16 @@
 #include "IoFailure.h"
 #include "Question.h"
 #include "SampleQuestions.h"
+#include "SetFolder.h"
 #include "Share.h"
 #include "Synchronize.h"
 #include "TempFolder.h"
-#include "WorkingFolder.h"
 
 namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::Here;
 using test::kIgnoreWarning;
 using test::PlainQuestion;
 using test::ReadFile;
@@ -51,23 +52,25 @@ using ShareGoesAwayTest = test::TOnFileSystemTest;
 
 TEST_P(ShareGoesAwayTest, SaveAndEndFailWhileItIsGoneAndSaveWorksOnceItIsBack) {
     WriteFile("FileList.Qdx", RegisterOf(3));
-    const TWorkingFolder workingFolder;
-    ASSERT_FALSE(SaveQuestion(PlainQuestion("before"), kIgnoreWarning));
+    TSetFolder set(".");
+    ASSERT_FALSE(SaveQuestion(set, PlainQuestion("before"), kIgnoreWarning));
 
     Share().Kill();
     ASSERT_EQ(Share().Failure(), "");
-    workingFolder.Reenter();
-    EXPECT_NE(FailureOf([] { SaveQuestion(PlainQuestion("while gone"), kIgnoreWarning); }), "");
-    EXPECT_NE(FailureOf([] { Synchronize([](std::size_t) {}); }), "");
+    set = set.Reopened();
+    EXPECT_NE(FailureOf([&] { SaveQuestion(set, PlainQuestion("while gone"), kIgnoreWarning); }),
+              "");
+    EXPECT_NE(FailureOf([&] { Synchronize(set, [](std::size_t) {}); }), "");
 
     Share().Remount();
     ASSERT_EQ(Share().SkipReason() + Share().Failure(), "");
-    workingFolder.Reenter();
-    EXPECT_FALSE(SaveQuestion(PlainQuestion("after"), kIgnoreWarning));
-    EXPECT_EQ(ReadFile("q1.txt"), QuestionFileContents(PlainQuestion("before")));
-    EXPECT_EQ(ReadFile("q2.txt"), QuestionFileContents(PlainQuestion("after")));
-    Synchronize([](std::size_t) {});
-    EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\n");
+    // The set is opened again by its path; the process's own folder stays dead.
+    set = set.Reopened();
+    EXPECT_FALSE(SaveQuestion(set, PlainQuestion("after"), kIgnoreWarning));
+    EXPECT_EQ(ReadFile(set.PathOf("q1.txt")), QuestionFileContents(PlainQuestion("before")));
+    EXPECT_EQ(ReadFile(set.PathOf("q2.txt")), QuestionFileContents(PlainQuestion("after")));
+    Synchronize(set, [](std::size_t) {});
+    EXPECT_EQ(ReadFile(set.PathOf("SO.Qdx")), "q1.txt\r\nq2.txt\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(OnEach, ShareGoesAwayTest,
@@ -100,7 +103,7 @@ TEST_P(KilledOnAStickTest, EveryNameHoldsAWholeQuestionOrAnEmptyClaim) {
                 // Large enough that the writing, not the search, takes most of the time.
                 const std::string text = "kill " + std::to_string(kill) + " save " +
                                          std::to_string(save) + std::string(64 * 1024, '.');
-                if (SaveQuestion(PlainQuestion(text), kIgnoreWarning)) {
+                if (SaveQuestion(Here(), PlainQuestion(text), kIgnoreWarning)) {
                     return "the register overflowed";
                 }
             }

@@ -17,6 +17,7 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::Here;
 using test::ReadFile;
 using test::TTempFolderTest;
 using test::WriteFile;
@@ -39,7 +40,7 @@ TEST_F(SynchronizeTest, ListsTheExistingFilesInRegisterOrder) {
     WriteFile("FileList.Qdx", "c.txt\r\nb.txt\r\na.txt\r\n");
     WriteFile("a.txt", "");
     WriteFile("c.txt", "");
-    Synchronize(Counted());
+    Synchronize(Here(), Counted());
     EXPECT_EQ(ReadFile("SO.Qdx"), "c.txt\r\na.txt\r\n");
     EXPECT_EQ(counts, std::vector<std::size_t>{2});
     const std::optional<std::string> summary = ReadFile("Po.Qdx");
@@ -51,7 +52,7 @@ TEST_F(SynchronizeTest, ListsNamesExactlyAsTheRegisterHoldsThem) {
     WriteFile("FileList.Qdx", "a.txt\r\na.txt\r\not\xE1zka.txt\r\n~CREATOR.QDX\r\n");
     WriteFile("a.txt", "");
     WriteFile("otázka.txt", "");
-    Synchronize(Counted());
+    Synchronize(Here(), Counted());
     EXPECT_EQ(ReadFile("SO.Qdx"), "a.txt\r\na.txt\r\not\xE1zka.txt\r\n");
     EXPECT_EQ(counts, std::vector<std::size_t>{3});
 }
@@ -60,7 +61,7 @@ TEST_F(SynchronizeTest, TheFallbackIsListedOnlyWhenTheRegisterNamesIt) {
     WriteFile("FileList.Qdx", "a.txt\r\n");
     WriteFile("a.txt", "");
     WriteFile("~CREATOR.QDX", "");
-    Synchronize(Counted());
+    Synchronize(Here(), Counted());
     EXPECT_EQ(ReadFile("SO.Qdx"), "a.txt\r\n");
 }
 
@@ -69,7 +70,7 @@ TEST_F(SynchronizeTest, NoExistingFileGivesAnEmptyListAndACountOfZero) {
         WriteFile("FileList.Qdx", registerBytes);
         WriteFile("SO.Qdx", "stale.txt\r\n");
         counts.clear();
-        Synchronize(Counted());
+        Synchronize(Here(), Counted());
         EXPECT_EQ(ReadFile("SO.Qdx"), "");
         EXPECT_EQ(counts, std::vector<std::size_t>{0});
         EXPECT_TRUE(ReadFile("Po.Qdx")->starts_with(SummaryHead(0)));
@@ -81,7 +82,7 @@ TEST_F(SynchronizeTest, CountsAfterTheListAndBeforeTheSummary) {
     WriteFile("a.txt", "");
     WriteFile("SO.Qdx", "old list");
     WriteFile("Po.Qdx", "old summary");
-    Synchronize([](std::size_t) {
+    Synchronize(Here(), [](std::size_t) {
         EXPECT_EQ(ReadFile("SO.Qdx"), "a.txt\r\n");
         EXPECT_EQ(ReadFile("Po.Qdx"), "old summary");
     });
@@ -91,7 +92,7 @@ TEST_F(SynchronizeTest, CountsAfterTheListAndBeforeTheSummary) {
 TEST_F(SynchronizeTest, StampsTheSummaryWithTheCurrentDateAndTime) {
     WriteFile("FileList.Qdx", "a.txt\r\n");
     const std::time_t before = std::time(nullptr);
-    Synchronize(Counted());
+    Synchronize(Here(), Counted());
     const std::time_t after = std::time(nullptr);
     const std::string summary = *ReadFile("Po.Qdx");
     const TRegionalSettings settings = CurrentRegionalSettings();
@@ -108,7 +109,7 @@ TEST_F(SynchronizeTest, NoRegisterTouchesNeitherFile) {
     WriteFile("SO.Qdx", "old list");
     WriteFile("Po.Qdx", "old summary");
     const auto before = FolderEntries();
-    EXPECT_IO_FAILURE(Synchronize(Counted()), 2, "File not found");
+    EXPECT_IO_FAILURE(Synchronize(Here(), Counted()), 2, "File not found");
     EXPECT_TRUE(counts.empty());
     EXPECT_EQ(ReadFile("SO.Qdx"), "old list");
     EXPECT_EQ(ReadFile("Po.Qdx"), "old summary");
@@ -122,7 +123,7 @@ TEST_F(SynchronizeTest, AReadOnlyListStopsBeforeTheSummary) {
     WriteFile("Po.Qdx", "old summary");
     ASSERT_EQ(::chmod("SO.Qdx", 0444), 0);
     const auto before = FolderEntries();
-    EXPECT_IO_FAILURE(Synchronize(Counted()), 5, "File access denied");
+    EXPECT_IO_FAILURE(Synchronize(Here(), Counted()), 5, "File access denied");
     EXPECT_TRUE(counts.empty());
     EXPECT_EQ(ReadFile("SO.Qdx"), "old list");
     EXPECT_EQ(ReadFile("Po.Qdx"), "old summary");
@@ -134,7 +135,7 @@ TEST_F(SynchronizeTest, AReadOnlySummaryFailsAfterTheCompleteList) {
     WriteFile("a.txt", "");
     WriteFile("Po.Qdx", "old summary");
     ASSERT_EQ(::chmod("Po.Qdx", 0400), 0);
-    EXPECT_IO_FAILURE(Synchronize(Counted()), 5, "File access denied");
+    EXPECT_IO_FAILURE(Synchronize(Here(), Counted()), 5, "File access denied");
     EXPECT_EQ(counts, std::vector<std::size_t>{1});
     EXPECT_EQ(ReadFile("SO.Qdx"), "a.txt\r\n");
     EXPECT_EQ(ReadFile("Po.Qdx"), "old summary");
@@ -149,7 +150,7 @@ TEST_F(SynchronizeTest, ListAndSummaryLinksAreReplacedByFilesAndTheirTargetsKept
     std::filesystem::create_symlink("game/SO.Qdx", "SO.Qdx");  // dangling
     WriteFile("game/Po.Qdx", "old summary");
     std::filesystem::create_symlink("game/Po.Qdx", "Po.Qdx");
-    Synchronize(Counted());
+    Synchronize(Here(), Counted());
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("SO.Qdx")));
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("Po.Qdx")));
     EXPECT_EQ(ReadFile("SO.Qdx"), "a.txt\r\n");

@@ -18,6 +18,7 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::Here;
 using test::TTempFolderTest;
 using test::WriteFile;
 
@@ -79,13 +80,13 @@ TEST_P(StaleTemporaryFilesTest, RemovesOnlyOurOwnFilesOlderThanADay) {
 
     const std::optional<TFolderListing> listing =
         GetParam() ? std::optional<TFolderListing>(".") : std::nullopt;
-    EXPECT_EQ(RemoveStaleTemporaryFiles(".", m_now, listing ? &*listing : nullptr), 2);
+    EXPECT_EQ(RemoveStaleTemporaryFiles(Here(), m_now, listing ? &*listing : nullptr), 2);
     EXPECT_EQ(FolderEntries(),
               (std::set<std::string>{young, aDayOld, staleFolder, staleLink, notOurs, question}));
 }
 
 TEST(StaleTemporaryFilesFailureTest, AFolderThatCannotBeListedFails) {
-    EXPECT_THROW(RemoveStaleTemporaryFiles("/nonexistent-folder", std::time(nullptr)),
+    EXPECT_THROW(RemoveStaleTemporaryFiles(TSetFolder("/nonexistent-folder"), std::time(nullptr)),
                  std::exception);
 }
 

@@ -108,7 +108,7 @@ protected:
         WriteFile("q1.txt", QuestionFileContents(Czech("Jakou barvu má citron?", "Žlutá")));
         WriteFile("q2.txt", QuestionFileContents(Czech("Kolik je 2 + 2?", "4")));
         WriteFile("q3.txt", "");
-        Synchronize([](std::size_t) {});
+        Synchronize(Here(), [](std::size_t) {});
     }
     void TearDown() override {
         StopAnsweringBoxes();
@@ -120,7 +120,7 @@ protected:
 
     // Opens the window and waits until it has read the set.
     void Open() {
-        window.emplace();
+        window.emplace(Here());
         WaitForReading();
     }
     void WaitForReading() {

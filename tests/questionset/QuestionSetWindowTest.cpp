@@ -59,6 +59,7 @@ using test::Czech;
 using test::CzechQuestion;
 using test::FolderEntries;
 using test::HasPdfToText;
+using test::Here;
 using test::KeepTextOfNextBox;
 using test::PdfPages;
 using test::PlainQuestion;
@@ -229,7 +230,7 @@ TEST_F(QuestionSetWindowTest, PossibleTyposAreNamedUnderTheQuestionAndFilteredAl
     WriteFile("q3.txt", QuestionFileContents(Czech("Kolik nohou má pavuk?", "osm")));
     WriteFile("q4.txt",
               QuestionFileContents(Czech("Hlavní město Slovenska je Bratyslava?", "Ano")));
-    Synchronize([](std::size_t) {});
+    Synchronize(Here(), [](std::size_t) {});
     Open();
     EXPECT_TRUE(window->statusBar()->currentMessage().contains("s problémem: 0"))
         << window->statusBar()->currentMessage().toStdString();
@@ -738,8 +739,8 @@ TEST_P(RemovalOnFileSystemTest, RemovesTheQuestionAndUpdatesTheGamesList) {
     WriteFile("FileList.Qdx", "q1.txt\r\nq2.txt\r\n");
     WriteFile("q1.txt", removed);
     WriteFile("q2.txt", QuestionFileContents(PlainQuestion("stays")));
-    Synchronize([](std::size_t) {});
-    TQuestionSetWindow window;
+    Synchronize(Here(), [](std::size_t) {});
+    TQuestionSetWindow window(Here());
     QSignalSpy loaded(&window, &TQuestionSetWindow::Loaded);
     ASSERT_TRUE(loaded.wait(10'000));
     window.Table()->selectRow(0);

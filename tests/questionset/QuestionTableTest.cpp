@@ -29,6 +29,7 @@ namespace tarnel {
 namespace {
 
 using test::Czech;
+using test::Here;
 using test::Press;
 using test::QuestionSetWindowTest;
 using test::ReadFile;
@@ -43,7 +44,7 @@ protected:
         WriteFile("FileList.Qdx", "q1.txt\r\nq2.txt\r\nq3.txt\r\nq4.txt\r\nq5.txt\r\nq6.txt\r\n");
         WriteFile("q4.txt", QuestionFileContents(Czech("Chata stojí v lese?", "Ano")));
         WriteFile("q5.txt", QuestionFileContents(Czech("Hrad Karlštejn založil?", "Karel IV.")));
-        Synchronize([](std::size_t) {});
+        Synchronize(Here(), [](std::size_t) {});
     }
 
     QStringList FileNamesInOrder() const {

@@ -243,7 +243,7 @@ TEST_F(SetChangesTest, AnImportStoppedHalfWayLeavesNothing) {
     }
     names += "r1.txt\r\nr2.txt\r\nr3.txt\r\n";  // for the three the set holds
     WriteFile("FileList.Qdx", names);
-    Synchronize([](std::size_t) {});
+    Synchronize(Here(), [](std::size_t) {});
     Open();
     const auto before = FolderEntries();
     WriteFile("../many.csv", rows);
@@ -312,7 +312,7 @@ protected:
 };
 
 TEST_F(HalfwayChangeTest, AnImportMadeAgainIsAllOrNothing) {
-    TImport import({{"q1.txt", m_q1}, {"zamceno/q2.txt", m_q2}});
+    TImport import(Here(), {{"q1.txt", m_q1}, {"zamceno/q2.txt", m_q2}});
     const std::string report =
         FailsAsNobody([&] { import.Apply(); }, QStringLiteral("File access denied"));
     if (report.starts_with(test::kSkipMark)) {
@@ -327,8 +327,8 @@ TEST_F(HalfwayChangeTest, ARemovalThatStopsHalfwayBringsBackWhatWentToTheTrash) 
     WriteFile("q1.txt", m_q1);
     WriteFile("zamceno/q2.txt", m_q2);
     ASSERT_EQ(::chmod("q1.txt", 0666), 0);
-    TRemoval removal({{.name = "q1.txt", .bytes = m_q1, .trashed = {}},
-                      {.name = "zamceno/q2.txt", .bytes = m_q2, .trashed = {}}});
+    TRemoval removal(Here(), {{.name = "q1.txt", .bytes = m_q1, .trashed = {}},
+                              {.name = "zamceno/q2.txt", .bytes = m_q2, .trashed = {}}});
     const std::string report = FailsAsNobody(
         [&] { removal.Apply(); }, QStringLiteral("soubor zamceno/q2.txt nelze přesunout do koše"));
     if (report.starts_with(test::kSkipMark)) {

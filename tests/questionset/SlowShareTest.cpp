@@ -143,7 +143,7 @@ TEST_F(SlowShareTest, TheWindowKeepsAnsweringWhileItReadsAndExportsAColdShare) {
     MakeSet(m_share->FarSide() / "set", kQuestions);
     EnterSet();
     const std::filesystem::path exported = Folder() / "sada.txt";
-    window.emplace();
+    window.emplace(Here());
     window->show();
     window->ExportTo(QString::fromStdString(exported.string()));
     ASSERT_TRUE(window->Working());
@@ -164,7 +164,7 @@ TEST_F(SlowShareTest, ClosingWaitsForNoShare) {
     }
     MakeSet(m_share->FarSide() / "set", 100);
     EnterSet();
-    window.emplace();
+    window.emplace(Here());
     window->show();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !window->Loading(); }, 20'000));
 

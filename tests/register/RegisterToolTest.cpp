@@ -26,6 +26,7 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::Here;
 using test::ReadFile;
 using test::TTempFolderTest;
 using test::WriteFile;
@@ -74,7 +75,7 @@ TEST_P(EnlargingTest, WritesExactlyTheExpectedRegister) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(ReadFile("FileList.Qdx"), row.after);
-    EXPECT_EQ(FindFreeFileName(), row.firstFree);
+    EXPECT_EQ(FindFreeFileName(Here()), row.firstFree);
     // Nothing but the register changed: no temporary file stays.
     EXPECT_EQ(FolderEntries().size(), row.taken.size() + 1);
 }
@@ -529,7 +530,7 @@ TEST_P(RegisterOnFileSystemTest, MakesAndEnlargesTheRegister) {
     run = RunTool({"--add", "2"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadFile("FileList.Qdx"), "q0001.txt\r\nq0002.txt\r\nq0003.txt\r\nq0004.txt\r\n");
-    EXPECT_EQ(FindFreeFileName(), "q0002.txt");
+    EXPECT_EQ(FindFreeFileName(Here()), "q0002.txt");
     EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "q0001.txt"}));
 }
 
@@ -561,7 +562,7 @@ TEST_P(ConcurrentEnlargingTest, FourProgramsAtOnceLoseNoName) {
     std::set<std::string> names;
     std::size_t lines = 0;
     TFileRegister fileRegister;
-    fileRegister.Open();
+    fileRegister.Open(Here());
     do {
         names.insert(fileRegister.ReadName());
         ++lines;

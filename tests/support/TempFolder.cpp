@@ -8,6 +8,10 @@
 
 namespace tarnel::test {
 
+TSetFolder Here() {
+    return TSetFolder(".");
+}
+
 void TTempFolderTest::SetUp() {
     m_previous = std::filesystem::current_path();
     // A folder of a fresh random name, made by this test alone: create_directory says whether

@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "SetFolder.h"
+
 namespace tarnel::test {
 
 class TTempFolderTest : public ::testing::Test {
@@ -22,6 +24,10 @@ private:
     std::filesystem::path m_previous;
     std::filesystem::path m_folder;
 };
+
+// The set in the working folder, as the test's folder is: opened anew at each call, so that a
+// test that moves to another folder works on that one.
+TSetFolder Here();
 
 // Names are UTF-8 on every platform, as the file system's names are on Linux.
 std::filesystem::path PathOfUtf8(const std::string& utf8);

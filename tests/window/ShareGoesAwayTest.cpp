@@ -43,6 +43,9 @@ protected:
 
 TEST_P(ShareGoesAwayTest, SaveAndEndShowTheErrorBoxAndTheNextSaveWorksOnceItIsBack) {
     WriteFile("FileList.Qdx", "a.txt\r\nb.txt\r\n");
+    // The editor opens its set again by this path once the share is back; the test's own
+    // working folder stays the dead one.
+    const std::filesystem::path set = std::filesystem::current_path();
     form->Edit1->setText("before");
     form->Button1->click();
     ASSERT_TRUE(shown.empty());
@@ -68,8 +71,8 @@ TEST_P(ShareGoesAwayTest, SaveAndEndShowTheErrorBoxAndTheNextSaveWorksOnceItIsBa
     form->Button1->click();
     EXPECT_EQ(shown.size(), 2u);
     EXPECT_EQ(form->Button1->text(), "&Uložit");
-    EXPECT_EQ(ReadFile("a.txt"), first);
-    const std::optional<std::string> second = ReadFile("b.txt");
+    EXPECT_EQ(ReadFile((set / "a.txt").string()), first);
+    const std::optional<std::string> second = ReadFile((set / "b.txt").string());
     ASSERT_TRUE(second.has_value());
     EXPECT_NE(second->find("\r\nafter\r\n"), std::string::npos);
 }

@@ -18,6 +18,7 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::Here;
 using test::ReadFile;
 using test::TTempFolderTest;
 using test::WriteFile;
@@ -84,7 +85,7 @@ private:
 };
 
 void Replace(const std::string& name, const std::string& bytes) {
-    TSaveFile file(name, TSaveFile::TPlacement::Replace);
+    TSaveFile file(Here(), name, TSaveFile::TPlacement::Replace);
     file.Write(bytes);
     file.Commit();
 }
@@ -119,7 +120,7 @@ TEST_F(TTempFolderTest, AFileHeldForAMomentIsRemovedOnceLetGo) {
     WriteFile("q1.txt", "question");
     {
         const THeldFile held("q1.txt", 1000);
-        EXPECT_TRUE(RemoveFile("q1.txt"));
+        EXPECT_TRUE(RemoveFile(Here(), "q1.txt"));
     }
     EXPECT_TRUE(FolderEntries().empty());
 }

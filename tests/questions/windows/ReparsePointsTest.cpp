@@ -9,10 +9,13 @@
 #include "IoFailureAssertions.h"
 #include "ReparsePoints.h"
 #include "SaveFile.h"
+#include "TempFolder.h"
 #include "WideText.h"
 
 namespace tarnel {
 namespace {
+
+using test::Here;
 
 TEST(ReparsePointsTest, OnlyLinkTagsAreLinks) {
     struct TCase {
@@ -52,7 +55,8 @@ TEST(ReparsePointsTest, WinesUnixLinkIsRefused) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(std::filesystem::path(link).parent_path());
     const std::string through = std::filesystem::path(link).filename().string() + "\\q1.txt";
-    EXPECT_IO_FAILURE(TSaveFile(through, TSaveFile::TPlacement::Replace), 3, "Invalid filename");
+    EXPECT_IO_FAILURE(TSaveFile(Here(), through, TSaveFile::TPlacement::Replace), 3,
+                      "Invalid filename");
     std::filesystem::current_path(before);
     EXPECT_TRUE(std::filesystem::is_empty(WidePathOf(TARNEL_WINE_LINK_TARGET)));
 }

@@ -24,6 +24,7 @@ namespace tarnel {
 namespace {
 
 using test::FolderEntries;
+using test::Here;
 using test::ReadFile;
 using test::TTempFolderTest;
 using test::WriteFile;
@@ -63,9 +64,9 @@ TEST(WindowsErrorsTest, MapToTheTablesCodes) {
 TEST_F(TTempFolderTest, CzechRegisterNamesAreWindowsNames) {
     const std::string czech = Utf8ToCp1250("otázka1.txt");
     WriteFile("FileList.Qdx", czech + "\r\n");
-    EXPECT_FALSE(SaveQuestion(AQuestion(), [](const std::string&) { FAIL(); }));
+    EXPECT_FALSE(SaveQuestion(Here(), AQuestion(), [](const std::string&) { FAIL(); }));
     EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "otázka1.txt"}));
-    EXPECT_EQ(FindFreeFileName(), std::nullopt);
+    EXPECT_EQ(FindFreeFileName(Here()), std::nullopt);
 }
 
 // Windows ignores case, so the game sees "Q1.TXT" taken by q1.txt, and so does the editor; both
@@ -77,7 +78,7 @@ TEST_F(TTempFolderTest, NamesDifferingInCaseAreTheSameFile) {
         WriteFile("q" + std::to_string(i) + ".txt", "taken");
     }
     WriteFile("FileList.Qdx", lines + "free.txt\r\n");
-    EXPECT_EQ(FindFreeFileName(), "free.txt");
+    EXPECT_EQ(FindFreeFileName(Here()), "free.txt");
 }
 
 // FindFirstFile takes "*" and "?" as wildcards: such a line names no file, and saving under it
@@ -85,20 +86,22 @@ TEST_F(TTempFolderTest, NamesDifferingInCaseAreTheSameFile) {
 TEST_F(TTempFolderTest, WildcardsInANameMatchNothing) {
     WriteFile("q1.txt", "taken");
     WriteFile("FileList.Qdx", "q*.txt\r\n");
-    EXPECT_EQ(FindFreeFileName(), "q*.txt");
-    EXPECT_IO_FAILURE(SaveQuestion(AQuestion(), [](const std::string&) {}), 3, "Invalid filename");
+    EXPECT_EQ(FindFreeFileName(Here()), "q*.txt");
+    EXPECT_IO_FAILURE(SaveQuestion(Here(), AQuestion(), [](const std::string&) {}), 3,
+                      "Invalid filename");
     EXPECT_EQ(FolderEntries(), (std::set<std::string>{"FileList.Qdx", "q1.txt"}));
 }
 
 TEST_F(TTempFolderTest, FailuresCarryWindowsCodes) {
-    EXPECT_IO_FAILURE(FindFreeFileName(), 2, "File not found");
+    EXPECT_IO_FAILURE(FindFreeFileName(Here()), 2, "File not found");
     WriteFile("FileList.Qdx", "missing\\q1.txt\r\n");
-    EXPECT_IO_FAILURE(SaveQuestion(AQuestion(), [](const std::string&) {}), 3, "Invalid filename");
+    EXPECT_IO_FAILURE(SaveQuestion(Here(), AQuestion(), [](const std::string&) {}), 3,
+                      "Invalid filename");
     WriteFile("FileList.Qdx", "q1.txt\r\n");
     WriteFile("q1.txt", "taken");
     WriteFile(kFallbackName, "old");
     ASSERT_TRUE(::SetFileAttributesW(L"~CREATOR.QDX", FILE_ATTRIBUTE_READONLY));
-    EXPECT_IO_FAILURE(SaveQuestion(AQuestion(), [](const std::string&) {}), 5,
+    EXPECT_IO_FAILURE(SaveQuestion(Here(), AQuestion(), [](const std::string&) {}), 5,
                       "File access denied");
     EXPECT_EQ(ReadFile(kFallbackName), "old");
     ::SetFileAttributesW(L"~CREATOR.QDX", FILE_ATTRIBUTE_NORMAL);
@@ -108,7 +111,7 @@ TEST_F(TTempFolderTest, FailuresCarryWindowsCodes) {
 // MoveFileExW without MOVEFILE_REPLACE_EXISTING takes a name only while it is free.
 TEST_F(TTempFolderTest, ANewNameTakenMeanwhileIsNotReplaced) {
     {
-        TSaveFile file("q1.txt", TSaveFile::TPlacement::NewName);
+        TSaveFile file(Here(), "q1.txt", TSaveFile::TPlacement::NewName);
         file.Write("mine");
         WriteFile("q1.txt", "another editor's");
         EXPECT_FALSE(file.Commit());
@@ -116,7 +119,7 @@ TEST_F(TTempFolderTest, ANewNameTakenMeanwhileIsNotReplaced) {
     EXPECT_EQ(ReadFile("q1.txt"), "another editor's");
     EXPECT_EQ(FolderEntries(), std::set<std::string>{"q1.txt"});
 
-    TSaveFile replacing("q1.txt", TSaveFile::TPlacement::Replace);
+    TSaveFile replacing(Here(), "q1.txt", TSaveFile::TPlacement::Replace);
     replacing.Write("whole");
     EXPECT_TRUE(replacing.Commit());
     EXPECT_EQ(ReadFile("q1.txt"), "whole");
@@ -126,7 +129,8 @@ TEST_F(TTempFolderTest, ANewNameTakenMeanwhileIsNotReplaced) {
 TEST_F(TTempFolderTest, PathsThatLeaveTheFolderAreRefused) {
     for (const char* path : {"..\\q.txt", "../q.txt", "C:q.txt", "\\q.txt", "q.txt:stream"}) {
         SCOPED_TRACE(path);
-        EXPECT_IO_FAILURE(TSaveFile(path, TSaveFile::TPlacement::Replace), 3, "Invalid filename");
+        EXPECT_IO_FAILURE(TSaveFile(Here(), path, TSaveFile::TPlacement::Replace), 3,
+                          "Invalid filename");
     }
     EXPECT_TRUE(FolderEntries().empty());
 }
@@ -151,9 +155,9 @@ TEST_F(TTempFolderTest, StaleTemporaryFilesGoYoungOnesStay) {
     WriteFile(stale, "left by a killed editor");
     WriteFile(young, "being written");
     const std::time_t now = std::time(nullptr);
-    EXPECT_EQ(RemoveStaleTemporaryFiles(".", now + kStaleTemporaryAge + 60), 2);
+    EXPECT_EQ(RemoveStaleTemporaryFiles(Here(), now + kStaleTemporaryAge + 60), 2);
     WriteFile(stale, "again");
-    EXPECT_EQ(RemoveStaleTemporaryFiles(".", now), 0);
+    EXPECT_EQ(RemoveStaleTemporaryFiles(Here(), now), 0);
     EXPECT_EQ(FolderEntries(), std::set<std::string>{stale});
 }
 

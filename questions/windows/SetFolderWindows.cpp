@@ -1,0 +1,91 @@
+// A set's folder on Windows: its full path, which every file of the set is opened by (with the
+// long-path rules of LongPaths.h), and a handle that keeps the folder while the set is open.
+#include <windows.h>
+
+#include "FileHandle.h"
+#include "IoFailure.h"
+#include "LongPaths.h"
+#include "SetFolder.h"
+#include "WideText.h"
+
+namespace tarnel {
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool IsAbsolute(std::string_view path) {
+    return path.starts_with('/') || path.starts_with('\\') || (path.size() >= 2 && path[1] == ':');
+}
+
+std::wstring FullPathOf(const std::wstring& path) {
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD length =
+        ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length >= full.size()) {
+        full.resize(length);
+        length =
+            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (length == 0 || length >= full.size()) {
+        return path;
+    }
+    full.resize(length);
+    // Without a closing backslash, so that the folder's name is the path's last part; a drive's
+    // root keeps its own.
+    if (full.size() > 3 && full.back() == L'\\' && full[full.size() - 2] != L':') {
+        full.pop_back();
+    }
+    return full;
+}
+
+}  // namespace
+
+struct TSetFolder::TOpen {
+    std::string path;
+    TFileHandle folder;
+};
+
+TSetFolder::TSetFolder(const std::string& path) {
+    auto open = std::make_shared<TOpen>();
+    const std::wstring full = FullPathOf(WidePathOf(path.empty() ? "." : path));
+    open->folder =
+        TFileHandle(::CreateFileW(LongPathOf(full).c_str(), FILE_LIST_DIRECTORY, kShareAll, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!open->folder.IsOpen()) {
+        ThrowLastIoFailure();
+    }
+    // A file is no folder, though CreateFileW opens it so.
+    const DWORD attributes = ::GetFileAttributesW(LongPathOf(full).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        throw TIoFailure(IoCode::InvalidFilename);
+    }
+    open->path = Utf8Of(full);
+    m_open = std::move(open);
+}
+
+TSetFolder::TSetFolder(std::shared_ptr<const TOpen> open) : m_open(std::move(open)) {}
+
+const std::string& TSetFolder::Path() const {
+    return m_open->path;
+}
+
+std::string TSetFolder::PathOf(std::string_view name) const {
+    if (IsAbsolute(name)) {
+        return std::string(name);
+    }
+    const std::string& folder = m_open->path;
+    const bool separated = folder.ends_with('\\') || folder.ends_with('/');
+    return folder + (separated ? "" : "\\") + std::string(name);
+}
+
+TNativeHandle TSetFolder::Handle() const {
+    return m_open->folder.Get();
+}
+
+// Windows keeps a folder by its path: a share that comes back is the same folder again.
+TSetFolder TSetFolder::Reopened() const {
+    return *this;
+}
+
+}  // namespace tarnel
