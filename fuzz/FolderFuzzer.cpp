@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A walk that lists the folder at its first name, and reads names ahead of their lookups,
     // gives every line with the same answer.
-    tarnel::TRegisterWalk walk(tarnel::TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored,
+    const tarnel::TSetFolder set(".");
+    tarnel::TRegisterWalk walk(set, tarnel::TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored,
                                {.afterNames = 0, .wait = true});
     for (const std::string& name : names) {
         if (!walk.Next() || walk.Name() != name || walk.Exists() != Exists(name)) {
@@ -101,10 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     }
     walk.Close();
-    if (tarnel::FindFreeFileName() != expectedFree) {
+    if (tarnel::FindFreeFileName(set) != expectedFree) {
         __builtin_trap();
     }
-    tarnel::Synchronize([](std::size_t) {});
+    tarnel::Synchronize(set, [](std::size_t) {});
     std::ifstream list("SO.Qdx", std::ios::binary);
     std::stringstream listed;
     listed << list.rdbuf();

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(tarnel::kRegisterName, std::ios::binary) << bytes;
 
     tarnel::TFileRegister fileRegister;
-    fileRegister.Open();
+    fileRegister.Open(tarnel::TSetFolder("."));
     std::vector<std::string> names;
     do {
         names.push_back(fileRegister.ReadName());
