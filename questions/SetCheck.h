@@ -72,7 +72,7 @@ struct TEntryCheck {
 };
 
 // Whether the entry's file was read and the game reads it as a question: flaws such as an empty
-// answer allowed, damage not.
+// answer allowed, damage not. The entries whose possible typos the programs look for.
 bool HoldsQuestion(const TEntryCheck& entry);
 
 struct TSetCheck {

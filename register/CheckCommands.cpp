@@ -80,7 +80,8 @@ void PrintTypos(const tarnel::TSetCheck& check) {
     std::map<std::string, std::string> suggested;  // a typo of many questions is looked up once
     std::size_t count = 0;
     const auto printTypos = [&](const std::string& name, const tarnel::TEntryCheck& entry) {
-        if (!entry.file) {
+        // The entries whose typos every program names: questions the game reads as such.
+        if (!tarnel::HoldsQuestion(entry)) {
             return;
         }
         for (const std::string& typo : finder.Typos(entry.file->question)) {

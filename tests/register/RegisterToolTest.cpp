@@ -460,6 +460,19 @@ TEST_F(RegisterToolTest, CheckNamesPossibleTyposWithoutChangingItsStatus) {
 
 // A set whose twelve right answers are all A: --check warns, --balance-answers reorders the
 // fewest questions and writes the game's list and summary, and a second run changes nothing.
+// Typos are looked for where the set window looks for them: in the questions the game reads as
+// such, not in a damaged file.
+TEST_F(RegisterToolTest, ADamagedFileHasNoTyposNamed) {
+    WriteFile("FileList.Qdx", "q1.txt\r\n");
+    WriteFile("q1.txt", Utf8ToCp1250("Vytvoreno programem Editor otazek v1.1\r\n1\r\n"
+                                     "Kolik nohou má pavuk?\r\n"));
+    const TToolRun run = RunTool({"--check"});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.out.find("q1.txt: "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("pavuk“"), std::string::npos) << run.out;
+    EXPECT_TRUE(run.out.ends_with("Možných překlepů: 0\n")) << run.out;
+}
+
 TEST_F(RegisterToolTest, BalanceAnswersEvensASetWhoseRightAnswersAreAllA) {
     std::string fileRegister;
     for (int i = 1; i <= 12; ++i) {
