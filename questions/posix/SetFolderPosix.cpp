@@ -8,6 +8,7 @@
 #include "FileHandle.h"
 #include "IoFailure.h"
 #include "SetFolder.h"
+#include "SetFolderOpen.h"
 #include "SystemErrors.h"
 
 namespace tarnel {
@@ -54,11 +55,6 @@ std::string AbsolutePathOf(const std::string& path) {
 
 }  // namespace
 
-struct TSetFolder::TOpen {
-    std::string path;
-    TFileHandle folder;
-};
-
 TSetFolder::TSetFolder(const std::string& path) {
     auto open = std::make_shared<TOpen>();
     open->folder = TFileHandle(::open(path.empty() ? "." : path.c_str(), kFolderFlags));
@@ -69,21 +65,11 @@ TSetFolder::TSetFolder(const std::string& path) {
     m_open = std::move(open);
 }
 
-TSetFolder::TSetFolder(std::shared_ptr<const TOpen> open) : m_open(std::move(open)) {}
-
-const std::string& TSetFolder::Path() const {
-    return m_open->path;
-}
-
 std::string TSetFolder::PathOf(std::string_view name) const {
     if (name.starts_with('/')) {
         return std::string(name);
     }
     return m_open->path + (m_open->path.ends_with('/') ? "" : "/") + std::string(name);
-}
-
-TNativeHandle TSetFolder::Handle() const {
-    return m_open->folder.Get();
 }
 
 TSetFolder TSetFolder::Reopened() const {

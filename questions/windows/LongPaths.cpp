@@ -13,10 +13,7 @@ const std::wstring kExtendedShare = L"\\\\?\\UNC\\";
 
 }  // namespace
 
-std::wstring LongPathOf(const std::wstring& path) {
-    if (path.starts_with(kExtendedPrefix)) {
-        return path;
-    }
+std::wstring FullPathOf(const std::wstring& path) {
     std::wstring full(MAX_PATH, L'\0');
     DWORD length =
         ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
@@ -25,11 +22,19 @@ std::wstring LongPathOf(const std::wstring& path) {
         length =
             ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     }
-    // Whatever Windows cannot make absolute, it refuses in the call itself.
     if (length == 0 || length >= full.size()) {
         return path;
     }
     full.resize(length);
+    return full;
+}
+
+std::wstring LongPathOf(const std::wstring& path) {
+    if (path.starts_with(kExtendedPrefix)) {
+        return path;
+    }
+    // Whatever Windows cannot make absolute, it refuses in the call itself.
+    const std::wstring full = FullPathOf(path);
     if (full.size() < MAX_PATH) {
         return path;
     }

@@ -18,6 +18,9 @@ std::wstring LongPathOf(const std::wstring& path);
 // a NUL within MAX_PATH, whatever the manifest and the LongPathsEnabled policy say.
 constexpr std::size_t kLongestWorkingFolder = 260 - 2;
 
+// `path` made absolute as Windows makes it (GetFullPathNameW); `path` itself where it cannot.
+std::wstring FullPathOf(const std::wstring& path);
+
 // How many characters `path` has once made absolute, as a working folder would be named.
 std::size_t FullPathLength(const std::wstring& path);
 

@@ -6,6 +6,7 @@
 #include "IoFailure.h"
 #include "LongPaths.h"
 #include "SetFolder.h"
+#include "SetFolderOpen.h"
 #include "WideText.h"
 
 namespace tarnel {
@@ -18,21 +19,10 @@ bool IsAbsolute(std::string_view path) {
     return path.starts_with('/') || path.starts_with('\\') || (path.size() >= 2 && path[1] == ':');
 }
 
-std::wstring FullPathOf(const std::wstring& path) {
-    std::wstring full(MAX_PATH, L'\0');
-    DWORD length =
-        ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length >= full.size()) {
-        full.resize(length);
-        length =
-            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    }
-    if (length == 0 || length >= full.size()) {
-        return path;
-    }
-    full.resize(length);
-    // Without a closing backslash, so that the folder's name is the path's last part; a drive's
-    // root keeps its own.
+// The folder's full path, without a closing backslash, so that the folder's name is the path's
+// last part; a drive's root keeps its own.
+std::wstring FolderPathOf(const std::wstring& path) {
+    std::wstring full = FullPathOf(path);
     if (full.size() > 3 && full.back() == L'\\' && full[full.size() - 2] != L':') {
         full.pop_back();
     }
@@ -41,14 +31,9 @@ std::wstring FullPathOf(const std::wstring& path) {
 
 }  // namespace
 
-struct TSetFolder::TOpen {
-    std::string path;
-    TFileHandle folder;
-};
-
 TSetFolder::TSetFolder(const std::string& path) {
     auto open = std::make_shared<TOpen>();
-    const std::wstring full = FullPathOf(WidePathOf(path.empty() ? "." : path));
+    const std::wstring full = FolderPathOf(WidePathOf(path.empty() ? "." : path));
     open->folder =
         TFileHandle(::CreateFileW(LongPathOf(full).c_str(), FILE_LIST_DIRECTORY, kShareAll, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -64,12 +49,6 @@ TSetFolder::TSetFolder(const std::string& path) {
     m_open = std::move(open);
 }
 
-TSetFolder::TSetFolder(std::shared_ptr<const TOpen> open) : m_open(std::move(open)) {}
-
-const std::string& TSetFolder::Path() const {
-    return m_open->path;
-}
-
 std::string TSetFolder::PathOf(std::string_view name) const {
     if (IsAbsolute(name)) {
         return std::string(name);
@@ -77,10 +56,6 @@ std::string TSetFolder::PathOf(std::string_view name) const {
     const std::string& folder = m_open->path;
     const bool separated = folder.ends_with('\\') || folder.ends_with('/');
     return folder + (separated ? "" : "\\") + std::string(name);
-}
-
-TNativeHandle TSetFolder::Handle() const {
-    return m_open->folder.Get();
 }
 
 // Windows keeps a folder by its path: a share that comes back is the same folder again.
