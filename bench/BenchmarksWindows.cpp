@@ -73,7 +73,7 @@ void ListInLargeFetches() {
     benchmark::DoNotOptimize(entries);
 }
 
-void ReadRegister(Here()) {
+void ReadRegister() {
     static std::vector<char> batch(256 * 1024);
     const HANDLE file = ::CreateFileW(L"FileList.Qdx", GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -101,7 +101,7 @@ void SaveAfterTakenNames(benchmark::State& state) {
     TInFolder in(SaveFolder(taken));
     for (auto _ : state) {
         // True means the register had no free name and the question went to the overflow file.
-        if (SaveQuestion(Here(), kQuestion, [](const std::string&) {}) ||
+        if (SaveQuestion(TSetFolder("."), kQuestion, [](const std::string&) {}) ||
             ::GetFileAttributesW(kFreeName) == INVALID_FILE_ATTRIBUTES) {
             state.SkipWithError("the question was not saved under the free name");
             break;
@@ -118,7 +118,7 @@ void SaveAfterTakenNamesListingFloor(benchmark::State& state) {
     TInFolder in(SaveFolder(taken));
     for (auto _ : state) {
         ListInLargeFetches();
-        ReadRegister(Here());
+        ReadRegister();
         PlaceQuestion();
         state.PauseTiming();
         ::DeleteFileW(kFreeName);
