@@ -51,31 +51,13 @@ std::string WhyFolderCannotBeEntered(const std::string& folder) {
     return systemText;
 }
 
-namespace {
-
-// The folder just entered, by its full path, as the author will find it again.
-std::string CurrentFolder(const std::string& entered) {
-    std::wstring path(MAX_PATH, L'\0');
-    DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
-    if (length >= path.size()) {
-        path.resize(length);
-        length = ::GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
-    }
-    if (length == 0 || length >= path.size()) {
-        return entered;
-    }
-    path.resize(length);
-    return Utf8Of(path);
-}
-
-}  // namespace
-
 std::optional<std::string> StartEditorIn(const std::string& folder) {
     if (!::SetCurrentDirectoryW(WidePathOf(folder).c_str())) {
         return "složku „" + folder + "“ nelze otevřít: " + WhyFolderCannotBeEntered(folder);
     }
     BringClick();
-    RememberQuestionSet(CurrentFolder(folder));
+    // The folder just entered, by its full path, as the author will find it again.
+    RememberQuestionSet(Utf8Of(FullPathOf(L".")));
     const std::string editor = SiblingProgram("tarnel-editor");
     std::wstring commandLine = L"\"" + WideOf(editor) + L"\"";
     STARTUPINFOW startup{};

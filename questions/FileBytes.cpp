@@ -14,18 +14,23 @@ std::string ReadAllBytes(TNativeHandle file) {
     return bytes;
 }
 
-std::string ReadFileBytes(const TSetFolder& set, const std::string& path) {
-    TFileHandle file = OpenForReading(set, path);
+namespace {
+
+// The bytes of the opened file, closed after, a failing close reported.
+std::string BytesOf(TFileHandle file) {
     std::string bytes = ReadAllBytes(file.Get());
     file.Close();
     return bytes;
 }
 
+}  // namespace
+
+std::string ReadFileBytes(const TSetFolder& set, const std::string& path) {
+    return BytesOf(OpenForReading(set, path));
+}
+
 std::string ReadFileBytes(const std::string& path) {
-    TFileHandle file = OpenForReading(path);
-    std::string bytes = ReadAllBytes(file.Get());
-    file.Close();
-    return bytes;
+    return BytesOf(OpenForReading(path));
 }
 
 }  // namespace tarnel

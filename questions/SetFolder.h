@@ -24,8 +24,7 @@ public:
     // takes paths, and for messages.
     std::string PathOf(std::string_view name) const;
     // The open folder: on POSIX the descriptor every file of the set is opened by (openat and its
-    // kin); on Windows, where files are opened by their full paths, a handle that keeps the
-    // folder from being removed while the set is open.
+    // kin); on Windows, where files are opened by their full paths, none.
     TNativeHandle Handle() const;
 
     // The same folder opened again by its path, where the open one can no longer be reached (a

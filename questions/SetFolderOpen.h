@@ -10,8 +10,8 @@
 namespace tarnel {
 
 struct TSetFolder::TOpen {
-    std::string path;  // absolute, UTF-8
-    TFileHandle folder;
+    std::string path;    // absolute, UTF-8
+    TFileHandle folder;  // POSIX only
 };
 
 }  // namespace tarnel

@@ -37,7 +37,7 @@ void TQuestionSetWindow::AskForAnotherSet(bool move) {
     if (m_work.Running() || SelectedFiles().empty()) {
         return;
     }
-    if (const std::optional<QString> folder = ChooseQuestionSet(m_folder)) {
+    if (const std::optional<QString> folder = ChooseQuestionSet(Folder())) {
         CopySelectedTo(*folder, move);
     }
 }

@@ -154,14 +154,14 @@ void TQuestionSetWindow::ExportQuestions() {
         return;
     }
     // A printed test asks its title, groups and seed, with the file chosen, in one dialog.
-    TPrintTestDialog dialog(m_folder, path, this);
+    TPrintTestDialog dialog(Folder(), path, this);
     if (dialog.exec() == QDialog::Accepted) {
         ExportTo(dialog.Choice().file, dialog.Choice());
     }
 }
 
 void TQuestionSetWindow::PrintTest() {
-    TPrintTestDialog dialog(m_folder, QString(), this);
+    TPrintTestDialog dialog(Folder(), QString(), this);
     if (dialog.exec() == QDialog::Accepted) {
         ExportTo(dialog.Choice().file, dialog.Choice());
     }
@@ -175,7 +175,7 @@ void TQuestionSetWindow::ExportTo(const QString& path, const TPrintChoice& print
     // A printable test is titled as asked, or with the set's name: its folder's.
     TPrintDetails details;
     details.title =
-        (print.title.isEmpty() ? QDir(m_folder).dirName() : print.title).toUtf8().toStdString();
+        (print.title.isEmpty() ? QDir(Folder()).dirName() : print.title).toUtf8().toStdString();
     details.variants = print.variants;
     details.seed = print.seed;
     StartWork(

@@ -111,11 +111,8 @@ QString CountsText(const TSetCheck& check) {
 const QString kQuestionSetTitle = QStringLiteral("Sada otázek Tarnel");
 
 TQuestionSetWindow::TQuestionSetWindow(TSetFolder set, QWidget* parent)
-    : QMainWindow(parent),
-      m_changes(new QUndoStack(this)),
-      m_set(std::move(set)),
-      m_folder(QString::fromStdString(m_set.Path())) {
-    setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") + QDir::toNativeSeparators(m_folder));
+    : QMainWindow(parent), m_changes(new QUndoStack(this)), m_set(std::move(set)) {
+    setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") + QDir::toNativeSeparators(Folder()));
     CreateActions();
     CreateMenus();
     CreateWidgets();
@@ -621,7 +618,7 @@ void TQuestionSetWindow::WriteQuestions() {
         return;
     }
     m_editor = new QProcess(this);
-    m_editor->setWorkingDirectory(m_folder);
+    m_editor->setWorkingDirectory(Folder());
     connect(m_editor, &QProcess::finished, this, [this] {
         m_editor->deleteLater();
         m_editor = nullptr;
@@ -636,14 +633,14 @@ void TQuestionSetWindow::WriteQuestions() {
     });
     // The launcher brings the click into the folder and becomes the editor there; it ends when
     // the editor does.
-    m_editor->start(QString::fromStdString(SiblingProgram("tarnel-editor-open")), {m_folder});
+    m_editor->start(QString::fromStdString(SiblingProgram("tarnel-editor-open")), {Folder()});
 }
 
 void TQuestionSetWindow::OpenAnotherSet() {
     if (m_work.Running()) {
         return;
     }
-    const std::optional<QString> folder = ChooseQuestionSet(m_folder);
+    const std::optional<QString> folder = ChooseQuestionSet(Folder());
     if (!folder) {
         return;
     }
@@ -662,9 +659,8 @@ void TQuestionSetWindow::OpenAnotherSet() {
     // Changes of the old set cannot be taken back in the new one.
     m_changes->clear();
     m_set = std::move(*opened);
-    m_folder = QString::fromStdString(m_set.Path());
     RememberQuestionSet(folder->toStdString());
-    setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") + QDir::toNativeSeparators(m_folder));
+    setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") + QDir::toNativeSeparators(Folder()));
     Reload();
 }
 

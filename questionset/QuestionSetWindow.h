@@ -165,6 +165,8 @@ private:
         QString text;  // the question's text, where the file has one
     };
     std::optional<TSelectedFile> SelectedFile() const;
+    // The set's folder, by its path.
+    QString Folder() const { return QString::fromStdString(m_set.Path()); }
     // Every selected row that has a file, in the table's order.
     std::vector<TSelectedFile> SelectedFiles() const;
     // Deletes for good the files no trash could take, after asking.
@@ -202,9 +204,8 @@ private:
     TBackgroundWork m_work;
     bool m_closeOnceIdle = false;
     QProcess* m_editor = nullptr;
-    // The set the window shows, and its folder's path for the author.
+    // The set the window shows.
     TSetFolder m_set;
-    QString m_folder;
 };
 
 }  // namespace tarnel

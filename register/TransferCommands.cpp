@@ -115,11 +115,7 @@ int ExportFile(const tarnel::TSetFolder& set, const std::string& path, tarnel::T
     }
     // A printable test is titled as the author asked, or with the set's name: its folder's.
     tarnel::TPrintDetails details;
-    if (print.title) {
-        details.title = *print.title;
-    } else {
-        details.title = Utf8OfPath(PathOfUtf8(set.Path()).filename());
-    }
+    details.title = print.title.value_or(Utf8OfPath(PathOfUtf8(set.Path()).filename()));
     details.variants = print.variants;
     // Without a seed, one is chosen; the key pages print it, so the groups can be printed again.
     details.seed = print.seed.value_or(tarnel::NewSeed());

@@ -50,14 +50,22 @@ TFileHandle OpenFolder(const std::string& folder) {
     return handle;
 }
 
-namespace {
-
-bool EntryExistsAt(const std::string& path) {
-    return ::GetFileAttributesW(LongPathOf(WidePathOf(path)).c_str()) != INVALID_FILE_ATTRIBUTES;
+// A set's files are opened by their full paths: the set's folder's, then theirs.
+TFileHandle OpenForReading(const TSetFolder& set, const std::string& path) {
+    return OpenForReading(set.PathOf(path));
 }
 
-bool ClaimNameAt(const std::string& path) {
-    const std::wstring wide = LongPathOf(WidePathOf(path));
+TFileHandle OpenFolder(const TSetFolder& set, const std::string& folder) {
+    return OpenFolder(set.PathOf(folder));
+}
+
+bool EntryExists(const TSetFolder& set, const std::string& path) {
+    return ::GetFileAttributesW(LongPathOf(WidePathOf(set.PathOf(path))).c_str()) !=
+           INVALID_FILE_ATTRIBUTES;
+}
+
+bool ClaimName(const TSetFolder& set, const std::string& path) {
+    const std::wstring wide = LongPathOf(WidePathOf(set.PathOf(path)));
     TFileHandle claim;
     TryWhileHeld([&] {
         claim = TFileHandle(::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -74,17 +82,17 @@ bool ClaimNameAt(const std::string& path) {
     ThrowIoFailureFromWindowsError(error);
 }
 
-std::optional<std::time_t> LastChangeAt(const std::string& path) {
+std::optional<std::time_t> LastChange(const TSetFolder& set, const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(LongPathOf(WidePathOf(path)).c_str(), GetFileExInfoStandard,
-                                &data)) {
+    if (!::GetFileAttributesExW(LongPathOf(WidePathOf(set.PathOf(path))).c_str(),
+                                GetFileExInfoStandard, &data)) {
         return std::nullopt;
     }
     return TimeOf(data.ftLastWriteTime);
 }
 
-bool RemoveFileAt(const std::string& path) {
-    const std::wstring wide = LongPathOf(WidePathOf(path));
+bool RemoveFile(const TSetFolder& set, const std::string& path) {
+    const std::wstring wide = LongPathOf(WidePathOf(set.PathOf(path)));
     if (TryWhileHeld([&] { return ::DeleteFileW(wide.c_str()) != FALSE; })) {
         return true;
     }
@@ -93,33 +101,6 @@ bool RemoveFileAt(const std::string& path) {
         return false;
     }
     ThrowIoFailureFromWindowsError(error);
-}
-
-}  // namespace
-
-// A set's files are opened by their full paths: the set's folder's, then theirs.
-TFileHandle OpenForReading(const TSetFolder& set, const std::string& path) {
-    return OpenForReading(set.PathOf(path));
-}
-
-TFileHandle OpenFolder(const TSetFolder& set, const std::string& folder) {
-    return OpenFolder(set.PathOf(folder));
-}
-
-bool EntryExists(const TSetFolder& set, const std::string& path) {
-    return EntryExistsAt(set.PathOf(path));
-}
-
-bool ClaimName(const TSetFolder& set, const std::string& path) {
-    return ClaimNameAt(set.PathOf(path));
-}
-
-std::optional<std::time_t> LastChange(const TSetFolder& set, const std::string& path) {
-    return LastChangeAt(set.PathOf(path));
-}
-
-bool RemoveFile(const TSetFolder& set, const std::string& path) {
-    return RemoveFileAt(set.PathOf(path));
 }
 
 std::tm LocalTime(std::time_t moment) {

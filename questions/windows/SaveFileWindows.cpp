@@ -63,10 +63,7 @@ TSaveFile::TSaveFile(const TSetFolder& set, const std::string& path, TPlacement 
         throw TIoFailure(IoCode::InvalidFilename);
     }
     std::wstring folder = slash == std::wstring::npos ? std::wstring() : wide.substr(0, slash + 1);
-    std::wstring setFolder = WidePathOf(set.Path());
-    if (!setFolder.empty() && !IsSeparator(setFolder.back())) {
-        setFolder += L'\\';
-    }
+    const std::wstring setFolder = WidePathOf(set.PathOf(""));
     RefuseLinksAlong(setFolder, folder);
     m_platform =
         std::make_unique<TPlatform>(setFolder + std::move(folder), std::move(name), placement);

@@ -1,8 +1,7 @@
 // A set's folder on Windows: its full path, which every file of the set is opened by (with the
-// long-path rules of LongPaths.h), and a handle that keeps the folder while the set is open.
+// long-path rules of LongPaths.h). No handle is held: Windows keeps a folder by its path.
 #include <windows.h>
 
-#include "FileHandle.h"
 #include "IoFailure.h"
 #include "LongPaths.h"
 #include "SetFolder.h"
@@ -12,8 +11,6 @@
 namespace tarnel {
 
 namespace {
-
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 bool IsAbsolute(std::string_view path) {
     return path.starts_with('/') || path.starts_with('\\') || (path.size() >= 2 && path[1] == ':');
@@ -34,15 +31,11 @@ std::wstring FolderPathOf(const std::wstring& path) {
 TSetFolder::TSetFolder(const std::string& path) {
     auto open = std::make_shared<TOpen>();
     const std::wstring full = FolderPathOf(WidePathOf(path.empty() ? "." : path));
-    open->folder =
-        TFileHandle(::CreateFileW(LongPathOf(full).c_str(), FILE_LIST_DIRECTORY, kShareAll, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!open->folder.IsOpen()) {
+    const DWORD attributes = ::GetFileAttributesW(LongPathOf(full).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
         ThrowLastIoFailure();
     }
-    // A file is no folder, though CreateFileW opens it so.
-    const DWORD attributes = ::GetFileAttributesW(LongPathOf(full).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         throw TIoFailure(IoCode::InvalidFilename);
     }
     open->path = Utf8Of(full);
