@@ -18,7 +18,7 @@ namespace {
 void RefuseThisSet(const TSetFolder& set, const TSetFolder& other) {
     std::error_code failure;
     if (std::filesystem::equivalent(PathOfUtf8(other.Path()), PathOfUtf8(set.Path()), failure)) {
-        throw TSameSet{};
+        throw TSameSet();
     }
 }
 

@@ -24,7 +24,10 @@ std::vector<TQuestionToCopy> ReadQuestionsToCopy(const TSetFolder& set,
                                                  const std::vector<std::string>& names);
 
 // The other set's folder is this one: a copy there would only be a second file alike.
-struct TSameSet {};
+class TSameSet : public TFailure {
+public:
+    TSameSet() : TFailure("zvolená sada je tatáž jako tato") {}
+};
 
 // What the other set holds of the questions already (by the import's rule, `index` into the
 // questions, `sameAsName` the other set's file) and how many free names it has.

@@ -46,7 +46,35 @@ std::optional<std::string> AikenCannotHold(const TQuestion& question) {
     return std::nullopt;
 }
 
+std::string TooFewNamesMessage(std::size_t free, std::size_t needed, bool meanwhile) {
+    if (meanwhile) {
+        return "jiní mezitím zabrali volná jména, zbylo jich " + std::to_string(free) + " pro " +
+               std::to_string(needed) + " otázek";
+    }
+    return "rejstřík má volných jmen " + std::to_string(free) + ", otázek je " +
+           std::to_string(needed) + "; chybí " + std::to_string(needed - free);
+}
+
+std::string NotUndoneMessage(const std::vector<std::string>& left,
+                             const std::exception_ptr& cause) {
+    std::string names;
+    for (const std::string& name : left) {
+        names += (names.empty() ? "" : ", ") + Cp1250ToUtf8(name);
+    }
+    return DescribeFailure(cause) +
+           "; tyto otázky se nepodařilo odstranit a zůstaly v sadě: " + names;
+}
+
 }  // namespace
+
+TTooFewNames::TTooFewNames(std::size_t free, std::size_t needed, bool meanwhile)
+    : TFailure(TooFewNamesMessage(free, needed, meanwhile)),
+      m_free(free),
+      m_needed(needed),
+      m_meanwhile(meanwhile) {}
+
+TImportNotUndone::TImportNotUndone(std::vector<std::string> left, std::exception_ptr cause)
+    : TFailure(NotUndoneMessage(left, cause)), m_left(std::move(left)) {}
 
 std::vector<std::string> ImportQuestions(const TSetFolder& set,
                                          const std::vector<TIncomingQuestion>& questions,
@@ -64,7 +92,7 @@ std::vector<std::string> SaveUnderFreeNames(const TSetFolder& set,
                                             const TImportProgress& progress) {
     const std::size_t free = CountFreeNames(set);
     if (free < files.size()) {
-        throw TTooFewNames{.free = free, .needed = files.size()};
+        throw TTooFewNames(free, files.size(), false);
     }
     std::vector<std::string> saved;
     try {
@@ -80,7 +108,7 @@ std::vector<std::string> SaveUnderFreeNames(const TSetFolder& set,
                          SaveUnderNameIfFree(set, walk.Name(), contents);
             }
             if (!placed) {
-                throw TTooFewNames{.free = saved.size(), .needed = files.size()};
+                throw TTooFewNames(saved.size(), files.size(), true);
             }
             saved.push_back(walk.Name());
             if (progress) {
@@ -93,7 +121,7 @@ std::vector<std::string> SaveUnderFreeNames(const TSetFolder& set,
         if (left.empty()) {
             throw;
         }
-        throw TImportNotUndone{.left = std::move(left), .cause = std::current_exception()};
+        throw TImportNotUndone(std::move(left), std::current_exception());
     }
     Synchronize(set, [](std::size_t) {});
     return saved;

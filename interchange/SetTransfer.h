@@ -8,23 +8,39 @@
 #include <string_view>
 #include <vector>
 
+#include "Failure.h"
 #include "Interchange.h"
 #include "SetCheck.h"
 
 namespace tarnel {
 
-// The register has fewer free names than there are questions to import.
-struct TTooFewNames {
-    std::size_t free = 0;
-    std::size_t needed = 0;
+// The register has fewer free names than there are questions to import: so before anything
+// was written, or `meanwhile`, because other authors took free names while the import saved.
+class TTooFewNames : public TFailure {
+public:
+    TTooFewNames(std::size_t free, std::size_t needed, bool meanwhile);
+
+    std::size_t Missing() const { return m_needed - m_free; }
+    bool Meanwhile() const { return m_meanwhile; }
+
+private:
+    std::size_t m_free;
+    std::size_t m_needed;
+    bool m_meanwhile;
 };
 
 // An import that failed part way and could not take back every question it had saved: `left`
 // names the files that stayed in the set (Windows-1250), each a whole question; `cause` is what
-// stopped the import, a TTooFewNames or a TIoFailure.
-struct TImportNotUndone {
-    std::vector<std::string> left;
-    std::exception_ptr cause;
+// stopped the import, a TTooFewNames or a TIoFailure. Its message is the cause's, then the files
+// that stayed.
+class TImportNotUndone : public TFailure {
+public:
+    TImportNotUndone(std::vector<std::string> left, std::exception_ptr cause);
+
+    const std::vector<std::string>& Left() const { return m_left; }
+
+private:
+    std::vector<std::string> m_left;
 };
 
 // Told how many questions an import has saved so far, of how many; what it throws stops the

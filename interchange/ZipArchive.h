@@ -9,16 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "Failure.h"
+
 namespace tarnel {
 
 // Why a zip archive, or a part of it, cannot be read (Czech, UTF-8).
-class TZipFailure : public std::exception {
+class TZipFailure : public TFailure {
 public:
-    explicit TZipFailure(std::string message) : m_message(std::move(message)) {}
-    const char* what() const noexcept override { return m_message.c_str(); }
-
-private:
-    std::string m_message;
+    using TFailure::TFailure;
 };
 
 // libzip's error, freed with its owner.

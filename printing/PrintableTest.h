@@ -5,10 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Failure.h"
 #include "Interchange.h"
 
 namespace tarnel {
@@ -35,9 +35,9 @@ struct TPrintDetails {
 };
 
 // A printed test could not be made: its font is missing, or libharu failed (Czech, UTF-8).
-class TPdfFailure : public std::runtime_error {
+class TPdfFailure : public TFailure {
 public:
-    using std::runtime_error::runtime_error;
+    using TFailure::TFailure;
 };
 
 // The printed test's bytes in `format`, one of the formats IsPrintableTest names (.pdf, .docx,

@@ -8,8 +8,8 @@
 #include <QMessageBox>
 #include <QtConcurrent>
 
+#include "Failure.h"
 #include "FileRegister.h"
-#include "IoFailure.h"
 #include "RegisterEnlargement.h"
 #include "SetFolder.h"
 
@@ -32,10 +32,8 @@ bool CreateRegister(const QString& folder) {
             const TSetFolder set(path);
             EnlargeRegister(set, kNewRegisterNames);
             return {};
-        } catch (const TRegisterLocked& locked) {
-            return QString::fromUtf8(locked.what());
-        } catch (const TIoFailure& failure) {
-            return QString::fromStdString(failure.Message());
+        } catch (...) {
+            return QString::fromStdString(DescribeFailure(std::current_exception()));
         }
     }));
     if (!watcher.isFinished()) {

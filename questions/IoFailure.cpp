@@ -23,7 +23,7 @@ constexpr TCodeAndMessage kIoMessages[] = {
 
 }  // namespace
 
-TIoFailure::TIoFailure(int code) : m_code(code), m_message(IoFailureMessage(code)) {}
+TIoFailure::TIoFailure(int code) : TFailure(IoFailureMessage(code)), m_code(code) {}
 
 std::string IoFailureMessage(int code) {
     for (const TCodeAndMessage& known : kIoMessages) {

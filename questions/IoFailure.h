@@ -2,8 +2,9 @@
 #pragma once
 
 #include <cstddef>
-#include <exception>
 #include <string>
+
+#include "Failure.h"
 
 namespace tarnel {
 
@@ -22,17 +23,14 @@ inline constexpr int DeviceError = 1117;
 inline constexpr int ValueTooLarge = 75;
 }  // namespace IoCode
 
-class TIoFailure : public std::exception {
+class TIoFailure : public TFailure {
 public:
     explicit TIoFailure(int code);
 
     int Code() const noexcept { return m_code; }
-    const std::string& Message() const noexcept { return m_message; }
-    const char* what() const noexcept override { return m_message.c_str(); }
 
 private:
     int m_code;
-    std::string m_message;
 };
 
 // The message that belongs to a code: "File not found" for 2, "I/O error 17" for 17.

@@ -10,9 +10,8 @@
 
 namespace tarnel {
 
-const char* TChangedOnDisk::what() const noexcept {
-    return "Soubor s otázkou se mezitím na disku změnil.";
-}
+TChangedOnDisk::TChangedOnDisk()
+    : TFailure("soubor se mezitím změnil (upravil ho někdo jiný?), nic jsem nepřepsal") {}
 
 TQuestionToCorrect ReadQuestionToCorrect(const TSetFolder& set, std::string_view name) {
     const std::string path = PathOfName(name);

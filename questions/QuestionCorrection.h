@@ -2,11 +2,11 @@
 // register name.
 #pragma once
 
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "Failure.h"
 #include "Question.h"
 #include "SetFolder.h"
 
@@ -14,9 +14,9 @@ namespace tarnel {
 
 // The file changed on disk since it was read (another author on a share, the editor saving a
 // question there): nothing was written.
-class TChangedOnDisk : public std::exception {
+class TChangedOnDisk : public TFailure {
 public:
-    const char* what() const noexcept override;
+    TChangedOnDisk();
 };
 
 // A question file as the correction dialog starts from it: its bytes, which CorrectQuestion

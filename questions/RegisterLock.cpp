@@ -25,7 +25,7 @@ std::string LockedMessage(std::optional<std::time_t> age) {
 }  // namespace
 
 TRegisterLocked::TRegisterLocked(std::optional<std::time_t> age)
-    : m_age(age), m_message(LockedMessage(age)) {}
+    : TFailure(LockedMessage(age)), m_age(age) {}
 
 TRegisterLock::TRegisterLock(TSetFolder set, std::chrono::milliseconds wait)
     : m_set(std::move(set)) {

@@ -7,10 +7,10 @@
 
 #include <chrono>
 #include <ctime>
-#include <exception>
 #include <optional>
 #include <string>
 
+#include "Failure.h"
 #include "SetFolder.h"
 
 namespace tarnel {
@@ -22,18 +22,16 @@ inline constexpr std::time_t kAbandonedLockAge = 10 * 60;
 inline constexpr std::chrono::milliseconds kLockWait{10'000};
 
 // The lock could not be had: another program is writing the register, or left its lock.
-class TRegisterLocked : public std::exception {
+// Its message says why, with what the author can do.
+class TRegisterLocked : public TFailure {
 public:
     // `age`: seconds since the lock was made; nothing when it went meanwhile.
     explicit TRegisterLocked(std::optional<std::time_t> age);
 
     bool Abandoned() const { return m_age && *m_age >= kAbandonedLockAge; }
-    // Why, in Czech (UTF-8), with what the author can do.
-    const char* what() const noexcept override { return m_message.c_str(); }
 
 private:
     std::optional<std::time_t> m_age;
-    std::string m_message;
 };
 
 class TRegisterLock {

@@ -34,9 +34,7 @@ QThreadPool& FileThreads() {
     return *threads;
 }
 
-const char* TWorkStopped::what() const noexcept {
-    return "stopped";
-}
+TWorkStopped::TWorkStopped() : TFailure("zastaveno na přání, nic se nezměnilo") {}
 
 TWorkControl::TWorkControl(QObject* receiver, std::shared_ptr<std::atomic<bool>> stop)
     : m_receiver(receiver), m_stop(std::move(stop)) {}

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include "Failure.h"
+
 class QThreadPool;
 
 namespace tarnel {
@@ -22,9 +24,9 @@ namespace tarnel {
 QThreadPool& FileThreads();
 
 // Thrown by work that was asked to stop and stopped.
-class TWorkStopped : public std::exception {
+class TWorkStopped : public TFailure {
 public:
-    const char* what() const noexcept override;
+    TWorkStopped();
 };
 
 // What a piece of work sees of its window while it runs on its own thread.

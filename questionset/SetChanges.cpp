@@ -107,10 +107,10 @@ void RefuseChanged(const TSetFolder& set, const TFiles& files) {
 
 }  // namespace
 
-TChangeRefused::TChangeRefused(const QString& why) : std::runtime_error(why.toStdString()) {}
+TChangeRefused::TChangeRefused(const QString& why) : TFailure(why.toStdString()) {}
 
-TChangeNotUndone::TChangeNotUndone(std::exception_ptr cause, const QString& left)
-    : std::runtime_error(left.toStdString()), m_cause(std::move(cause)) {}
+TChangeNotUndone::TChangeNotUndone(const std::exception_ptr& cause, const QString& left)
+    : TFailure(DescribeFailure(cause) + ". " + left.toStdString()) {}
 
 TSetChange::TSetChange(TSetFolder set, const QString& text) : m_set(std::move(set)) {
     setText(text);

@@ -10,33 +10,27 @@
 #include <QUndoCommand>
 
 #include <exception>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "AnswerBalance.h"
+#include "Failure.h"
 #include "OtherSetCopy.h"
 #include "SetFolder.h"
 
 namespace tarnel {
 
 // A step refused because a file is no longer as the change left it; says why in Czech.
-class TChangeRefused : public std::runtime_error {
+class TChangeRefused : public TFailure {
 public:
     explicit TChangeRefused(const QString& why);
-    QString Why() const { return QString::fromUtf8(what()); }
 };
 
 // A step failed on one file and could not take back all it had done to the others: why it failed,
-// and which files stayed changed and how (Czech).
-class TChangeNotUndone : public std::runtime_error {
+// then which files stayed changed and how (Czech).
+class TChangeNotUndone : public TFailure {
 public:
-    TChangeNotUndone(std::exception_ptr cause, const QString& left);
-    const std::exception_ptr& Cause() const { return m_cause; }
-    QString Left() const { return QString::fromUtf8(what()); }
-
-private:
-    std::exception_ptr m_cause;
+    TChangeNotUndone(const std::exception_ptr& cause, const QString& left);
 };
 
 class TSetChange : public QUndoCommand {

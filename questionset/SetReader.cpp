@@ -9,8 +9,8 @@
 
 #include "BackgroundWork.h"
 #include "CzechSpelling.h"
-#include "IoFailure.h"
 #include "TypoFinder.h"
+#include "WorkFailure.h"
 
 namespace tarnel {
 
@@ -44,13 +44,11 @@ TSetReading ReadSet(const TSetFolder& set, const TEntriesRead& entriesRead) {
     try {
         reading.check = CheckQuestionSet(set, entriesRead);
         FindTypos(reading);
-    } catch (const TIoFailure& failure) {
-        reading.failure = QString::fromStdString(failure.Message());
     } catch (const TWorkStopped&) {
         // Replaced by a newer reading: nobody waits for its result.
-    } catch (const std::exception& failure) {
-        // Out of memory, say: the window says so rather than the program ending.
-        reading.failure = QString::fromUtf8(failure.what());
+    } catch (...) {
+        // Out of memory too: the window says so rather than the program ending.
+        reading.failure = WhyItFailed(std::current_exception());
     }
     return reading;
 }

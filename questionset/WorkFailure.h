@@ -7,8 +7,7 @@
 
 namespace tarnel {
 
-// Why the work failed, in Czech; an import that could not be taken back wholly names the files
-// that stayed.
+// Why the work failed, in Czech, as the tool says it too (DescribeFailure).
 QString WhyItFailed(const std::exception_ptr& failure);
 
 }  // namespace tarnel

@@ -39,8 +39,8 @@ tarnel::TSetCheck CheckedSet(const tarnel::TSetFolder& set, const std::string& f
     try {
         return tarnel::CheckQuestionSet(set);
     } catch (const tarnel::TIoFailure& failure) {
-        throw TUsageError{"rejstřík " + Quoted(RegisterPath(set)) +
-                          " nelze přečíst: " + failure.Message()};
+        throw tarnel::TFailure{"rejstřík " + Quoted(RegisterPath(set)) +
+                               " nelze přečíst: " + failure.Message()};
     }
 }
 
@@ -142,8 +142,8 @@ int BalanceAnswers(const tarnel::TSetFolder& set, const std::string& folder) {
     try {
         result = tarnel::BalanceAnswers(set, moves);
     } catch (const tarnel::TIoFailure& failure) {
-        throw TUsageError{"přeuspořádání se zastavilo: " + failure.Message() +
-                          "; otázky přeuspořádané před tím zůstávají"};
+        throw tarnel::TFailure{"přeuspořádání se zastavilo: " + failure.Message() +
+                               "; otázky přeuspořádané před tím zůstávají"};
     }
     for (const tarnel::TBalancedQuestion& moved : result.moved) {
         std::cout << Shown(moved.move.name) << ": správná odpověď " << Letter(moved.move.from)

@@ -15,6 +15,10 @@ int Fail(const std::string& message, int status) {
     return status;
 }
 
+int Fail(const std::exception_ptr& failure) {
+    return Fail(tarnel::DescribeFailure(failure), tarnel::ExitStatusOf(failure));
+}
+
 std::string Quoted(std::string_view text) {
     return "„" + std::string(text) + "“";
 }
@@ -32,16 +36,16 @@ tarnel::TSetFolder OpenSet(const std::string& folder, bool forWriting) {
         case TFolderCheck::Usable:
             break;
         case TFolderCheck::Missing:
-            throw TUsageError{"složka " + Quoted(folder) + " neexistuje"};
+            throw tarnel::TFailure{"složka " + Quoted(folder) + " neexistuje"};
         case TFolderCheck::NotEnterable:
-            throw TUsageError{"do složky " + Quoted(folder) + " nelze vstoupit"};
+            throw tarnel::TFailure{"do složky " + Quoted(folder) + " nelze vstoupit"};
         case TFolderCheck::NotWritable:
-            throw TUsageError{"do složky " + Quoted(folder) + " nelze zapisovat"};
+            throw tarnel::TFailure{"do složky " + Quoted(folder) + " nelze zapisovat"};
     }
     try {
         return tarnel::TSetFolder(folder);
     } catch (const tarnel::TIoFailure&) {
-        throw TUsageError{"do složky " + Quoted(folder) + " nelze vstoupit"};
+        throw tarnel::TFailure{"do složky " + Quoted(folder) + " nelze vstoupit"};
     }
 }
 
@@ -49,8 +53,8 @@ tarnel::TRegisterContents ReadSetRegister(const tarnel::TSetFolder& set) {
     try {
         return tarnel::ReadRegister(set);
     } catch (const tarnel::TIoFailure& failure) {
-        throw TUsageError{"rejstřík " + Quoted(RegisterPath(set)) +
-                          " nelze přečíst: " + failure.Message()};
+        throw tarnel::TFailure{"rejstřík " + Quoted(RegisterPath(set)) +
+                               " nelze přečíst: " + failure.Message()};
     }
 }
 

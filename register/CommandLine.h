@@ -2,10 +2,12 @@
 // and opening the set's folder.
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "Failure.h"
 #include "RegisterEnlargement.h"
 #include "SetFolder.h"
 #include "Utf8Paths.h"
@@ -14,17 +16,19 @@ namespace register_tool {
 
 inline constexpr const char* kProgram = "tarnel-register";
 
-// A wrong use or a failure: one line on standard error, exit status 1.
-struct TUsageError {
-    std::string message;
+// A wrong use of the tool: one line on standard error, exit status 1, as every other foreseen
+// failure (a tarnel::TFailure: a file that cannot be read, a register that is locked…). A
+// failure the tool means to say with what it was doing is thrown as a TFailure with that said.
+class TUsageError : public tarnel::TFailure {
+public:
+    using TFailure::TFailure;
 };
 
-// The exit status of a failure no command foresaw (memory that ran out, a library's own error):
-// the tool still says what happened, never ending without a word.
-inline constexpr int kUnexpectedFailure = 2;
-
 // Says `message` on standard error; returns `status`.
-int Fail(const std::string& message, int status = 1);
+int Fail(const std::string& message, int status = tarnel::kFailureStatus);
+
+// Says what `failure` was, in the words the windows use too; returns its exit status.
+int Fail(const std::exception_ptr& failure);
 
 // „text“
 std::string Quoted(std::string_view text);

@@ -70,11 +70,11 @@ int CopyToOtherSet(const tarnel::TSetFolder& set, const std::string& shown,
     try {
         other.emplace(shown);
         check = tarnel::CheckOtherSet(set, *other, questions);
-    } catch (const tarnel::TSameSet&) {
-        throw TUsageError{done + std::string("sada ") + Quoted(shown) + " je tatáž jako tato"};
+    } catch (const tarnel::TSameSet& same) {
+        throw tarnel::TFailure{done + same.Message()};
     } catch (const tarnel::TIoFailure& failure) {
-        throw TUsageError{done + std::string("sadu ") + Quoted(shown) +
-                          " nelze přečíst: " + failure.Message()};
+        throw tarnel::TFailure{done + std::string("sadu ") + Quoted(shown) +
+                               " nelze přečíst: " + failure.Message()};
     }
     // Questions the other set holds are named, and left out unless asked otherwise.
     for (auto held = check.held.rbegin(); held != check.held.rend(); ++held) {
@@ -100,19 +100,11 @@ int CopyToOtherSet(const tarnel::TSetFolder& set, const std::string& shown,
     tarnel::TOtherSetCopy copy;
     try {
         copy = tarnel::CopyToOtherSet(set, *other, questions, move);
-    } catch (const tarnel::TTooFewNames& tooFew) {
-        return Fail(done + std::string("jiní mezitím zabrali volná jména, zbylo jich ") +
-                    std::to_string(tooFew.free) + " pro " + std::to_string(tooFew.needed) +
-                    " otázek");
     } catch (const tarnel::TImportNotUndone& notUndone) {
-        std::string left;
-        for (const std::string& name : notUndone.left) {
-            left += (left.empty() ? "" : ", ") + Shown(name);
-        }
-        return Fail(
-            "kopírování se zastavilo a tyto kopie se nepodařilo odstranit, zůstaly v sadě " +
-            Quoted(shown) + ": " + left);
-    } catch (const tarnel::TIoFailure& failure) {
+        // Some copies stayed in the other set: the message names them.
+        return Fail("kopírování do sady " + Quoted(shown) +
+                    " se zastavilo: " + notUndone.Message());
+    } catch (const tarnel::TFailure& failure) {
         return Fail(done + failure.Message());
     }
     for (const tarnel::TCopiedQuestion& copied : copy.copied) {

@@ -41,13 +41,13 @@ int AddNames(const tarnel::TSetFolder& set, std::size_t count) {
     try {
         enlargement = tarnel::EnlargeRegister(set, count);
     } catch (const tarnel::TRegisterUnreadable& failure) {
-        throw TUsageError{"rejstřík " + Quoted(RegisterPath(set)) +
-                          " nelze přečíst: " + failure.Message()};
-    } catch (const tarnel::TRegisterLocked& locked) {
-        throw TUsageError{locked.what()};
+        throw tarnel::TFailure{"rejstřík " + Quoted(RegisterPath(set)) +
+                               " nelze přečíst: " + failure.Message()};
+    } catch (const tarnel::TRegisterLocked&) {
+        throw;  // it says itself what the author can do
     } catch (const tarnel::TIoFailure& failure) {
-        throw TUsageError{"rejstřík " + Quoted(RegisterPath(set)) +
-                          " nelze zapsat: " + failure.Message()};
+        throw tarnel::TFailure{"rejstřík " + Quoted(RegisterPath(set)) +
+                               " nelze zapsat: " + failure.Message()};
     }
     const std::vector<std::string>& added = enlargement.added;
     std::cout << "Rejstřík: " << RegisterPath(set) << '\n'

@@ -24,21 +24,7 @@ std::string ReadWholeFile(const std::string& path) {
     try {
         return tarnel::ReadFileBytes(path);
     } catch (const tarnel::TIoFailure& failure) {
-        throw TUsageError{"soubor " + Quoted(path) + " nelze přečíst: " + failure.Message()};
-    }
-}
-
-// Why an import wrote nothing: the failure it threw.
-std::string WhyNotImported(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const tarnel::TTooFewNames& tooFew) {
-        return "nic jsem nenaimportoval: rejstřík má volných jmen " + std::to_string(tooFew.free) +
-               ", otázek je " + std::to_string(tooFew.needed) + "; chybí " +
-               std::to_string(tooFew.needed - tooFew.free) + " (přidá je tarnel-register --add " +
-               std::to_string(tooFew.needed - tooFew.free) + ")";
-    } catch (const tarnel::TIoFailure& failure) {
-        return failure.Message();
+        throw tarnel::TFailure{"soubor " + Quoted(path) + " nelze přečíst: " + failure.Message()};
     }
 }
 
@@ -88,14 +74,16 @@ int ImportFile(const tarnel::TSetFolder& set, const std::string& path, const std
     try {
         names = tarnel::ImportQuestions(set, questions);
     } catch (const tarnel::TImportNotUndone& notUndone) {
-        std::string left;
-        for (const std::string& name : notUndone.left) {
-            left += (left.empty() ? "" : ", ") + Shown(name);
-        }
-        return Fail(WhyNotImported(notUndone.cause) +
-                    "; tyto otázky se nepodařilo odstranit a zůstaly v sadě: " + left);
-    } catch (...) {
-        return Fail(WhyNotImported(std::current_exception()));
+        // Some questions stayed in the set: the message names them.
+        return Fail("import se zastavil: " + notUndone.Message());
+    } catch (const tarnel::TTooFewNames& tooFew) {
+        // Names others took meanwhile are gone; missing ones before the import can be added.
+        return Fail("nic jsem nenaimportoval: " + tooFew.Message() +
+                    (tooFew.Meanwhile() ? std::string()
+                                        : " (přidá je tarnel-register --add " +
+                                              std::to_string(tooFew.Missing()) + ")"));
+    } catch (const tarnel::TFailure& failure) {
+        return Fail("nic jsem nenaimportoval: " + failure.Message());
     }
     std::cout << "Importováno otázek: " << names.size() << '\n';
     for (const std::string& name : names) {
@@ -121,11 +109,9 @@ int ExportFile(const tarnel::TSetFolder& set, const std::string& path, tarnel::T
     details.seed = print.seed.value_or(tarnel::NewSeed());
     try {
         tarnel::WriteWholeFile(path, tarnel::WriteExport(format, outgoing.questions, details));
-    } catch (const tarnel::TIoFailure& failure) {
-        throw TUsageError{"soubor " + Quoted(path) + " nelze zapsat: " + failure.Message()};
-    } catch (const std::exception& failure) {
-        // A writer's own failure (a zip archive that cannot be made), in its words.
-        throw TUsageError{"soubor " + Quoted(path) + " nelze zapsat: " + failure.what()};
+    } catch (const tarnel::TFailure& failure) {
+        // The file's, or a writer's own (a zip archive or a PDF that cannot be made).
+        throw tarnel::TFailure{"soubor " + Quoted(path) + " nelze zapsat: " + failure.Message()};
     }
     std::cout << "Exportováno otázek: " << outgoing.questions.size() << " ("
               << tarnel::FormatName(format) << ", " << path << ")\n";

@@ -1,14 +1,13 @@
 // tarnel-register: shows the register "FileList.Qdx" of a question set as the editor reads it,
 // enlarges it, on Linux where the game's own register tool does not run, checks the set, and
 // moves questions in and out of it. Here the command is chosen; each lives in its own file.
+#include <exception>
 #include <iostream>
-#include <new>
 #include <string>
 
 #include "Arguments.h"
 #include "CommandLine.h"
 #include "Commands.h"
-#include "IoFailure.h"
 #include "SetFolder.h"
 #include "System.h"
 
@@ -47,15 +46,8 @@ int main(int argc, char* argv[]) {
                 {.title = arguments.title, .variants = arguments.variants, .seed = arguments.seed});
         }
         return arguments.add ? AddNames(set, *arguments.add) : ShowRegister(set, arguments.folder);
-    } catch (const TUsageError& error) {
-        return Fail(error.message);
-    } catch (const tarnel::TIoFailure& failure) {
-        return Fail(failure.Message());
-    } catch (const std::bad_alloc&) {
-        return Fail("nedostatek paměti", kUnexpectedFailure);
-    } catch (const std::exception& other) {
-        return Fail(other.what(), kUnexpectedFailure);
     } catch (...) {
-        return Fail("neznámá chyba", kUnexpectedFailure);
+        // Whatever it was, it is said; a failure no command foresaw ends with status 2.
+        return Fail(std::current_exception());
     }
 }

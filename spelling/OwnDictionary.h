@@ -3,17 +3,18 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Failure.h"
+
 namespace tarnel {
 
 // A word could not be added; the message is the one the programs show (UTF-8).
-class TOwnDictionaryFailure : public std::runtime_error {
+class TOwnDictionaryFailure : public TFailure {
 public:
-    using std::runtime_error::runtime_error;
+    using TFailure::TFailure;
 };
 
 // The words of the file, without blank lines; none when it does not exist or cannot be read

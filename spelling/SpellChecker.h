@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Failure.h"
 
 class Hunspell;
 
@@ -17,9 +18,9 @@ namespace tarnel {
 
 // Why there is no spelling check: the dictionary is missing or cannot be read. The message is
 // the one the programs show (UTF-8).
-class TSpellingUnavailable : public std::runtime_error {
+class TSpellingUnavailable : public TFailure {
 public:
-    using std::runtime_error::runtime_error;
+    using TFailure::TFailure;
 };
 
 class TSpellChecker {

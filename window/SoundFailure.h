@@ -1,14 +1,15 @@
 // The failure raised when the click sound cannot be opened; the error box shows its message.
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "Failure.h"
 
 namespace tarnel {
 
-class TSoundFailure : public std::runtime_error {
+class TSoundFailure : public TFailure {
 public:
-    using std::runtime_error::runtime_error;
+    using TFailure::TFailure;
 };
 
 }  // namespace tarnel

@@ -455,8 +455,9 @@ TEST_F(ImportIntoSetTest, TooFewFreeNamesWriteNothing) {
         ImportQuestions(Here(), incoming.questions);
         ADD_FAILURE() << "imported into too few names";
     } catch (const TTooFewNames& tooFew) {
-        EXPECT_EQ(tooFew.free, 1u);
-        EXPECT_EQ(tooFew.needed, 2u);
+        EXPECT_EQ(tooFew.Missing(), 1u);
+        EXPECT_FALSE(tooFew.Meanwhile());
+        EXPECT_EQ(tooFew.Message(), "rejstřík má volných jmen 1, otázek je 2; chybí 1");
     }
     EXPECT_EQ(FolderEntries(), before);
 }

@@ -86,8 +86,9 @@ TEST_F(OtherSetCopyTest, TooFewFreeNamesChangeNeitherSet) {
                        ReadQuestionsToCopy(Here(), {"q1.txt", "q2.txt"}), true);
         FAIL() << "copied into too few names";
     } catch (const TTooFewNames& tooFew) {
-        EXPECT_EQ(tooFew.free, 1u);
-        EXPECT_EQ(tooFew.needed, 2u);
+        EXPECT_EQ(tooFew.Missing(), 1u);
+        EXPECT_FALSE(tooFew.Meanwhile());
+        EXPECT_EQ(tooFew.Message(), "rejstřík má volných jmen 1, otázek je 2; chybí 1");
     }
     EXPECT_EQ(std::filesystem::current_path(), m_here);
     EXPECT_EQ(FolderEntries(), here);

@@ -91,7 +91,7 @@ TEST_F(OtherSetToolTest, WrongUsesAreRefusedWithNothingWritten) {
     };
     const TCase cases[] = {
         {{"--copy-to", "b"}, "chybí soubory s otázkami"},
-        {{"--copy-to", "a", "a/q1.txt"}, "sada „a“ je tatáž jako tato"},
+        {{"--copy-to", "a", "a/q1.txt"}, "nic jsem nezkopíroval: zvolená sada je tatáž jako tato"},
         {{"--copy-to", "b", "a/q9.txt"}, "rejstřík nemá jméno „q9.txt“"},
         {{"--copy-to", "b", "a/q1.txt", "c.txt"}, "soubory musí být z jedné sady"},
         {{"--copy-to", "none", "a/q1.txt"}, "sadu „none“ nelze přečíst"},

@@ -454,7 +454,7 @@ TEST_F(PrintableTestTest, AQuestionLongerThanAPageGoesOnOverTheNext) {
 TEST_F(PrintableTestTest, AMissingFontIsTheExportsFailure) {
     TPrintDetails details;
     details.fontFolder = "/nonexistent";
-    EXPECT_THROW(WritePrintableTest(TFormat::Pdf, {}, details), std::runtime_error);
+    EXPECT_THROW(WritePrintableTest(TFormat::Pdf, {}, details), TPdfFailure);
 }
 
 }  // namespace

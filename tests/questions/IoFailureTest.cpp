@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 
 #include "IoFailure.h"
+#include "RegisterLock.h"
 #include "SystemErrors.h"
 
 namespace tarnel {
@@ -53,6 +56,32 @@ TEST(IoFailureTest, SystemErrorsMapToTheNearestCode) {
     };
     for (const auto& [error, code] : table) {
         EXPECT_EQ(IoCodeOfErrno(error), code) << "errno " << error;
+    }
+}
+
+// Every program says a failure with these two: a foreseen one with its message and status 1,
+// anything else with what can be said of it and status 2.
+TEST(FailureTest, AnyFailureHasAMessageAndAStatus) {
+    struct TCase {
+        std::exception_ptr failure;
+        const char* message;
+        int status;
+    };
+    const TCase cases[] = {
+        {std::make_exception_ptr(TIoFailure(IoCode::DiskFull)), "Disk full", kFailureStatus},
+        {std::make_exception_ptr(TRegisterLocked(std::nullopt)),
+         "rejstřík právě mění jiný program (zámek FileList.Qdx.lock); zkuste to za chvíli znovu",
+         kFailureStatus},
+        {std::make_exception_ptr(TFailure("soubor nelze zapsat")), "soubor nelze zapsat",
+         kFailureStatus},
+        {std::make_exception_ptr(std::bad_alloc()), "nedostatek paměti", kUnexpectedFailureStatus},
+        {std::make_exception_ptr(std::logic_error("vector::at")), "vector::at",
+         kUnexpectedFailureStatus},
+        {std::make_exception_ptr(42), "neznámá chyba", kUnexpectedFailureStatus},
+    };
+    for (const TCase& known : cases) {
+        EXPECT_EQ(DescribeFailure(known.failure), known.message);
+        EXPECT_EQ(ExitStatusOf(known.failure), known.status) << known.message;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QUndoStack>
 
 #include <filesystem>
+#include <new>
 #include <set>
 #include <stdexcept>
 
@@ -20,6 +21,7 @@
 #include "ChildProcess.h"
 #include "ImportPreviewDialog.h"
 #include "IoFailure.h"
+#include "OtherSetCopy.h"
 #include "QuestionDialog.h"
 #include "QuestionSetWindowFixture.h"
 #include "SetChanges.h"
@@ -293,7 +295,7 @@ protected:
             try {
                 step();
             } catch (const TChangeNotUndone& notUndone) {
-                return "not undone: " + notUndone.Left().toStdString();
+                return std::string("not undone: ") + notUndone.what();
             } catch (const std::exception&) {
                 const QString said = WhyItFailed(std::current_exception());
                 return said == why ? "" : "failed otherwise: " + said.toStdString();
@@ -346,10 +348,12 @@ TEST(WorkFailureTest, EveryFailureIsDescribed) {
     EXPECT_EQ(WhyItFailed(std::make_exception_ptr(std::runtime_error("Došla paměť"))),
               "Došla paměť");
     EXPECT_EQ(WhyItFailed(std::make_exception_ptr(42)), "neznámá chyba");
-    EXPECT_EQ(WhyItFailed(std::make_exception_ptr(TImportNotUndone{
-                  .left = {"q7.txt"}, .cause = std::make_exception_ptr(TTooFewNames{1, 3})})),
-              "mezitím zbylo volných jmen jen 1 pro 3 otázek. Tyto otázky se nepodařilo "
-              "odstranit a zůstaly v sadě: q7.txt");
+    EXPECT_EQ(WhyItFailed(std::make_exception_ptr(std::bad_alloc())), "nedostatek paměti");
+    EXPECT_EQ(WhyItFailed(std::make_exception_ptr(TImportNotUndone(
+                  {"q7.txt", "\x9Aipka.txt"}, std::make_exception_ptr(TTooFewNames(1, 3, true))))),
+              "jiní mezitím zabrali volná jména, zbylo jich 1 pro 3 otázek; tyto otázky se "
+              "nepodařilo odstranit a zůstaly v sadě: q7.txt, šipka.txt");
+    EXPECT_EQ(WhyItFailed(std::make_exception_ptr(TSameSet())), "zvolená sada je tatáž jako tato");
     EXPECT_EQ(WhyItFailed(std::make_exception_ptr(TChangeNotUndone(
                   std::make_exception_ptr(TIoFailure(IoCode::DiskFull)),
                   QStringLiteral("tyto otázky už byly v koši a zůstaly v něm: q1.txt")))),
