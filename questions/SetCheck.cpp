@@ -341,7 +341,8 @@ std::string DescribeCounts(const TSetCheck& check) {
     return "Jmen: " + std::to_string(counts.names) +
            ", otázek v pořádku: " + std::to_string(counts.whole) +
            ", volných: " + std::to_string(counts.free) +
-           ", problémů: " + std::to_string(check.ProblemCount());
+           ", s problémem: " + std::to_string(counts.withProblems) +
+           ", problémů seznamu pro hru: " + std::to_string(counts.listProblems);
 }
 
 std::size_t CountFreeNames(const TSetFolder& set) {

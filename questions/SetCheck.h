@@ -96,7 +96,8 @@ struct TSetCounts {
 TSetCounts CountsOf(const TSetCheck& check);
 
 // The counts of a check in one line (UTF-8), as the set window's status bar and
-// tarnel-register --check show them: names, whole questions, free names, problems.
+// tarnel-register --check show them: names, whole questions, free names, questions with
+// problems, and problems of the game's list and summary.
 std::string DescribeCounts(const TSetCheck& check);
 
 // The register lines the check would call free: a name a question can be saved under that has

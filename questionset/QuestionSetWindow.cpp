@@ -84,17 +84,9 @@ QString SetStateText(const TSetCheck& check) {
            wrong.join(QStringLiteral(", ")) + QStringLiteral(". Opraví to Synchronizovat.");
 }
 
-// The counts of the status bar: questions with problems apart from problems of the whole set.
+// The counts of the status bar, as the tool gives them, and the spread of the right answers.
 QString CountsText(const TSetCheck& check) {
-    const TSetCounts counts = CountsOf(check);
-    QString text = QStringLiteral(
-                       "Jmen: %1, otázek v pořádku: %2, volných: %3, s problémem: %4, "
-                       "problémů seznamu pro hru: %5")
-                       .arg(counts.names)
-                       .arg(counts.whole)
-                       .arg(counts.free)
-                       .arg(counts.withProblems)
-                       .arg(counts.listProblems);
+    QString text = QString::fromStdString(DescribeCounts(check));
     // How the right answers spread, and a warning where one letter holds too many.
     const TAnswerSpread spread = SpreadOf(check);
     if (const std::string described = DescribeSpread(spread); !described.empty()) {

@@ -390,22 +390,24 @@ TEST_F(RegisterToolTest, CheckPrintsEachProblemAndSaysByItsStatusWhetherThereWer
     WriteFile("Po.Qdx", "10\r\n1\r\n");
     TToolRun run = RunTool({"--check"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "Jmen: 3, otázek v pořádku: 1, volných: 2, problémů: 0\n"
-              "Správné odpovědi: A 0 %, B 100 %, C 0 %, D 0 %\n"
-              "Možných překlepů: 0\n");
+    EXPECT_EQ(
+        run.out,
+        "Jmen: 3, otázek v pořádku: 1, volných: 2, s problémem: 0, problémů seznamu pro hru: 0\n"
+        "Správné odpovědi: A 0 %, B 100 %, C 0 %, D 0 %\n"
+        "Možných překlepů: 0\n");
     EXPECT_EQ(run.err, "");
 
     WriteFile("q2.txt", "");
     run = RunTool({"--check", "."});
     EXPECT_EQ(run.status, 2) << run.err;
-    EXPECT_EQ(run.out,
-              "q2.txt: prázdný soubor\n"
-              "SO.Qdx: neuvádí q2.txt\n"
-              "Po.Qdx: počítá „1“ souborů s otázkami, ale je jich 2\n"
-              "Jmen: 3, otázek v pořádku: 1, volných: 1, problémů: 3\n"
-              "Správné odpovědi: A 0 %, B 100 %, C 0 %, D 0 %\n"
-              "Možných překlepů: 0\n");
+    EXPECT_EQ(
+        run.out,
+        "q2.txt: prázdný soubor\n"
+        "SO.Qdx: neuvádí q2.txt\n"
+        "Po.Qdx: počítá „1“ souborů s otázkami, ale je jich 2\n"
+        "Jmen: 3, otázek v pořádku: 1, volných: 1, s problémem: 1, problémů seznamu pro hru: 2\n"
+        "Správné odpovědi: A 0 %, B 100 %, C 0 %, D 0 %\n"
+        "Možných překlepů: 0\n");
 
     std::filesystem::create_directory("empty");
     run = RunTool({"--check", "empty"});
