@@ -124,17 +124,8 @@ private:
 };
 
 std::vector<TTableRow> SheetRows(const TZipArchive& archive) {
-    const std::optional<std::string> content = archive.Part("content.xml");
-    if (!content) {
-        throw TZipFailure("soubor nemá obsah tabulky OpenDocument (content.xml)");
-    }
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer(content->data(), content->size(),
-                             pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
-    if (!parsed) {
-        throw TZipFailure(std::string("část content.xml nelze přečíst: ") + parsed.description());
-    }
+    const pugi::xml_document document =
+        ParseXmlPart(archive, "content.xml", true, "tabulky OpenDocument");
     const pugi::xml_node table = document.child("office:document-content")
                                      .child("office:body")
                                      .child("office:spreadsheet")

@@ -19,23 +19,14 @@
 #include "IoFailure.h"
 #include "SheetText.h"
 #include "TableQuestions.h"
+#include "XmlPart.h"
 #include "ZipArchive.h"
 
 namespace tarnel {
 
 namespace {
 
-constexpr unsigned kParsing = pugi::parse_default | pugi::parse_ws_pcdata;
-
-pugi::xml_document Parsed(const std::string& bytes, const std::string& part) {
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer(bytes.data(), bytes.size(), kParsing, pugi::encoding_utf8);
-    if (!parsed) {
-        throw TZipFailure("část " + part + " nelze přečíst: " + parsed.description());
-    }
-    return document;
-}
+constexpr const char* kWorkbook = "sešitu aplikace Excel";
 
 // Text with OOXML's escapes of control characters ("_x000D_") turned back into them.
 std::string Unescaped(std::string text) {
@@ -72,11 +63,9 @@ std::string StringItemText(const pugi::xml_node item) {
 
 std::vector<std::string> SharedStrings(const TZipArchive& archive) {
     std::vector<std::string> strings;
-    const std::optional<std::string> part = archive.Part("xl/sharedStrings.xml");
-    if (!part) {
-        return strings;
-    }
-    const pugi::xml_document document = Parsed(*part, "xl/sharedStrings.xml");
+    // A workbook of numbers alone has none.
+    const pugi::xml_document document =
+        ParseXmlPart(archive, "xl/sharedStrings.xml", false, kWorkbook);
     for (const pugi::xml_node item : document.child("sst").children("si")) {
         strings.push_back(StringItemText(item));
     }
@@ -85,12 +74,7 @@ std::vector<std::string> SharedStrings(const TZipArchive& archive) {
 
 // The part of the workbook's first sheet, as its relationships name it.
 std::string FirstSheetPart(const TZipArchive& archive) {
-    const std::optional<std::string> workbook = archive.Part("xl/workbook.xml");
-    const std::optional<std::string> relations = archive.Part("xl/_rels/workbook.xml.rels");
-    if (!workbook || !relations) {
-        throw TZipFailure("soubor nemá sešit aplikace Excel (xl/workbook.xml)");
-    }
-    const pugi::xml_document book = Parsed(*workbook, "xl/workbook.xml");
+    const pugi::xml_document book = ParseXmlPart(archive, "xl/workbook.xml", true, kWorkbook);
     const pugi::xml_node sheet = book.child("workbook").child("sheets").child("sheet");
     std::string id;
     for (const pugi::xml_attribute attribute : sheet.attributes()) {
@@ -99,7 +83,8 @@ std::string FirstSheetPart(const TZipArchive& archive) {
             id = attribute.value();
         }
     }
-    const pugi::xml_document links = Parsed(*relations, "xl/_rels/workbook.xml.rels");
+    const pugi::xml_document links =
+        ParseXmlPart(archive, "xl/_rels/workbook.xml.rels", true, kWorkbook);
     for (const pugi::xml_node link : links.child("Relationships").children("Relationship")) {
         if (link.attribute("Id").value() == id) {
             const std::string target = link.attribute("Target").value();
@@ -149,12 +134,8 @@ std::string CellText(const pugi::xml_node cell, const std::vector<std::string>& 
 
 std::vector<TTableRow> SheetRows(const TZipArchive& archive) {
     const std::vector<std::string> shared = SharedStrings(archive);
-    const std::string part = FirstSheetPart(archive);
-    const std::optional<std::string> sheetBytes = archive.Part(part);
-    if (!sheetBytes) {
-        throw TZipFailure("sešit nemá list " + part);
-    }
-    const pugi::xml_document sheet = Parsed(*sheetBytes, part);
+    const pugi::xml_document sheet =
+        ParseXmlPart(archive, FirstSheetPart(archive), true, kWorkbook);
     std::vector<TTableRow> rows;
     std::size_t number = 0;
     for (const pugi::xml_node row : sheet.child("worksheet").child("sheetData").children("row")) {

@@ -17,6 +17,7 @@
 #include "SetCheck.h"
 #include "SetTransfer.h"
 #include "TempFolder.h"
+#include "ZipWriter.h"
 
 namespace tarnel {
 namespace {
@@ -432,6 +433,52 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest,
                                         name.end());
                              return name;
                          });
+
+// A sheet whose parts are missing or are no XML is refused whole with the part named, never read
+// as a sheet without questions.
+TEST(DamagedSheetTest, NamesThePartThatIsMissingOrUnreadable) {
+    const std::string relations =
+        "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+        "</Relationships>";
+    const std::string workbook =
+        "<workbook><sheets><sheet name=\"List1\" r:id=\"rId1\"/></sheets></workbook>";
+    struct TCase {
+        TFormat format;
+        std::vector<std::pair<const char*, std::string>> parts;
+        const char* says;
+    };
+    const TCase cases[] = {
+        {TFormat::Xlsx,
+         {{"xl/_rels/workbook.xml.rels", relations}},
+         "soubor nemá text sešitu aplikace Excel (xl/workbook.xml)"},
+        {TFormat::Xlsx,
+         {{"xl/workbook.xml", workbook}, {"xl/_rels/workbook.xml.rels", relations}},
+         "soubor nemá text sešitu aplikace Excel (xl/worksheets/sheet1.xml)"},
+        {TFormat::Xlsx,
+         {{"xl/workbook.xml", workbook},
+          {"xl/_rels/workbook.xml.rels", relations},
+          {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>"}},
+         "část xl/worksheets/sheet1.xml nelze přečíst"},
+        {TFormat::Ods,
+         {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}},
+         "soubor nemá text tabulky OpenDocument (content.xml)"},
+        {TFormat::Ods,
+         {{"content.xml", "<office:document-content"}},
+         "část content.xml nelze přečíst"},
+    };
+    for (const TCase& damaged : cases) {
+        TZipWriter archive;
+        for (const auto& [name, bytes] : damaged.parts) {
+            archive.Add(name, bytes);
+        }
+        const TIncoming incoming = ReadQuestions(damaged.format, archive.Finish(), "u");
+        EXPECT_TRUE(incoming.questions.empty()) << damaged.says;
+        ASSERT_EQ(incoming.refusals.size(), 1u) << damaged.says;
+        EXPECT_EQ(incoming.refusals[0].line, 0u);
+        EXPECT_NE(incoming.refusals[0].reason.find(damaged.says), std::string::npos)
+            << incoming.refusals[0].reason;
+    }
+}
 
 TEST(CsvDelimiterTest, ComesFromTheFirstLineThatIsNotEmpty) {
     for (const std::string& csv :
