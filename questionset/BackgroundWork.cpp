@@ -102,10 +102,12 @@ void TBackgroundWork::ShowOutcome() {
         return;
     }
     m_running = false;
+    // Taken out first: what they show may start the next piece of work, which brings its own.
     const TShowResult result = std::exchange(m_result, nullptr);
     const std::exception_ptr failure = std::exchange(m_failure, nullptr);
+    const TShowFailure showFailure = std::exchange(m_showFailure, nullptr);
     if (failure) {
-        m_showFailure(failure);
+        showFailure(failure);
     } else if (result) {
         result();
     }

@@ -1,6 +1,4 @@
-// The window's actions, its layout, its reading of the set and its work on it. What the actions
-// do to the set is in QuestionSetEdits.cpp, QuestionSetTransfer.cpp (import and export),
-// QuestionSetBalance.cpp and QuestionSetCopy.cpp (to another set).
+// The window's actions, its layout, its reading of the set and the work its parts start on it.
 #include "QuestionSetWindow.h"
 
 #include <QAction>
@@ -24,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include "AnswerBalance.h"
+#include "AnswerBalancing.h"
+#include "ChangeHistory.h"
 #include "CountText.h"
 #include "Cp1250Text.h"
 #include "EditorStart.h"
@@ -33,7 +33,10 @@
 #include "QuestionTable.h"
 #include "QuestionTableModel.h"
 #include "SetChanges.h"
-#include "Synchronize.h"
+#include "SetCopying.h"
+#include "SetCorrections.h"
+#include "SetImportExport.h"
+#include "SetPrinting.h"
 #include "WorkFailure.h"
 
 namespace tarnel {
@@ -103,7 +106,14 @@ QString CountsText(const TSetCheck& check) {
 const QString kQuestionSetTitle = QStringLiteral("Sada otázek Tarnel");
 
 TQuestionSetWindow::TQuestionSetWindow(TSetFolder set, QWidget* parent)
-    : QMainWindow(parent), m_changes(new QUndoStack(this)), m_set(std::move(set)) {
+    : QMainWindow(parent),
+      m_set(std::move(set)),
+      m_corrections(new TSetCorrections(*this, this)),
+      m_copying(new TSetCopying(*this, this)),
+      m_importExport(new TSetImportExport(*this, this)),
+      m_printing(new TSetPrinting(*this, *m_importExport, this)),
+      m_balancing(new TAnswerBalancing(*this, this)),
+      m_history(new TChangeHistory(*this, this)) {
     setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") + QDir::toNativeSeparators(Folder()));
     CreateActions();
     CreateMenus();
@@ -114,32 +124,37 @@ TQuestionSetWindow::TQuestionSetWindow(TSetFolder set, QWidget* parent)
 }
 
 void TQuestionSetWindow::CreateActions() {
-    m_synchronize =
-        CreateAction(QStringLiteral("S&ynchronizovat"), &TQuestionSetWindow::SynchronizeNow);
-    m_edit = CreateAction(QStringLiteral("&Upravit…"), &TQuestionSetWindow::EditSelected);
-    m_remove = CreateAction(QStringLiteral("&Odstranit"), &TQuestionSetWindow::RemoveSelected);
-    m_move = CreateAction(QStringLiteral("&Přesunout na volné jméno"),
-                          &TQuestionSetWindow::MoveWaitingQuestion);
-    m_enlarge =
-        CreateAction(QStringLiteral("&Rozšířit rejstřík…"), &TQuestionSetWindow::EnlargeRegister);
+    m_synchronize = CreateAction(QStringLiteral("S&ynchronizovat"), m_corrections,
+                                 &TSetCorrections::SynchronizeNow);
+    m_edit =
+        CreateAction(QStringLiteral("&Upravit…"), m_corrections, &TSetCorrections::EditSelected);
+    m_remove =
+        CreateAction(QStringLiteral("&Odstranit"), m_corrections, &TSetCorrections::RemoveSelected);
+    m_move = CreateAction(QStringLiteral("&Přesunout na volné jméno"), m_corrections,
+                          &TSetCorrections::MoveWaitingQuestion);
+    m_enlarge = CreateAction(QStringLiteral("&Rozšířit rejstřík…"), m_corrections,
+                             &TSetCorrections::EnlargeRegister);
     // Every letter of its name is another action's mnemonic already.
-    m_balance = CreateAction(QStringLiteral("Vyrovnat správné odpovědi…"),
-                             &TQuestionSetWindow::BalanceAnswers);
-    m_copyTo = CreateAction(QStringLiteral("Kopírovat do jiné sady…"),
-                            &TQuestionSetWindow::CopyToAnotherSet);
-    m_moveTo = CreateAction(QStringLiteral("Přesunout do jiné sady…"),
-                            &TQuestionSetWindow::MoveToAnotherSet);
-    m_write = CreateAction(QStringLiteral("Psát o&tázky…"), &TQuestionSetWindow::WriteQuestions);
-    m_import = CreateAction(QStringLiteral("&Importovat…"), &TQuestionSetWindow::ImportQuestions);
-    m_export = CreateAction(QStringLiteral("&Exportovat…"), &TQuestionSetWindow::ExportQuestions);
+    m_balance = CreateAction(QStringLiteral("Vyrovnat správné odpovědi…"), m_balancing,
+                             &TAnswerBalancing::BalanceAnswers);
+    m_copyTo = CreateAction(QStringLiteral("Kopírovat do jiné sady…"), m_copying,
+                            &TSetCopying::CopyToAnotherSet);
+    m_moveTo = CreateAction(QStringLiteral("Přesunout do jiné sady…"), m_copying,
+                            &TSetCopying::MoveToAnotherSet);
+    m_write =
+        CreateAction(QStringLiteral("Psát o&tázky…"), this, &TQuestionSetWindow::WriteQuestions);
+    m_import = CreateAction(QStringLiteral("&Importovat…"), m_importExport,
+                            &TSetImportExport::ImportQuestions);
+    m_export = CreateAction(QStringLiteral("&Exportovat…"), m_importExport,
+                            &TSetImportExport::ExportQuestions);
     // Every letter of its name is another action's mnemonic already; the desktop's key prints.
-    m_print = CreateAction(QStringLiteral("Tisk testu…"), &TQuestionSetWindow::PrintTest);
+    m_print = CreateAction(QStringLiteral("Tisk testu…"), m_printing, &TSetPrinting::PrintTest);
     m_print->setShortcut(QKeySequence::Print);
-    m_openAnother =
-        CreateAction(QStringLiteral("Otevřít &jinou sadu…"), &TQuestionSetWindow::OpenAnotherSet);
-    m_undo = CreateAction(QStringLiteral("&Zpět"), &TQuestionSetWindow::Undo);
+    m_openAnother = CreateAction(QStringLiteral("Otevřít &jinou sadu…"), this,
+                                 &TQuestionSetWindow::OpenAnotherSet);
+    m_undo = CreateAction(QStringLiteral("&Zpět"), m_history, &TChangeHistory::Undo);
     m_undo->setShortcut(QKeySequence::Undo);
-    m_redo = CreateAction(QStringLiteral("Zno&vu"), &TQuestionSetWindow::Redo);
+    m_redo = CreateAction(QStringLiteral("Zno&vu"), m_history, &TChangeHistory::Redo);
     // Ctrl+Shift+Z everywhere, beside the desktop's own key for it (Ctrl+Y on Windows).
     QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
     const QKeySequence ctrlShiftZ(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
@@ -148,20 +163,22 @@ void TQuestionSetWindow::CreateActions() {
     }
     m_redo->setShortcuts(redoKeys);
     // The menu says what Zpět and Znovu would take back or make again.
-    connect(m_changes, &QUndoStack::undoTextChanged, this, [this](const QString& text) {
+    QUndoStack* changes = m_history->Stack();
+    connect(changes, &QUndoStack::undoTextChanged, this, [this](const QString& text) {
         m_undo->setText(text.isEmpty() ? QStringLiteral("&Zpět")
                                        : QStringLiteral("&Zpět: ") + text);
     });
-    connect(m_changes, &QUndoStack::redoTextChanged, this, [this](const QString& text) {
+    connect(changes, &QUndoStack::redoTextChanged, this, [this](const QString& text) {
         m_redo->setText(text.isEmpty() ? QStringLiteral("Zno&vu")
                                        : QStringLiteral("Zno&vu: ") + text);
     });
-    connect(m_changes, &QUndoStack::indexChanged, this, &TQuestionSetWindow::UpdateButtons);
+    connect(changes, &QUndoStack::indexChanged, this, &TQuestionSetWindow::UpdateButtons);
 }
 
-QAction* TQuestionSetWindow::CreateAction(const QString& text, void (TQuestionSetWindow::*slot)()) {
+template <typename TPart>
+QAction* TQuestionSetWindow::CreateAction(const QString& text, TPart* part, void (TPart::*slot)()) {
     auto* action = new QAction(text, this);
-    connect(action, &QAction::triggered, this, slot);
+    connect(action, &QAction::triggered, part, slot);
     return action;
 }
 
@@ -377,7 +394,7 @@ void TQuestionSetWindow::ConnectWidgets() {
 TQuestionSetWindow::~TQuestionSetWindow() {
     // The widgets and the stack go after this part of the window has: what they say as they
     // go must not reach it.
-    disconnect(m_changes, nullptr, this, nullptr);
+    disconnect(m_history->Stack(), nullptr, this, nullptr);
     disconnect(m_questions, nullptr, this, nullptr);
     disconnect(statusBar(), nullptr, this, nullptr);
 }
@@ -388,6 +405,14 @@ QTableView* TQuestionSetWindow::Table() const {
 
 TQuestionTableModel* TQuestionSetWindow::Model() const {
     return m_questions->Model();
+}
+
+const TQuestionTableModel& TQuestionSetWindow::Rows() const {
+    return *m_questions->Model();
+}
+
+QUndoStack* TQuestionSetWindow::Changes() const {
+    return m_history->Stack();
 }
 
 void TQuestionSetWindow::closeEvent(QCloseEvent* event) {
@@ -462,12 +487,8 @@ void TQuestionSetWindow::ShowFailure(const QString& what) {
     QMessageBox::critical(this, kQuestionSetTitle, what);
 }
 
-void TQuestionSetWindow::ShowFailure(const QString& what, const TIoFailure& failure) {
-    ShowFailure(what + QStringLiteral(": ") + QString::fromStdString(failure.Message()));
-}
-
-void TQuestionSetWindow::ShowFailure(const QString& what, const std::exception_ptr& failure) {
-    ShowFailure(what + QStringLiteral(": ") + WhyItFailed(failure));
+void TQuestionSetWindow::Say(const QString& text) {
+    statusBar()->showMessage(text);
 }
 
 void TQuestionSetWindow::UpdateButtons() {
@@ -486,8 +507,8 @@ void TQuestionSetWindow::UpdateButtons() {
          {m_synchronize, m_enlarge, m_balance, m_import, m_export, m_print, m_openAnother}) {
         action->setEnabled(idle);
     }
-    m_undo->setEnabled(idle && m_changes->canUndo());
-    m_redo->setEnabled(idle && m_changes->canRedo());
+    m_undo->setEnabled(idle && Changes()->canUndo());
+    m_redo->setEnabled(idle && Changes()->canRedo());
 }
 
 void TQuestionSetWindow::changeEvent(QEvent* event) {
@@ -509,7 +530,7 @@ QString TextOf(const TEntryCheck& entry) {
 
 }  // namespace
 
-std::optional<TQuestionSetWindow::TSelectedFile> TQuestionSetWindow::SelectedFile() const {
+std::optional<TSelectedFile> TQuestionSetWindow::SelectedFile() const {
     const int row = m_questions->SelectedRow();
     if (row < 0 || !Model()->Entry(row).file) {
         return std::nullopt;
@@ -518,7 +539,7 @@ std::optional<TQuestionSetWindow::TSelectedFile> TQuestionSetWindow::SelectedFil
     return TSelectedFile{entry.name, FromCp1250(entry.name), TextOf(entry)};
 }
 
-std::vector<TQuestionSetWindow::TSelectedFile> TQuestionSetWindow::SelectedFiles() const {
+std::vector<TSelectedFile> TQuestionSetWindow::SelectedFiles() const {
     std::vector<TSelectedFile> files;
     for (const int row : m_questions->SelectedRows()) {
         const TEntryCheck& entry = Model()->Entry(row);
@@ -529,11 +550,16 @@ std::vector<TQuestionSetWindow::TSelectedFile> TQuestionSetWindow::SelectedFiles
     return files;
 }
 
-void TQuestionSetWindow::StartWork(const QString& progress, bool canStop, TBackgroundWork::TJob job,
+bool TQuestionSetWindow::StartWork(const QString& progress, bool canStop, TBackgroundWork::TJob job,
                                    const QString& whatFailed) {
-    m_work.Start(progress, canStop, std::move(job), [this, whatFailed](std::exception_ptr failure) {
-        ShowFailure(whatFailed, failure);
-    });
+    return StartWork(
+        progress, canStop, std::move(job),
+        [this, whatFailed](std::exception_ptr failure) { ShowFailure(whatFailed, failure); });
+}
+
+bool TQuestionSetWindow::StartWork(const QString& progress, bool canStop, TBackgroundWork::TJob job,
+                                   TBackgroundWork::TShowFailure failed) {
+    return m_work.Start(progress, canStop, std::move(job), std::move(failed));
 }
 
 void TQuestionSetWindow::WorkStarted(const QString& progress, bool canStop) {
@@ -559,50 +585,7 @@ void TQuestionSetWindow::WorkFinished() {
 }
 
 void TQuestionSetWindow::KeepChange(TSetChange* change) {
-    m_changes->push(change);
-}
-
-void TQuestionSetWindow::Undo() {
-    StepThroughChanges(true);
-}
-
-void TQuestionSetWindow::Redo() {
-    StepThroughChanges(false);
-}
-
-void TQuestionSetWindow::StepThroughChanges(bool back) {
-    if (m_work.Running() || !(back ? m_changes->canUndo() : m_changes->canRedo())) {
-        return;
-    }
-    // Nothing else changes the stack while the step runs: every action waits for the work.
-    auto* change = static_cast<TSetChange*>(const_cast<QUndoCommand*>(
-        m_changes->command(back ? m_changes->index() - 1 : m_changes->index())));
-    const QString text = change->text();
-    // The stack follows once the files did: its own undo and redo only move its index, or
-    // drop a change that was refused.
-    const auto step = [this, back] { back ? m_changes->undo() : m_changes->redo(); };
-    m_work.Start((back ? QStringLiteral("Vracím: %1…") : QStringLiteral("Znovu: %1…")).arg(text),
-                 false,
-                 [this, change, back, step,
-                  set = m_set](const TWorkControl&) -> TBackgroundWork::TShowResult {
-                     back ? change->Revert() : change->Apply();
-                     if (change->Synchronizes()) {
-                         Synchronize(set, [](std::size_t) {});
-                     }
-                     return [this, back, step] {
-                         step();
-                         statusBar()->showMessage(back ? QStringLiteral("Vráceno.")
-                                                       : QStringLiteral("Provedeno znovu."));
-                     };
-                 },
-                 [this, change, back, text, step](std::exception_ptr failure) {
-                     change->Refuse();
-                     step();
-                     ShowFailure((back ? QStringLiteral("Nelze vrátit %1")
-                                       : QStringLiteral("Nelze znovu provést %1"))
-                                     .arg(text),
-                                 failure);
-                 });
+    m_history->Keep(change);
 }
 
 void TQuestionSetWindow::WriteQuestions() {
@@ -636,24 +619,33 @@ void TQuestionSetWindow::OpenAnotherSet() {
     if (!folder) {
         return;
     }
-    std::optional<TSetFolder> opened;
-    try {
-        opened.emplace(folder->toStdString());
-    } catch (const TIoFailure&) {
-        const QString native = QDir::toNativeSeparators(*folder);
-        ShowFailure(QStringLiteral("Do složky %1 nelze vstoupit: %2.")
-                        .arg(native, QString::fromStdString(
-                                         WhyFolderCannotBeEntered(native.toStdString()))));
-        return;
-    }
-    // A reading of the old set stops; what it still reads is never shown.
-    m_reader.Stop();
-    // Changes of the old set cannot be taken back in the new one.
-    m_changes->clear();
-    m_set = std::move(*opened);
-    RememberQuestionSet(folder->toStdString());
-    setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") + QDir::toNativeSeparators(Folder()));
-    Reload();
+    // The folder is opened off the window's thread: it may be on a share that sleeps.
+    StartWork(
+        QStringLiteral("Otevírám sadu %1…").arg(QDir::toNativeSeparators(*folder)), false,
+        [this, folder = *folder](const TWorkControl&) -> TBackgroundWork::TShowResult {
+            std::optional<TSetFolder> opened;
+            try {
+                opened.emplace(folder.toStdString());
+            } catch (const TIoFailure&) {
+                const QString native = QDir::toNativeSeparators(folder);
+                throw TFailure(QStringLiteral("Do složky %1 nelze vstoupit: %2.")
+                                   .arg(native, QString::fromStdString(
+                                                    WhyFolderCannotBeEntered(native.toStdString())))
+                                   .toStdString());
+            }
+            return [this, folder, opened = std::move(*opened)] {
+                // A reading of the old set stops; what it still reads is never shown. The new
+                // set is read once this work ended.
+                m_reader.Stop();
+                // Changes of the old set cannot be taken back in the new one.
+                m_history->Clear();
+                m_set = opened;
+                RememberQuestionSet(folder.toStdString());
+                setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") +
+                               QDir::toNativeSeparators(Folder()));
+            };
+        },
+        [this](std::exception_ptr failure) { ShowFailure(WhyItFailed(failure)); });
 }
 
 }  // namespace tarnel

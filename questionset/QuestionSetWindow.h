@@ -1,22 +1,22 @@
 // The question set window: every question of a set in a table with its state, a search, and
-// the corrections an author makes to a set without touching a file by hand.
+// the corrections an author makes to a set without touching a file by hand. The window lays out
+// its parts and lends them what they share (SetWorkplace.h): the table and its filter, the
+// preview, the corrections, copy and move, import and export, printing, the answers' balance
+// and the changes' history each live in a class of their own.
 #pragma once
 
 #include <QMainWindow>
 
 #include <cstddef>
-#include <cstdint>
 #include <exception>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "BackgroundWork.h"
-#include "Interchange.h"
-#include "PrintTestDialog.h"
 #include "SetCheck.h"
 #include "SetFolder.h"
 #include "SetReader.h"
+#include "SetWorkplace.h"
 
 class QAction;
 class QCloseEvent;
@@ -31,18 +31,16 @@ class QUndoStack;
 
 namespace tarnel {
 
-// The window's title, and its boxes'.
-extern const QString kQuestionSetTitle;
-
-class TIoFailure;
-struct TAnswerMove;
-struct TOtherSetCheck;
-struct TQuestionToCopy;
+class TAnswerBalancing;
+class TChangeHistory;
 class TQuestionTable;
-class TSetChange;
 class TQuestionTableModel;
+class TSetCopying;
+class TSetCorrections;
+class TSetImportExport;
+class TSetPrinting;
 
-class TQuestionSetWindow : public QMainWindow {
+class TQuestionSetWindow : public QMainWindow, private TSetWorkplace {
     Q_OBJECT
 public:
     // Shows the set in `set`.
@@ -58,36 +56,18 @@ public:
     // Asks the work under way to stop, as Zrušit does.
     void StopWork() { m_work.Stop(); }
 
-    // The actions of the buttons, on the selected row where they need one.
-    void EditSelected();
-    void RemoveSelected();
-    void MoveWaitingQuestion();
-    void EnlargeRegister();
-    void SynchronizeNow();
+    // Starts the editor in the set's folder.
     void WriteQuestions();
+    // Asks for another set and shows it instead.
     void OpenAnotherSet();
-    // Takes back the last change to the set, and makes it again.
-    void Undo();
-    void Redo();
-    // Asks for a file, then imports from it or exports to it.
-    void ImportQuestions();
-    void ExportQuestions();
-    // Asks for the printed test's title, groups, seed and file in one dialog, then prints it.
-    void PrintTest();
-    // Reorders the answers of the fewest questions, so that the right answers spread evenly.
-    void BalanceAnswers();
-    // Ask for another set, then copy or move the selected questions there.
-    void CopyToAnotherSet();
-    void MoveToAnotherSet();
-    // Copies or moves the selected questions to the set in `folder`, asking about questions it
-    // holds already and about too few free names there.
-    void CopySelectedTo(const QString& folder, bool move);
-    // Shows what the file would bring in and imports it if the author agrees.
-    void ImportFrom(const QString& path);
-    // Writes every whole question of the set to the file, in the format of its extension; a
-    // printable test as `print` asks (its file aside), titled with the set's name without a
-    // title.
-    void ExportTo(const QString& path, const TPrintChoice& print = {});
+
+    // The window's parts, each with the actions of its buttons and menus.
+    TSetCorrections* Corrections() const { return m_corrections; }
+    TSetCopying* Copying() const { return m_copying; }
+    TSetImportExport* ImportExport() const { return m_importExport; }
+    TSetPrinting* Printing() const { return m_printing; }
+    TAnswerBalancing* Balancing() const { return m_balancing; }
+    TChangeHistory* History() const { return m_history; }
 
     TQuestionTable* Questions() const { return m_questions; }
     QTableView* Table() const;
@@ -100,7 +80,7 @@ public:
     QLabel* SpellingNote() const { return m_spellingNote; }
     QLabel* SetState() const { return m_setState; }
     QLabel* FoundCount() const { return m_found; }
-    QUndoStack* Changes() const { return m_changes; }
+    QUndoStack* Changes() const;
 
 signals:
     // After the set was read and the table shows it.
@@ -115,9 +95,26 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What the parts see of the window.
+    QWidget* Window() override { return this; }
+    const TSetFolder& Set() const override { return m_set; }
+    const TQuestionTableModel& Rows() const override;
+    std::optional<TSelectedFile> SelectedFile() const override;
+    std::vector<TSelectedFile> SelectedFiles() const override;
+    bool Busy() const override { return m_work.Running(); }
+    bool StartWork(const QString& progress, bool canStop, TBackgroundWork::TJob job,
+                   const QString& whatFailed) override;
+    bool StartWork(const QString& progress, bool canStop, TBackgroundWork::TJob job,
+                   TBackgroundWork::TShowFailure failed) override;
+    void KeepChange(TSetChange* change) override;
+    void Say(const QString& text) override;
+    void ShowFailure(const QString& what) override;
+    using TSetWorkplace::ShowFailure;
+
     // Every action of the window, with its shortcut where it has one; the buttons show them.
     void CreateActions();
-    QAction* CreateAction(const QString& text, void (TQuestionSetWindow::*slot)());
+    template <typename TPart>
+    QAction* CreateAction(const QString& text, TPart* part, void (TPart::*slot)());
     void CreateMenus();
     void CreateWidgets();
     void ShowHelp();
@@ -130,47 +127,21 @@ private:
     // "Nalezeno: N z M" beside the search while rows are left out.
     void ShowFoundCount();
     void ShowCheck(const TSetCheck& check);
-    // The one way a failure reaches the author: in the status bar and in a box. With a
-    // failure, "what: its message".
-    void ShowFailure(const QString& what);
-    void ShowFailure(const QString& what, const TIoFailure& failure);
-    // "what: why", for whatever work on the set threw.
-    void ShowFailure(const QString& what, const std::exception_ptr& failure);
-    // Starts work on the set off the window's thread; its failure is shown as "what: why".
-    // The set is read again once it ended.
-    void StartWork(const QString& progress, bool canStop, TBackgroundWork::TJob job,
-                   const QString& whatFailed);
     void WorkStarted(const QString& progress, bool canStop);
     void WorkFinished();
-    // Keeps a change the author can take back.
-    void KeepChange(TSetChange* change);
-    // Takes back or makes again the change before (Undo) or after (Redo) the stack's index.
-    void StepThroughChanges(bool back);
-    // The import's second step: the questions the author agreed to.
-    void ImportAgreed(std::vector<TIncomingQuestion> questions);
-    void BalanceAgreed(std::vector<TAnswerMove> moves);
-    void AskForAnotherSet(bool move);
-    // The copy's second step, once the other set was read.
-    void CopyChecked(const QString& folder, std::vector<TQuestionToCopy> questions,
-                     const TOtherSetCheck& check, bool move);
-    // Adds names to the other set's register, then copies the selected questions again.
-    void EnlargeOtherSet(const QString& folder, std::size_t missing, bool move);
     void UpdateButtons();
-    // The interchange format of a file's extension; says so and gives nullopt for another one.
-    std::optional<TFormat> FormatOfFile(const QString& path);
-    // The register name of the selected row when it has a file, and the name as shown.
-    struct TSelectedFile {
-        std::string name;  // Windows-1250
-        QString shown;
-        QString text;  // the question's text, where the file has one
-    };
-    std::optional<TSelectedFile> SelectedFile() const;
-    // The set's folder, by its path.
-    QString Folder() const { return QString::fromStdString(m_set.Path()); }
-    // Every selected row that has a file, in the table's order.
-    std::vector<TSelectedFile> SelectedFiles() const;
-    // Deletes for good the files no trash could take, after asking.
-    void DeleteForGood(const std::vector<TSelectedFile>& files);
+
+    TSetReader m_reader;
+    TBackgroundWork m_work;
+    // The set the window shows.
+    TSetFolder m_set;
+
+    TSetCorrections* m_corrections;
+    TSetCopying* m_copying;
+    TSetImportExport* m_importExport;
+    TSetPrinting* m_printing;
+    TAnswerBalancing* m_balancing;
+    TChangeHistory* m_history;
 
     TQuestionTable* m_questions;
     QLineEdit* m_search;
@@ -197,15 +168,10 @@ private:
     QAction* m_openAnother;
     QAction* m_undo;
     QAction* m_redo;
-    QUndoStack* m_changes;
     QProgressBar* m_busy;
     QPushButton* m_stopWork;
-    TSetReader m_reader;
-    TBackgroundWork m_work;
     bool m_closeOnceIdle = false;
     QProcess* m_editor = nullptr;
-    // The set the window shows.
-    TSetFolder m_set;
 };
 
 }  // namespace tarnel

@@ -52,7 +52,7 @@ public:
     void undo() override;
     void redo() override;
 
-protected:
+    // The set the change was made to.
     const TSetFolder& Set() const { return m_set; }
 
 private:

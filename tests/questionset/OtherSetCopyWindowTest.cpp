@@ -79,7 +79,7 @@ TEST_F(OtherSetCopyWindowTest, TwoQuestionsMoveAndComeBackWithUndoByteForByte) {
     const std::optional<std::string> second = ReadFile("q2.txt");
     const std::optional<std::string> list = ReadFile("SO.Qdx");
     SelectFirstTwo();
-    window->CopySelectedTo(m_other, true);
+    window->Copying()->CopySelectedTo(m_other, true);
     WaitForAll();
     EXPECT_FALSE(std::filesystem::exists("q1.txt"));
     EXPECT_FALSE(std::filesystem::exists("q2.txt"));
@@ -102,7 +102,7 @@ TEST_F(OtherSetCopyWindowTest, TwoQuestionsMoveAndComeBackWithUndoByteForByte) {
     EXPECT_EQ(ReadFile("../other/SO.Qdx"), "");
     EXPECT_EQ(Cell(0, TQuestionTableModel::Question), "Jakou barvu má citron?");
 
-    window->Redo();
+    window->History()->Redo();
     WaitForAll();
     EXPECT_EQ(ReadFile("../other/o1.txt"), first);
     EXPECT_FALSE(std::filesystem::exists("q1.txt"));
@@ -111,13 +111,13 @@ TEST_F(OtherSetCopyWindowTest, TwoQuestionsMoveAndComeBackWithUndoByteForByte) {
 TEST_F(OtherSetCopyWindowTest, UndoIsRefusedWhereACopyChangedMeanwhile) {
     Open();
     Select(0);
-    window->CopySelectedTo(m_other, false);
+    window->Copying()->CopySelectedTo(m_other, false);
     WaitForAll();
     ASSERT_TRUE(std::filesystem::exists("../other/o1.txt"));
     WriteFile("../other/o1.txt", QuestionFileContents(Czech("Jinak", "A")));
     QString refusal;
     PressInNextBox("OK", refusal);
-    window->Undo();
+    window->History()->Undo();
     WaitForAll();
     EXPECT_TRUE(refusal.contains("o1.txt se od té doby změnil")) << refusal.toStdString();
     EXPECT_TRUE(std::filesystem::exists("../other/o1.txt"));
@@ -131,7 +131,7 @@ TEST_F(OtherSetCopyWindowTest, TooFewFreeNamesChangeNothingUntilTheOtherRegister
     SelectFirstTwo();
     QString asked;
     PressInNextBox("Zrušit", asked);
-    window->CopySelectedTo(m_other, true);
+    window->Copying()->CopySelectedTo(m_other, true);
     WaitForAll();
     EXPECT_TRUE(QTest::qWaitFor([&asked] { return !asked.isEmpty(); }, 5'000));
     EXPECT_EQ(asked, QStringLiteral("Sada %1 má jen 1 volné jméno, otázky potřebují 2 volná "
@@ -147,7 +147,7 @@ TEST_F(OtherSetCopyWindowTest, TooFewFreeNamesChangeNothingUntilTheOtherRegister
         EXPECT_EQ(dialog->intValue(), 1);
         dialog->accept();
     });
-    window->CopySelectedTo(m_other, true);
+    window->Copying()->CopySelectedTo(m_other, true);
     ASSERT_TRUE(QTest::qWaitFor([] { return std::filesystem::exists("../other/o2.txt"); }, 10'000));
     WaitForAll();
     EXPECT_FALSE(std::filesystem::exists("q1.txt"));
@@ -160,7 +160,7 @@ TEST_F(OtherSetCopyWindowTest, AQuestionTheOtherSetHoldsIsLeftOutOnRequest) {
     SelectFirstTwo();
     QString asked;
     PressInNextBox("Vynechat", asked);
-    window->CopySelectedTo(m_other, false);
+    window->Copying()->CopySelectedTo(m_other, false);
     ASSERT_TRUE(QTest::qWaitFor([] { return std::filesystem::exists("../other/o1.txt"); }, 10'000));
     WaitForAll();
     EXPECT_TRUE(asked.contains("q2.txt „Kolik je 2 + 2?“ – stejné znění má o3.txt"))

@@ -19,11 +19,16 @@
 #include <optional>
 #include <string>
 
+#include "AnswerBalancing.h"
+#include "ChangeHistory.h"
 #include "Cp1250.h"
 #include "ProgramSettings.h"
 #include "Question.h"
 #include "QuestionSetWindow.h"
 #include "SampleQuestions.h"
+#include "SetCopying.h"
+#include "SetCorrections.h"
+#include "SetImportExport.h"
 #include "Synchronize.h"
 #include "TempFolder.h"
 

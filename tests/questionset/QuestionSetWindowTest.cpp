@@ -403,7 +403,8 @@ TEST_F(QuestionSetWindowTest, CorrectingAQuestionReplacesItsFile) {
         dialog->AuthorField()->setText("Jiří");
         dialog->accept();
     });
-    window->EditSelected();
+    window->Corrections()->EditSelected();
+    WaitForWork();
     TQuestion expected = Czech("Kolik je 2 + 3? ", "5");
     expected.Author = Utf8ToCp1250("Jiří");
     EXPECT_EQ(ReadFile("q2.txt"), QuestionFileContents(expected));
@@ -425,6 +426,7 @@ TEST_F(QuestionSetWindowTest, EnterAndDeleteInTheTableActOnTheSelectedQuestion) 
         qobject_cast<QDialog*>(box)->reject();
     });
     QTest::keyClick(window->Table(), Qt::Key_Return);
+    WaitForWork();
     EXPECT_EQ(edited, "Upravit otázku q2.txt");
 
     WaitForReading();
@@ -454,7 +456,7 @@ TEST_F(QuestionSetWindowTest, RemovingWithoutATrashYetMakesTheUsersTrashNotOneIn
     Open();
     Select(0);
     Press(QMessageBox::Yes);
-    window->RemoveSelected();
+    window->Corrections()->RemoveSelected();
     WaitForWork();
     EXPECT_FALSE(std::filesystem::exists("q1.txt"));
     EXPECT_EQ(ReadFile((data / "Trash" / "files" / "q1.txt").string()),
@@ -471,7 +473,7 @@ TEST_F(QuestionSetWindowTest, RemovingMovesTheFileToTheTrashAndUpdatesTheGamesLi
     Open();
     Select(0);
     Press(QMessageBox::Yes);
-    window->RemoveSelected();
+    window->Corrections()->RemoveSelected();
     WaitForWork();
     EXPECT_FALSE(std::filesystem::exists("q1.txt"));
     EXPECT_EQ(ReadFile(m_trash + "/files/q1.txt"),
@@ -493,7 +495,7 @@ TEST_F(QuestionSetWindowTest, ImportOfATeachersTestSaysWhatMarkedTheRightAnswer)
         EXPECT_EQ(preview->Questions()->item(0, 2)->text(), "2 (hvězdička)");
         preview->accept();
     });
-    window->ImportFrom(QString::fromStdString((Folder() / "test.txt").string()));
+    window->ImportExport()->ImportFrom(QString::fromStdString((Folder() / "test.txt").string()));
     WaitForWork();
     EXPECT_NE(ReadFile("q4.txt"), std::nullopt);
 
@@ -517,7 +519,7 @@ TEST_F(QuestionSetWindowTest, ImportOfATeachersTestSaysWhatMarkedTheRightAnswer)
         EXPECT_TRUE(shown.contains("Dokument Word (.docx)")) << shown.toStdString();
         preview->reject();
     });
-    window->ImportFrom(QString::fromStdString((Folder() / "old.doc").string()));
+    window->ImportExport()->ImportFrom(QString::fromStdString((Folder() / "old.doc").string()));
     WaitForWork();
     EXPECT_EQ(test::FolderEntries(), before);
 }
@@ -527,7 +529,7 @@ TEST_F(QuestionSetWindowTest, TheWaitingQuestionMovesToTheFirstFreeName) {
     WriteFile("~CREATOR.QDX", waiting);
     Open();
     Select(4);
-    window->MoveWaitingQuestion();
+    window->Corrections()->MoveWaitingQuestion();
     WaitForWork();
     EXPECT_EQ(ReadFile("q4.txt"), waiting);
     EXPECT_FALSE(std::filesystem::exists("~CREATOR.QDX"));
@@ -551,7 +553,7 @@ TEST_F(QuestionSetWindowTest, ImportShowsWhatComesInAndSavesOnlyWhenTheAuthorAgr
         EXPECT_EQ(preview->Questions()->item(0, 1)->text(), "Kolik je 1 + 1?");
         preview->accept();
     });
-    window->ImportFrom(QString::fromStdString((Folder() / "new.csv").string()));
+    window->ImportExport()->ImportFrom(QString::fromStdString((Folder() / "new.csv").string()));
     WaitForWork();
     TQuestion expected{.Text = "Kolik je 1 + 1?",
                        .Answer1 = "1",
@@ -611,7 +613,7 @@ TEST_F(QuestionSetWindowTest, AnImportOffersWhatCanBeTakenAndMarksWhatTheSetHold
         EXPECT_EQ(importButton()->accessibleName(), "Importovat převzatelné (1)");
         importButton()->click();
     });
-    window->ImportFrom(QString::fromStdString((Folder() / "mixed.gift").string()));
+    window->ImportExport()->ImportFrom(QString::fromStdString((Folder() / "mixed.gift").string()));
     WaitForWork();
     EXPECT_EQ(ReadFile("q4.txt"),
               QuestionFileContents(CzechQuestion("Nová?", {"a", "b", "c", "d"}, 1)));
@@ -622,7 +624,7 @@ TEST_F(QuestionSetWindowTest, ExportWritesTheWholeQuestionsAndNamesTheSkippedFil
     Open();
     QString shown;
     KeepTextOfNextBox(shown);
-    window->ExportTo(QString::fromStdString((Folder() / "set.txt").string()));
+    window->ImportExport()->ExportTo(QString::fromStdString((Folder() / "set.txt").string()));
     WaitForWork();
     EXPECT_EQ(ReadFile("../set.txt"),
               "Jakou barvu má citron?\nA. Žlutá\nB. B\nC. C\nD. D\nANSWER: A\n\n"
@@ -641,7 +643,7 @@ TEST_F(QuestionSetWindowTest, ExportPrintsGroupsFromTheirNumber) {
             status = window->statusBar()->currentMessage();
             qobject_cast<QDialog*>(box)->accept();
         });
-        window->ExportTo(QString::fromStdString((Folder() / name).string()),
+        window->ImportExport()->ExportTo(QString::fromStdString((Folder() / name).string()),
                          {.title = {}, .variants = 2, .seed = 7, .file = {}});
         WaitForWork();
     }
@@ -756,7 +758,7 @@ TEST_P(RemovalOnFileSystemTest, RemovesTheQuestionAndUpdatesTheGamesList) {
         }
     };
     AnswerNextBox(answer);
-    window.RemoveSelected();
+    window.Corrections()->RemoveSelected();
     ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.Working(); }, 20'000));
     QTest::qWait(100);  // lets a second box that did not come time out of the helper's timer
 

@@ -165,13 +165,13 @@ TEST_F(QuestionTableTest, SearchSelectionAndUndoWorkOnTheSortedView) {
     const std::optional<std::string> before = ReadFile("q2.txt");
     Select(0);
     Press(QMessageBox::Yes);
-    window->RemoveSelected();
+    window->Corrections()->RemoveSelected();
     WaitForWork();
     WaitForReading();
     EXPECT_FALSE(std::filesystem::exists("q2.txt"));
     EXPECT_EQ(FileNamesInOrder().mid(0, 1), QStringList({"q1.txt"}));
 
-    window->Undo();
+    window->History()->Undo();
     WaitForWork();
     WaitForReading();
     EXPECT_EQ(ReadFile("q2.txt"), before);

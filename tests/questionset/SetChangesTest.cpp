@@ -35,7 +35,7 @@ class SetChangesTest : public QuestionSetWindowTest {
 protected:
     // Undoes or redoes the last change and waits until the files followed.
     void Step(bool back) {
-        back ? window->Undo() : window->Redo();
+        back ? window->History()->Undo() : window->History()->Redo();
         WaitForWork();
     }
     const std::string m_q1 = QuestionFileContents(Czech("Jakou barvu má citron?", "Žlutá"));
@@ -51,7 +51,8 @@ TEST_F(SetChangesTest, ACorrectionIsTakenBackAndMadeAgainUnlessTheFileChanged) {
         dialog->TextField()->setText("Kolik je 3 + 3?");
         dialog->accept();
     });
-    window->EditSelected();
+    window->Corrections()->EditSelected();
+    WaitForWork();
     const std::string corrected = *ReadFile("q2.txt");
     ASSERT_NE(corrected, m_q2);
     EXPECT_TRUE(window->Changes()->canUndo());
@@ -84,7 +85,7 @@ TEST_F(SetChangesTest, RemovingSeveralRowsIsOneChangeThatUndoBringsBack) {
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QString asked;
     KeepTextOfNextBox(asked, QMessageBox::Yes);
-    window->RemoveSelected();
+    window->Corrections()->RemoveSelected();
     WaitForWork();
     EXPECT_EQ(asked,
               "Odstranit 2 otázky? Soubory se přesunou do koše.\n\n"
@@ -119,7 +120,7 @@ TEST_F(SetChangesTest, TheMoveOfTheWaitingQuestionIsTakenBack) {
     WriteFile("~CREATOR.QDX", waiting);
     Open();
     Select(4);
-    window->MoveWaitingQuestion();
+    window->Corrections()->MoveWaitingQuestion();
     WaitForWork();
     ASSERT_EQ(ReadFile("q4.txt"), waiting);
 
@@ -144,7 +145,7 @@ TEST_F(SetChangesTest, BalancingTheRightAnswersIsOneStepThatUndoTakesBack) {
         << window->statusBar()->currentMessage().toStdString();
     QString asked;
     KeepTextOfNextBox(asked, QMessageBox::Yes);
-    window->BalanceAnswers();
+    window->Balancing()->BalanceAnswers();
     WaitForWork();
     EXPECT_TRUE(
         asked.startsWith("Správné odpovědi: A 100 %, B 0 %, C 0 %, D 0 %\nPřeuspořádat "
@@ -187,7 +188,7 @@ TEST_F(SetChangesTest, CtrlZAndCtrlShiftZTakeBackAndMakeAgain) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&*window));
     Select(4);
-    window->MoveWaitingQuestion();
+    window->Corrections()->MoveWaitingQuestion();
     WaitForWork();
     ASSERT_EQ(ReadFile("q4.txt"), waiting);
 
@@ -212,7 +213,7 @@ TEST_F(SetChangesTest, AnImportIsTakenBackButAQuestionChangedSinceStays) {
     Open();
     WriteFile("../new.csv", "a?;1;2;3;4;1\nb?;1;2;3;4;2\nc?;1;2;3;4;3\n");
     AnswerNextBox([](QWidget* box) { qobject_cast<QDialog*>(box)->accept(); });
-    window->ImportFrom(QString::fromStdString((Folder() / "new.csv").string()));
+    window->ImportExport()->ImportFrom(QString::fromStdString((Folder() / "new.csv").string()));
     WaitForWork();
     const std::string q5 = *ReadFile("q5.txt");
     ASSERT_TRUE(std::filesystem::exists("q6.txt"));
@@ -258,7 +259,7 @@ TEST_F(SetChangesTest, AnImportStoppedHalfWayLeavesNothing) {
         QTimer::singleShot(0, [this] { window->StopWork(); });
         KeepTextOfNextBox(shown);
     });
-    window->ImportFrom(QString::fromStdString((Folder() / "many.csv").string()));
+    window->ImportExport()->ImportFrom(QString::fromStdString((Folder() / "many.csv").string()));
     WaitForWork();
     EXPECT_EQ(FolderEntries(), before);
     EXPECT_EQ(shown.toStdString(), "Nic jsem nenaimportoval: zastaveno na přání, nic se nezměnilo");

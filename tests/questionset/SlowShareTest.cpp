@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -18,11 +19,15 @@
 #include <string>
 #include <thread>
 
+#include "Cp1250.h"
 #include "Question.h"
+#include "QuestionDialog.h"
 #include "QuestionSetWindow.h"
+#include "QuestionSetWindowFixture.h"
 #include "QuestionTableModel.h"
 #include "SampleQuestions.h"
 #include "Sanitized.h"
+#include "SetImportExport.h"
 #include "SetReader.h"
 #include "Share.h"
 #include "TempFolder.h"
@@ -145,7 +150,7 @@ TEST_F(SlowShareTest, TheWindowKeepsAnsweringWhileItReadsAndExportsAColdShare) {
     const std::filesystem::path exported = Folder() / "sada.txt";
     window.emplace(Here());
     window->show();
-    window->ExportTo(QString::fromStdString(exported.string()));
+    window->ImportExport()->ExportTo(QString::fromStdString(exported.string()));
     ASSERT_TRUE(window->Working());
     const qint64 longest =
         LongestWait([this] { return !window->Loading() && !window->Working(); }, kReadAndExportMs);
@@ -154,6 +159,52 @@ TEST_F(SlowShareTest, TheWindowKeepsAnsweringWhileItReadsAndExportsAColdShare) {
     EXPECT_EQ(window->Model()->rowCount(), kQuestions);
     const std::string text = ReadFile(exported.string()).value_or("");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kQuestions * 7);
+}
+
+// Correcting a question on a share that stopped answering: the question is read off the
+// window's thread, so the window goes on at once and the dialog opens once the share answers;
+// the correction is saved there off the window's thread too.
+TEST_F(SlowShareTest, CorrectingAQuestionWaitsForTheShareOffTheWindowsThread) {
+    if (!Mount(true)) {
+        GTEST_SKIP() << m_share->SkipReason();
+    }
+    MakeSet(m_share->FarSide() / "set", 3);
+    EnterSet();
+    window.emplace(Here());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->Loading(); }, 20'000));
+    window->Table()->selectRow(1);
+
+    QString shownQuestion;
+    AnswerNextBox([&shownQuestion](QWidget* box) {
+        auto* dialog = qobject_cast<TQuestionDialog*>(box);
+        ASSERT_NE(dialog, nullptr);
+        shownQuestion = dialog->TextField()->text();
+        dialog->TextField()->setText("Opravená otázka?");
+        dialog->accept();
+    });
+    m_share->Freeze();
+    // Let go of the share well after the correction started, from another thread: a window
+    // that waited for it on its own thread would only go on then.
+    constexpr auto kFrozenFor = std::chrono::seconds(3);
+    std::thread thaw([this, kFrozenFor] {
+        std::this_thread::sleep_for(kFrozenFor);
+        m_share->Thaw();
+    });
+    const TOwnTime clock;
+    window->Corrections()->EditSelected();
+    const qint64 took = clock.ElapsedMs();
+    const bool working = window->Working();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->Working(); }, 60'000));
+    thaw.join();
+    EXPECT_LT(took, 1'000) << "the window waited for the share";
+    EXPECT_TRUE(working);
+    // The set's files hold the text's UTF-8 bytes, which the question reads as Windows-1250.
+    EXPECT_EQ(shownQuestion.toStdString(), Cp1250ToUtf8("Otázka číslo 2?"));
+    const std::string saved =
+        ReadFile((m_share->FarSide() / "set" / "q2.txt").string()).value_or("");
+    EXPECT_NE(saved.find(Utf8ToCp1250("Opravená otázka?")), std::string::npos) << saved;
+    StopAnsweringBoxes();
 }
 
 // The share stops answering while the window reads it: closing the window, and destroying it,

@@ -1,37 +1,39 @@
-// The window's evening out of the right answers: the plan made off the window's thread, the
-// author asked, the questions reordered as one step that Zpět takes back.
+// The balance: the plan and the reordering off the window's thread, the question between.
+#include "AnswerBalancing.h"
+
 #include <QMessageBox>
-#include <QStatusBar>
 
 #include "AnswerBalance.h"
 #include "Cp1250Text.h"
 #include "CzechCount.h"
-#include "QuestionSetWindow.h"
 #include "SetChanges.h"
 
 namespace tarnel {
 
-void TQuestionSetWindow::BalanceAnswers() {
-    if (m_work.Running()) {
+TAnswerBalancing::TAnswerBalancing(TSetWorkplace& workplace, QObject* parent)
+    : QObject(parent), m_workplace(workplace) {}
+
+void TAnswerBalancing::BalanceAnswers() {
+    if (m_workplace.Busy()) {
         return;
     }
-    StartWork(
+    m_workplace.StartWork(
         QStringLiteral("Počítám správné odpovědi…"), false,
-        [this, set = m_set](const TWorkControl&) -> TBackgroundWork::TShowResult {
+        [this, set = m_workplace.Set()](const TWorkControl&) -> TBackgroundWork::TShowResult {
             const TSetCheck check = CheckQuestionSet(set);
             std::vector<TAnswerMove> moves = PlanAnswerBalance(check);
             const QString spread = QString::fromStdString(DescribeSpread(SpreadOf(check)));
             return [this, moves = std::move(moves), spread] {
                 if (moves.empty()) {
                     QMessageBox::information(
-                        this, kQuestionSetTitle,
+                        m_workplace.Window(), kQuestionSetTitle,
                         QStringLiteral("Správné odpovědi jsou rozložené rovnoměrně, není co "
                                        "měnit.\n%1")
                             .arg(spread));
                     return;
                 }
                 const auto answer = QMessageBox::question(
-                    this, kQuestionSetTitle,
+                    m_workplace.Window(), kQuestionSetTitle,
                     QStringLiteral("%1\nPřeuspořádat odpovědi u %2, aby se počty správných "
                                    "odpovědí A, B, C a D lišily nejvýš o jednu? Znění otázek, "
                                    "jejich odpovědi ani to, která je správná, se nezmění, jen "
@@ -47,10 +49,10 @@ void TQuestionSetWindow::BalanceAnswers() {
         QStringLiteral("Správné odpovědi nelze spočítat"));
 }
 
-void TQuestionSetWindow::BalanceAgreed(std::vector<TAnswerMove> moves) {
-    StartWork(
+void TAnswerBalancing::BalanceAgreed(std::vector<TAnswerMove> moves) {
+    m_workplace.StartWork(
         QStringLiteral("Přeuspořádávám odpovědi…"), false,
-        [this, set = m_set,
+        [this, set = m_workplace.Set(),
          moves = std::move(moves)](const TWorkControl&) -> TBackgroundWork::TShowResult {
             TBalanceResult result = tarnel::BalanceAnswers(set, moves);
             QStringList changed;
@@ -59,14 +61,14 @@ void TQuestionSetWindow::BalanceAgreed(std::vector<TAnswerMove> moves) {
             }
             return [this, set, reordered = std::move(result.moved), changed] {
                 if (!reordered.empty()) {
-                    KeepChange(new TAnswerBalance(set, reordered));
+                    m_workplace.KeepChange(new TAnswerBalance(set, reordered));
                 }
-                statusBar()->showMessage(QStringLiteral("Přeuspořádány odpovědi: %1")
-                                             .arg(QString::fromStdString(CzechCount(
-                                                 reordered.size(), "otázka", "otázky", "otázek"))));
+                m_workplace.Say(QStringLiteral("Přeuspořádány odpovědi: %1")
+                                    .arg(QString::fromStdString(CzechCount(
+                                        reordered.size(), "otázka", "otázky", "otázek"))));
                 if (!changed.isEmpty()) {
                     QMessageBox::warning(
-                        this, kQuestionSetTitle,
+                        m_workplace.Window(), kQuestionSetTitle,
                         QStringLiteral("Tyto soubory se mezitím změnily, a tak jsem je nechal, "
                                        "jak jsou: %1")
                             .arg(changed.join(QStringLiteral(", "))));

@@ -1,18 +1,18 @@
-// The window's import and export: a file chosen, its format by its extension, a preview of
-// what comes in, and the report of what went out.
+// The import and export: what is asked on the window's thread, what is read and written off it.
+#include "SetImportExport.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QStatusBar>
+
+#include <memory>
 
 #include "Cp1250Text.h"
 #include "FileBytes.h"
 #include "ImportPreviewDialog.h"
-#include "IoFailure.h"
 #include "PrintableTest.h"
-#include "QuestionSetWindow.h"
 #include "SetChanges.h"
 #include "SetCheck.h"
 #include "SetTransfer.h"
@@ -52,38 +52,44 @@ TEntriesRead ReportReading(const TWorkControl& control, const QString& what) {
 
 }  // namespace
 
-std::optional<TFormat> TQuestionSetWindow::FormatOfFile(const QString& path) {
+TSetImportExport::TSetImportExport(TSetWorkplace& workplace, QObject* parent)
+    : QObject(parent), m_workplace(workplace) {}
+
+std::optional<TFormat> TSetImportExport::FormatOfFile(const QString& path) {
     const std::optional<TFormat> format = FormatOfPath(path.toStdString());
     if (!format) {
-        ShowFailure(QStringLiteral("Formát souboru %1 nepoznám podle přípony (.csv, .txt pro "
-                                   "test jako text či Aiken, .gift, .xml pro Moodle XML, .xlsx, "
-                                   ".ods, .docx, .odt).")
-                        .arg(QDir::toNativeSeparators(path)));
+        m_workplace.ShowFailure(
+            QStringLiteral("Formát souboru %1 nepoznám podle přípony (.csv, .txt pro "
+                           "test jako text či Aiken, .gift, .xml pro Moodle XML, .xlsx, "
+                           ".ods, .docx, .odt).")
+                .arg(QDir::toNativeSeparators(path)));
     }
     return format;
 }
 
-void TQuestionSetWindow::ImportQuestions() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Importovat otázky"),
-                                                      QDir::homePath(), kImportFilters);
+void TSetImportExport::ImportQuestions() {
+    const QString path =
+        QFileDialog::getOpenFileName(m_workplace.Window(), QStringLiteral("Importovat otázky"),
+                                     QDir::homePath(), kImportFilters);
     if (!path.isEmpty()) {
         ImportFrom(path);
     }
 }
 
-void TQuestionSetWindow::ImportFrom(const QString& path) {
+void TSetImportExport::ImportFrom(const QString& path) {
     const std::optional<TFormat> format = FormatOfFile(path);
-    if (!format || m_work.Running()) {
+    if (!format || m_workplace.Busy()) {
         return;
     }
     if (!CanImport(*format)) {
-        ShowFailure(QStringLiteral("Z PDF se otázky importovat nedají, jen se do něj tisknou."));
+        m_workplace.ShowFailure(
+            QStringLiteral("Z PDF se otázky importovat nedají, jen se do něj tisknou."));
         return;
     }
-    StartWork(
+    m_workplace.StartWork(
         QStringLiteral("Čtu %1…").arg(QDir::toNativeSeparators(path)), true,
         [this, path, format = *format,
-         set = m_set](const TWorkControl& control) -> TBackgroundWork::TShowResult {
+         set = m_workplace.Set()](const TWorkControl& control) -> TBackgroundWork::TShowResult {
             auto preview = std::make_shared<TImportPreview>();
             preview->incoming = ReadQuestions(format, ReadFileBytes(path.toStdString()), "unknown");
             // One reading of the set gives both its free names and its questions' texts.
@@ -93,7 +99,8 @@ void TQuestionSetWindow::ImportFrom(const QString& path) {
             preview->textsOfSet = TextsOfSet(check);
             return [this, path, preview] {
                 TImportPreviewDialog dialog(QFileInfo(path).fileName(), preview->incoming,
-                                            preview->freeNames, preview->textsOfSet, this);
+                                            preview->freeNames, preview->textsOfSet,
+                                            m_workplace.Window());
                 if (dialog.exec() == QDialog::Accepted && !dialog.Chosen().empty()) {
                     ImportAgreed(dialog.Chosen());
                 }
@@ -102,10 +109,10 @@ void TQuestionSetWindow::ImportFrom(const QString& path) {
         QStringLiteral("Soubor %1 nelze přečíst").arg(QDir::toNativeSeparators(path)));
 }
 
-void TQuestionSetWindow::ImportAgreed(std::vector<TIncomingQuestion> questions) {
-    StartWork(
+void TSetImportExport::ImportAgreed(std::vector<TIncomingQuestion> questions) {
+    m_workplace.StartWork(
         QStringLiteral("Importuji otázky…"), true,
-        [this, set = m_set, questions = std::move(questions)](
+        [this, set = m_workplace.Set(), questions = std::move(questions)](
             const TWorkControl& control) -> TBackgroundWork::TShowResult {
             const std::vector<std::string> names = tarnel::ImportQuestions(
                 set, questions, [&control](std::size_t saved, std::size_t all) {
@@ -118,21 +125,21 @@ void TQuestionSetWindow::ImportAgreed(std::vector<TIncomingQuestion> questions) 
                 saved.push_back({names[i], QuestionFileContents(questions[i].question)});
             }
             return [this, set, saved = std::move(saved)] {
-                statusBar()->showMessage(
+                m_workplace.Say(
                     QStringLiteral("Importováno otázek: %1 (%2 až %3)")
                         .arg(saved.size())
                         .arg(FromCp1250(saved.front().name), FromCp1250(saved.back().name)));
-                KeepChange(new TImport(set, saved));
+                m_workplace.KeepChange(new TImport(set, saved));
             };
         },
         QStringLiteral("Nic jsem nenaimportoval"));
 }
 
-void TQuestionSetWindow::ExportQuestions() {
+void TSetImportExport::ExportQuestions() {
     QString filter;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportovat otázky"),
-                                                QDir::homePath() + QStringLiteral("/otazky.csv"),
-                                                kExportFilters, &filter);
+    QString path = QFileDialog::getSaveFileName(
+        m_workplace.Window(), QStringLiteral("Exportovat otázky"),
+        QDir::homePath() + QStringLiteral("/otazky.csv"), kExportFilters, &filter);
     if (path.isEmpty()) {
         return;
     }
@@ -145,8 +152,9 @@ void TQuestionSetWindow::ExportQuestions() {
     }
     const std::optional<TFormat> format = FormatOfPath(path.toStdString());
     if (format && !CanExport(*format)) {
-        ShowFailure(QStringLiteral("Do formátu %1 exportovat neumím; zvolte .docx nebo .odt.")
-                        .arg(QString::fromUtf8(FormatName(*format))));
+        m_workplace.ShowFailure(
+            QStringLiteral("Do formátu %1 exportovat neumím; zvolte .docx nebo .odt.")
+                .arg(QString::fromUtf8(FormatName(*format))));
         return;
     }
     if (!format || !IsPrintableTest(*format)) {
@@ -154,34 +162,28 @@ void TQuestionSetWindow::ExportQuestions() {
         return;
     }
     // A printed test asks its title, groups and seed, with the file chosen, in one dialog.
-    TPrintTestDialog dialog(Folder(), path, this);
+    TPrintTestDialog dialog(m_workplace.Folder(), path, m_workplace.Window());
     if (dialog.exec() == QDialog::Accepted) {
         ExportTo(dialog.Choice().file, dialog.Choice());
     }
 }
 
-void TQuestionSetWindow::PrintTest() {
-    TPrintTestDialog dialog(Folder(), QString(), this);
-    if (dialog.exec() == QDialog::Accepted) {
-        ExportTo(dialog.Choice().file, dialog.Choice());
-    }
-}
-
-void TQuestionSetWindow::ExportTo(const QString& path, const TPrintChoice& print) {
+void TSetImportExport::ExportTo(const QString& path, const TPrintChoice& print) {
     const std::optional<TFormat> format = FormatOfFile(path);
-    if (!format || m_work.Running()) {
+    if (!format || m_workplace.Busy()) {
         return;
     }
     // A printable test is titled as asked, or with the set's name: its folder's.
     TPrintDetails details;
-    details.title =
-        (print.title.isEmpty() ? QDir(Folder()).dirName() : print.title).toUtf8().toStdString();
+    details.title = (print.title.isEmpty() ? QDir(m_workplace.Folder()).dirName() : print.title)
+                        .toUtf8()
+                        .toStdString();
     details.variants = print.variants;
     details.seed = print.seed;
-    StartWork(
+    m_workplace.StartWork(
         QStringLiteral("Exportuji otázky…"), true,
         [this, path, format = *format, details,
-         folder = m_set](const TWorkControl& control) -> TBackgroundWork::TShowResult {
+         folder = m_workplace.Set()](const TWorkControl& control) -> TBackgroundWork::TShowResult {
             const TOutgoingSet set = GatherQuestions(
                 folder, format, ReportReading(control, QStringLiteral("Exportuji otázky…")));
             control.StopHere();
@@ -195,14 +197,14 @@ void TQuestionSetWindow::ExportTo(const QString& path, const TPrintChoice& print
                                     .arg(details.variants)
                                     .arg(details.seed);
                 }
-                statusBar()->showMessage(exported);
+                m_workplace.Say(exported);
                 if (!set.skipped.empty()) {
                     QStringList skipped;
                     for (const TSkippedFile& file : set.skipped) {
                         skipped << QString::fromStdString(file.name + ": " + file.reason);
                     }
                     QMessageBox::information(
-                        this, kQuestionSetTitle,
+                        m_workplace.Window(), kQuestionSetTitle,
                         QStringLiteral("Exportováno otázek: %1. Vynechané soubory:\n%2")
                             .arg(set.questions.size())
                             .arg(skipped.join(QLatin1Char('\n'))));

@@ -1,17 +1,15 @@
-// The window's copy and move of questions to another set: the other set read off the window's
-// thread, the author asked about questions it holds already and about too few free names, then
-// the copy as one step that Zpět takes back in both sets.
+// The copy and move: what is asked on the window's thread, what is read and written off it.
+#include "SetCopying.h"
+
 #include <QDir>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStatusBar>
 
 #include "CountText.h"
 #include "Cp1250Text.h"
 #include "OtherSetCopy.h"
 #include "QuestionSetDialog.h"
-#include "QuestionSetWindow.h"
 #include "RegisterEnlargement.h"
 #include "SetChanges.h"
 
@@ -25,35 +23,38 @@ QString Names(std::size_t count) {
 
 }  // namespace
 
-void TQuestionSetWindow::CopyToAnotherSet() {
+TSetCopying::TSetCopying(TSetWorkplace& workplace, QObject* parent)
+    : QObject(parent), m_workplace(workplace) {}
+
+void TSetCopying::CopyToAnotherSet() {
     AskForAnotherSet(false);
 }
 
-void TQuestionSetWindow::MoveToAnotherSet() {
+void TSetCopying::MoveToAnotherSet() {
     AskForAnotherSet(true);
 }
 
-void TQuestionSetWindow::AskForAnotherSet(bool move) {
-    if (m_work.Running() || SelectedFiles().empty()) {
+void TSetCopying::AskForAnotherSet(bool move) {
+    if (m_workplace.Busy() || m_workplace.SelectedFiles().empty()) {
         return;
     }
-    if (const std::optional<QString> folder = ChooseQuestionSet(Folder())) {
+    if (const std::optional<QString> folder = ChooseQuestionSet(m_workplace.Folder())) {
         CopySelectedTo(*folder, move);
     }
 }
 
-void TQuestionSetWindow::CopySelectedTo(const QString& folder, bool move) {
+void TSetCopying::CopySelectedTo(const QString& folder, bool move) {
     std::vector<std::string> names;
-    for (const TSelectedFile& file : SelectedFiles()) {
+    for (const TSelectedFile& file : m_workplace.SelectedFiles()) {
         names.push_back(file.name);
     }
-    if (names.empty() || m_work.Running()) {
+    if (names.empty() || m_workplace.Busy()) {
         return;
     }
-    StartWork(
+    m_workplace.StartWork(
         QStringLiteral("Čtu sadu %1…").arg(QDir::toNativeSeparators(folder)), false,
         [this, folder, names, move,
-         set = m_set](const TWorkControl&) -> TBackgroundWork::TShowResult {
+         set = m_workplace.Set()](const TWorkControl&) -> TBackgroundWork::TShowResult {
             std::vector<TQuestionToCopy> questions = ReadQuestionsToCopy(set, names);
             const TOtherSetCheck check =
                 CheckOtherSet(set, TSetFolder(folder.toStdString()), questions);
@@ -65,8 +66,8 @@ void TQuestionSetWindow::CopySelectedTo(const QString& folder, bool move) {
              : QStringLiteral("Otázky nelze zkopírovat"));
 }
 
-void TQuestionSetWindow::CopyChecked(const QString& folder, std::vector<TQuestionToCopy> questions,
-                                     const TOtherSetCheck& check, bool move) {
+void TSetCopying::CopyChecked(const QString& folder, std::vector<TQuestionToCopy> questions,
+                              const TOtherSetCheck& check, bool move) {
     const QString shownFolder = QDir::toNativeSeparators(folder);
     if (!check.held.empty()) {
         QStringList held;
@@ -81,7 +82,7 @@ void TQuestionSetWindow::CopyChecked(const QString& folder, std::vector<TQuestio
                                        "Vynechat je, nebo je přesto %3?")
                             .arg(shownFolder, held.join(QLatin1Char('\n')),
                                  move ? QStringLiteral("přesunout") : QStringLiteral("zkopírovat")),
-                        QMessageBox::Cancel, this);
+                        QMessageBox::Cancel, m_workplace.Window());
         QPushButton* leaveOut = box.addButton(QStringLiteral("Vynechat"), QMessageBox::AcceptRole);
         QPushButton* insist = box.addButton(
             move ? QStringLiteral("Přesto přesunout") : QStringLiteral("Přesto zkopírovat"),
@@ -98,7 +99,7 @@ void TQuestionSetWindow::CopyChecked(const QString& folder, std::vector<TQuestio
             return;
         }
         if (questions.empty()) {
-            statusBar()->showMessage(
+            m_workplace.Say(
                 QStringLiteral("Nic nezbylo, sada %1 má všechny otázky.").arg(shownFolder));
             return;
         }
@@ -110,7 +111,7 @@ void TQuestionSetWindow::CopyChecked(const QString& folder, std::vector<TQuestio
             QStringLiteral("Sada %1 má jen %2, otázky potřebují %3: chybí %4. Nic "
                            "jsem nezměnil.")
                 .arg(shownFolder, Names(check.free), Names(questions.size()), Names(missing)),
-            QMessageBox::Cancel, this);
+            QMessageBox::Cancel, m_workplace.Window());
         QPushButton* enlarge =
             box.addButton(QStringLiteral("Rozšířit rejstřík…"), QMessageBox::AcceptRole);
         box.setDefaultButton(enlarge);
@@ -120,24 +121,24 @@ void TQuestionSetWindow::CopyChecked(const QString& folder, std::vector<TQuestio
         }
         return;
     }
-    StartWork(
+    m_workplace.StartWork(
         move ? QStringLiteral("Přesouvám otázky do sady %1…").arg(shownFolder)
              : QStringLiteral("Kopíruji otázky do sady %1…").arg(shownFolder),
         false,
         [this, folder, shownFolder, questions = std::move(questions), move,
-         set = m_set](const TWorkControl&) -> TBackgroundWork::TShowResult {
+         set = m_workplace.Set()](const TWorkControl&) -> TBackgroundWork::TShowResult {
             const TSetFolder other(folder.toStdString());
             TOtherSetCopy copy = CopyToOtherSet(set, other, questions, move);
             return [this, set, other, shownFolder, copy = std::move(copy), move] {
-                KeepChange(new TOtherSetCopyChange(set, other, copy.copied, move));
+                m_workplace.KeepChange(new TOtherSetCopyChange(set, other, copy.copied, move));
                 QStringList where;
                 for (const TCopiedQuestion& copied : copy.copied) {
                     where << QStringLiteral("%1 → %2").arg(FromCp1250(copied.name),
                                                            FromCp1250(copied.copyName));
                 }
-                statusBar()->showMessage((move ? QStringLiteral("Přesunuto do sady %1: %2")
-                                               : QStringLiteral("Zkopírováno do sady %1: %2"))
-                                             .arg(shownFolder, where.join(QStringLiteral(", "))));
+                m_workplace.Say((move ? QStringLiteral("Přesunuto do sady %1: %2")
+                                      : QStringLiteral("Zkopírováno do sady %1: %2"))
+                                    .arg(shownFolder, where.join(QStringLiteral(", "))));
                 if (!copy.left.empty()) {
                     QStringList left;
                     for (const TOriginalLeft& original : copy.left) {
@@ -145,7 +146,7 @@ void TQuestionSetWindow::CopyChecked(const QString& folder, std::vector<TQuestio
                             FromCp1250(original.name), QString::fromStdString(original.reason));
                     }
                     QMessageBox::warning(
-                        this, kQuestionSetTitle,
+                        m_workplace.Window(), kQuestionSetTitle,
                         QStringLiteral("Otázky jsou zkopírované do sady %1 (%2). Tyto však "
                                        "zůstaly i v této sadě: %3")
                             .arg(shownFolder, where.join(QStringLiteral(", ")),
@@ -157,9 +158,9 @@ void TQuestionSetWindow::CopyChecked(const QString& folder, std::vector<TQuestio
              : QStringLiteral("Otázky nelze zkopírovat"));
 }
 
-void TQuestionSetWindow::EnlargeOtherSet(const QString& folder, std::size_t missing, bool move) {
+void TSetCopying::EnlargeOtherSet(const QString& folder, std::size_t missing, bool move) {
     bool given = false;
-    const int count = QInputDialog::getInt(this, kQuestionSetTitle,
+    const int count = QInputDialog::getInt(m_workplace.Window(), kQuestionSetTitle,
                                            QStringLiteral("Kolik jmen přidat do rejstříku sady %1?")
                                                .arg(QDir::toNativeSeparators(folder)),
                                            static_cast<int>(missing), 1,
@@ -167,7 +168,7 @@ void TQuestionSetWindow::EnlargeOtherSet(const QString& folder, std::size_t miss
     if (!given) {
         return;
     }
-    StartWork(
+    m_workplace.StartWork(
         QStringLiteral("Rozšiřuji rejstřík sady %1…").arg(QDir::toNativeSeparators(folder)), false,
         [this, folder, count, move](const TWorkControl&) -> TBackgroundWork::TShowResult {
             tarnel::EnlargeRegister(TSetFolder(folder.toStdString()),
