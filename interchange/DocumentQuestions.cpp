@@ -1,11 +1,13 @@
-// Reading a teacher's document into questions: the paragraphs walked once, each question kept
-// with its answers until the key at the end is known, then each right answer decided.
+// Reading a teacher's document into questions: first what each paragraph is (a question's start,
+// its text, an answer, the key…), then the questions built from that, each kept with its answers
+// until the key at the end is known, then each right answer decided.
 #include "DocumentQuestions.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
 #include <set>
+#include <variant>
 
 #include "CompilerBugs.h"
 #include "Cp1250.h"
@@ -196,16 +198,209 @@ struct TQuestionFound {
 constexpr std::array<std::pair<TTextMark, const char*>, 3> kMarkNames = {
     {{kBold, "tučně"}, {kUnderline, "podtržení"}, {kHighlight, "zvýraznění"}}};
 
-class TDocumentReader {
-public:
-    explicit TDocumentReader(TIncomingQuestions& incoming) : m_incoming(incoming) {}
+// What a paragraph of the document is, decided before any question is built from it.
+enum class TRole {
+    Skipped,        // empty, or before the first question: a title, instructions, name lines
+    QuestionStart,  // "12. text", or an item of a numbered list
+    QuestionText,   // a line that goes on with the question's text
+    Answer,         // "b) text", "*b) text", or an item of the answers' list
+    AnswerLine,     // "ANSWER: B"
+    KeyHeading,     // "Klíč: 1b, 2c", the key's entries after it
+    KeyEntries,     // a line of the key after its heading
+    StrayText,      // text after the answers that is none of them
+};
 
-    void Read(const std::vector<TDocumentBlock>& blocks) {
+struct TParagraphRole {
+    TRole role = TRole::Skipped;
+    const TParagraph* paragraph = nullptr;
+    std::size_t textStart = 0;  // where the role's text starts in the paragraph's
+    bool starred = false;       // an answer's asterisk
+    std::size_t number = 0;     // a typed question's number, an "ANSWER:" line's letter
+    bool typedNumber = false;   // the question's number is typed, not the list's own
+};
+
+// A table that names the question and its answers in its header, read by the sheets' rules.
+struct TQuestionTable {
+    std::vector<TTableRow> rows;
+};
+
+using TDocumentPart = std::variant<TParagraphRole, TQuestionTable>;
+
+TARNEL_GCC_BUG_105329_BEGIN
+// The table's cells as a sheet's rows: each cell's paragraphs one text.
+std::vector<TTableRow> TableRows(const TDocumentTable& table) {
+    std::vector<TTableRow> rows;
+    for (std::size_t row = 0; row < table.rows.size(); ++row) {
+        TTableRow cells{.line = table.line + row};
+        for (const std::vector<TParagraph>& cell : table.rows[row]) {
+            std::string text;
+            for (const TParagraph& paragraph : cell) {
+                if (!paragraph.Text().empty()) {
+                    text += (text.empty() ? "" : "\n") + std::string(paragraph.Text());
+                }
+            }
+            cells.cells.push_back(std::move(text));
+        }
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+TARNEL_GCC_BUG_105329_END
+
+// Decides what each paragraph of the document is. What a paragraph can be depends on what came
+// before it (an answer only follows a question, the key ends the questions), which the few
+// facts below keep; the text of no question is gathered here.
+class TParagraphRoles {
+public:
+    std::vector<TDocumentPart> Decide(const std::vector<TDocumentBlock>& blocks) {
         for (const TDocumentBlock& block : blocks) {
             if (const auto* paragraph = std::get_if<TParagraph>(&block)) {
-                Take(*paragraph);
+                Follow(RoleOf(*paragraph));
+                continue;
+            }
+            const TDocumentTable& table = std::get<TDocumentTable>(block);
+            if (std::vector<TTableRow> rows = TableRows(table); NamesQuestionColumns(rows)) {
+                CloseQuestion();
+                m_parts.push_back(TQuestionTable{std::move(rows)});
+                continue;
+            }
+            // Any other table is its cells' paragraphs.
+            for (const auto& row : table.rows) {
+                for (const auto& cell : row) {
+                    for (const TParagraph& paragraph : cell) {
+                        Follow(RoleOf(paragraph));
+                    }
+                }
+            }
+        }
+        return std::move(m_parts);
+    }
+
+private:
+    TParagraphRole RoleOf(const TParagraph& paragraph) const {
+        const TParagraphRole skipped{.paragraph = &paragraph};
+        const auto as = [&paragraph](TRole role, std::size_t textStart = 0) {
+            return TParagraphRole{.role = role, .paragraph = &paragraph, .textStart = textStart};
+        };
+        const std::string_view text = paragraph.Text();
+        const std::optional<TListItem>& list = paragraph.List();
+        // An empty item of the answers' list still shows its letter: an answer left empty.
+        if (text.empty()) {
+            return m_open && !m_inKey && list && IsAnswerItem(*list) ? as(TRole::Answer) : skipped;
+        }
+        if (m_inKey) {
+            return as(TRole::KeyEntries);
+        }
+        if (m_open || m_questionKept) {
+            if (const std::optional<std::string_view> rest = KeyHeadingOf(text)) {
+                return as(TRole::KeyHeading, text.size() - rest->size());
+            }
+        }
+        if (m_open && m_openHasAnswers) {
+            if (const std::optional<std::size_t> letter = AnswerLineOf(text)) {
+                TParagraphRole line = as(TRole::AnswerLine);
+                line.number = *letter;
+                return line;
+            }
+        }
+        if (m_open) {
+            // An item of a list shows its number or letter itself: its text is all typed.
+            if (list && IsAnswerItem(*list)) {
+                return as(TRole::Answer);
+            }
+            if (const std::optional<TLetterStart> typed = TypedLetterOf(text)) {
+                if (!list || !IsQuestionItem(*list)) {
+                    TParagraphRole answer = as(TRole::Answer, typed->textStart);
+                    answer.starred = typed->starred;
+                    return answer;
+                }
+            }
+        }
+        const bool numberedItem = list && list->numbering == TNumbering::Numbers;
+        if (numberedItem) {
+            return as(TRole::QuestionStart);
+        }
+        if (const std::optional<TNumberStart> typed = TypedNumberOf(text)) {
+            TParagraphRole start = as(TRole::QuestionStart, typed->textStart);
+            start.number = typed->number;
+            start.typedNumber = true;
+            return start;
+        }
+        if (!m_open) {
+            return skipped;
+        }
+        return as(m_openHasAnswers ? TRole::StrayText : TRole::QuestionText);
+    }
+
+    // What the paragraph's role tells of the paragraphs after it.
+    void Follow(const TParagraphRole& role) {
+        switch (role.role) {
+            case TRole::QuestionStart: {
+                CloseQuestion();
+                const std::optional<TListItem>& list = role.paragraph->List();
+                m_open = true;
+                m_openHasAnswers = false;
+                m_openLevel = list ? std::optional(list->level) : std::nullopt;
+                break;
+            }
+            case TRole::Answer:
+                m_openHasAnswers = true;
+                break;
+            case TRole::KeyHeading:
+                CloseQuestion();
+                m_inKey = true;
+                break;
+            default:
+                break;
+        }
+        m_parts.push_back(role);
+    }
+
+    void CloseQuestion() {
+        // A numbered line without answers before any question (a title such as "1. pololetí")
+        // is no question; the builder drops it alike.
+        m_questionKept = m_questionKept || (m_open && m_openHasAnswers);
+        m_open = false;
+    }
+
+    // A list item that starts a question even where an answer could stand.
+    bool IsQuestionItem(const TListItem& list) const {
+        return list.numbering == TNumbering::Numbers &&
+               (!m_openLevel || list.level <= *m_openLevel);
+    }
+
+    // A list item that is an answer of the open question: lettered, or nested under it.
+    bool IsAnswerItem(const TListItem& list) const {
+        if (list.numbering == TNumbering::Letters) {
+            return true;
+        }
+        if (!m_openLevel) {
+            return list.numbering == TNumbering::Other;
+        }
+        return list.level > *m_openLevel;
+    }
+
+    std::vector<TDocumentPart> m_parts;
+    bool m_open = false;  // a question started and its answers may follow
+    bool m_openHasAnswers = false;
+    std::optional<int> m_openLevel;
+    bool m_questionKept = false;  // a question closed before, which a key may follow
+    bool m_inKey = false;
+};
+
+// Builds the questions from the paragraphs' roles, then decides each right answer once the key
+// at the end is known.
+class TQuestionBuilder {
+public:
+    explicit TQuestionBuilder(TIncomingQuestions& incoming) : m_incoming(incoming) {}
+
+    void Build(const std::vector<TDocumentPart>& parts) {
+        for (const TDocumentPart& part : parts) {
+            if (const auto* table = std::get_if<TQuestionTable>(&part)) {
+                Close();
+                ReadTableQuestions(table->rows, m_incoming);
             } else {
-                TakeTable(std::get<TDocumentTable>(block));
+                Take(std::get<TParagraphRole>(part));
             }
         }
         Close();
@@ -215,125 +410,49 @@ public:
     }
 
 private:
-    TARNEL_GCC_BUG_105329_BEGIN
-    void TakeTable(const TDocumentTable& table) {
-        std::vector<TTableRow> rows;
-        for (std::size_t row = 0; row < table.rows.size(); ++row) {
-            TTableRow cells{.line = table.line + row};
-            for (const std::vector<TParagraph>& cell : table.rows[row]) {
-                std::string text;
-                for (const TParagraph& paragraph : cell) {
-                    if (!paragraph.Text().empty()) {
-                        text += (text.empty() ? "" : "\n") + std::string(paragraph.Text());
-                    }
-                }
-                cells.cells.push_back(std::move(text));
-            }
-            rows.push_back(std::move(cells));
-        }
-        if (NamesQuestionColumns(rows)) {
-            Close();
-            ReadTableQuestions(rows, m_incoming);
-            return;
-        }
-        for (const auto& row : table.rows) {
-            for (const auto& cell : row) {
-                for (const TParagraph& paragraph : cell) {
-                    Take(paragraph);
-                }
-            }
-        }
-    }
-    TARNEL_GCC_BUG_105329_END
-
-    void Take(const TParagraph& paragraph) {
-        const std::string_view text = paragraph.Text();
-        const std::optional<TListItem>& list = paragraph.List();
-        // An empty item of the answers' list still shows its letter: an answer left empty.
-        if (text.empty() && m_current && !m_inKey && list && IsAnswerItem(*list)) {
-            AddAnswer(paragraph, 0, false);
-            return;
-        }
-        if (text.empty()) {
-            return;
-        }
-        if (m_inKey) {
-            ReadKeyEntries(text, m_key);
-            return;
-        }
-        if (m_current || !m_questions.empty()) {
-            if (const std::optional<std::string_view> rest = KeyHeadingOf(text)) {
+    void Take(const TParagraphRole& role) {
+        const std::string_view text = role.paragraph->Text();
+        switch (role.role) {
+            case TRole::Skipped:
+                break;
+            case TRole::QuestionStart: {
                 Close();
-                m_inKey = true;
-                ReadKeyEntries(*rest, m_key);
-                return;
+                ++m_counted;
+                const std::optional<TListItem>& list = role.paragraph->List();
+                m_current =
+                    TQuestionFound{.line = role.paragraph->Line(),
+                                   .number = role.typedNumber ? role.number : m_counted,
+                                   .text = std::string(text.substr(role.textStart)),
+                                   .listLevel = list ? std::optional(list->level) : std::nullopt};
+                break;
             }
-        }
-        if (m_current && !m_current->answers.empty()) {
-            if (const std::optional<std::size_t> letter = AnswerLineOf(text)) {
-                m_current->answerLines.push_back(*letter);
-                return;
+            case TRole::QuestionText:
+                m_current->text += ' ';
+                m_current->text += text;
+                break;
+            case TRole::Answer: {
+                const std::size_t start = std::min(role.textStart, text.size());
+                m_current->answers.push_back({.text = std::string(Trimmed(text.substr(start))),
+                                              .marks = role.paragraph->MarksFrom(start),
+                                              .starred = role.starred});
+                break;
             }
-        }
-        if (m_current) {
-            // An item of a list shows its number or letter itself: its text is all typed.
-            if (list && IsAnswerItem(*list)) {
-                AddAnswer(paragraph, 0, false);
-                return;
-            }
-            if (const std::optional<TLetterStart> typed = TypedLetterOf(text)) {
-                if (!list || !IsQuestionItem(*list)) {
-                    AddAnswer(paragraph, typed->textStart, typed->starred);
-                    return;
+            case TRole::AnswerLine:
+                m_current->answerLines.push_back(role.number);
+                break;
+            case TRole::KeyHeading:
+                Close();
+                ReadKeyEntries(text.substr(role.textStart), m_key);
+                break;
+            case TRole::KeyEntries:
+                ReadKeyEntries(text, m_key);
+                break;
+            case TRole::StrayText:
+                if (m_current->strayText.empty()) {
+                    m_current->strayText = text;
                 }
-            }
+                break;
         }
-        const bool numberedItem = list && list->numbering == TNumbering::Numbers;
-        const std::optional<TNumberStart> typed = numberedItem ? std::nullopt : TypedNumberOf(text);
-        if (typed || numberedItem) {
-            Close();
-            ++m_counted;
-            m_current =
-                TQuestionFound{.line = paragraph.Line(),
-                               .number = typed ? typed->number : m_counted,
-                               .text = std::string(typed ? text.substr(typed->textStart) : text),
-                               .listLevel = list ? std::optional(list->level) : std::nullopt};
-            return;
-        }
-        if (!m_current) {
-            return;  // a title, instructions, name lines
-        }
-        if (m_current->answers.empty()) {
-            m_current->text += ' ';
-            m_current->text += text;
-        } else if (m_current->strayText.empty()) {
-            m_current->strayText = text;
-        }
-    }
-
-    // A list item that starts a question even where an answer could stand.
-    bool IsQuestionItem(const TListItem& list) const {
-        return list.numbering == TNumbering::Numbers &&
-               (!m_current->listLevel || list.level <= *m_current->listLevel);
-    }
-
-    // A list item that is an answer of the current question: lettered, or nested under it.
-    bool IsAnswerItem(const TListItem& list) const {
-        if (list.numbering == TNumbering::Letters) {
-            return true;
-        }
-        if (!m_current->listLevel) {
-            return list.numbering == TNumbering::Other;
-        }
-        return list.level > *m_current->listLevel;
-    }
-
-    void AddAnswer(const TParagraph& paragraph, std::size_t textStart, bool starred) {
-        const std::string_view text = paragraph.Text();
-        textStart = std::min(textStart, text.size());
-        m_current->answers.push_back({.text = std::string(Trimmed(text.substr(textStart))),
-                                      .marks = paragraph.MarksFrom(textStart),
-                                      .starred = starred});
     }
 
     void Close() {
@@ -440,7 +559,6 @@ private:
     std::optional<TQuestionFound> m_current;
     std::vector<TQuestionFound> m_questions;
     std::size_t m_counted = 0;
-    bool m_inKey = false;
     std::map<std::size_t, std::vector<std::size_t>> m_key;
 };
 
@@ -490,7 +608,7 @@ std::uint8_t TParagraph::MarksFrom(std::size_t offset) const {
 
 void ReadDocumentQuestions(const std::vector<TDocumentBlock>& blocks,
                            TIncomingQuestions& incoming) {
-    TDocumentReader(incoming).Read(blocks);
+    TQuestionBuilder(incoming).Build(TParagraphRoles().Decide(blocks));
 }
 
 TIncoming ReadZippedDocument(std::string_view bytes, const std::string& defaultAuthor,
