@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -40,6 +41,16 @@ bool ClaimName(const TSetFolder& set, const std::string& path);
 
 // When the set's file was last changed; nothing when there is none.
 std::optional<std::time_t> LastChange(const TSetFolder& set, const std::string& path);
+
+// What tells a file changed since it was last read, short of reading it: its size and the
+// moment of its last change, as finely as the file system keeps it. A regular file's alone.
+struct TFileStamp {
+    std::uint64_t size = 0;
+    std::int64_t changed = 0;  // in the system's own units (ns on Linux, 100 ns on Windows)
+    bool operator==(const TFileStamp&) const = default;
+};
+// The stamp of the set's regular file under `path`; nothing for anything else or nothing at all.
+std::optional<TFileStamp> StampOf(const TSetFolder& set, const std::string& path);
 
 // Removes a file of the set (never a folder); false when there was none.
 bool RemoveFile(const TSetFolder& set, const std::string& path);

@@ -266,6 +266,11 @@ bool IsDamage(TProblem::TKind kind) {
     return false;
 }
 
+bool HoldsQuestion(const TQuestionFile& file) {
+    return std::ranges::none_of(ProblemsOfFile(file),
+                                [](const TProblem& problem) { return IsDamage(problem.kind); });
+}
+
 bool HoldsQuestion(const TEntryCheck& entry) {
     return entry.file && std::ranges::none_of(entry.problems, [](const TProblem& problem) {
                return IsDamage(problem.kind);

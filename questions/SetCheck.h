@@ -74,6 +74,8 @@ struct TEntryCheck {
 // Whether the entry's file was read and the game reads it as a question: flaws such as an empty
 // answer allowed, damage not. The entries whose possible typos the programs look for.
 bool HoldsQuestion(const TEntryCheck& entry);
+// The same for a question file read on its own, without the rest of its set.
+bool HoldsQuestion(const TQuestionFile& file);
 
 struct TSetCheck {
     std::vector<TEntryCheck> entries;       // one per register line, in register order

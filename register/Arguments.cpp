@@ -54,6 +54,7 @@ enum TOption : int {
     kCopyTo,
     kMoveTo,
     kWithDuplicates,
+    kFind,
     kHelp
 };
 
@@ -74,6 +75,7 @@ constexpr option kOptions[] = {
     {"copy-to", required_argument, nullptr, kCopyTo},
     {"move-to", required_argument, nullptr, kMoveTo},
     {"with-duplicates", no_argument, nullptr, kWithDuplicates},
+    {"find", required_argument, nullptr, kFind},
     {"help", no_argument, nullptr, kHelp},
 };
 
@@ -130,6 +132,7 @@ const char* const kUsage =
     "                        [--seed S] [SLOŽKA]\n"
     "        tarnel-register --copy-to JINÁ_SADA [--with-duplicates] SOUBOR...\n"
     "        tarnel-register --move-to JINÁ_SADA [--with-duplicates] SOUBOR...\n"
+    "        tarnel-register --find TEXT [SLOŽKA...]\n"
     "\n"
     "Ukáže rejstřík FileList.Qdx sady otázek ve SLOŽCE (bez ní v aktuální složce) tak, jak ho\n"
     "čte editor otázek: kolik má jmen, kolik z nich už má soubor s otázkou, kolik je volných\n"
@@ -205,6 +208,14 @@ const char* const kUsage =
     "                jako --copy-to, pak otázky z jejich sady odstraní (až když jsou všechny\n"
     "                kopie na místě) a zapíše i její SO.Qdx a Po.Qdx. Soubor, který se\n"
     "                mezitím změnil, v sadě nechá a vypíše.\n"
+    "  --find TEXT   najde otázky všech sad ve SLOŽKÁCH (i hlouběji; bez nich ve složkách\n"
+    "                Moje sady okna sad) podle slov TEXTU v libovolném pořadí: každé slovo\n"
+    "                musí mít znění otázky, odpověď nebo autor, bez ohledu na velikost\n"
+    "                písmen a diakritiku, jako začátek slova nebo v jiném tvaru téhož\n"
+    "                českého slova (nohy najde nohou). \"Slova v uvozovkách\" musí stát\n"
+    "                vedle sebe, -slovo vynechá otázky s tím slovem. Vypíše řádek na\n"
+    "                otázku (CESTA: znění otázky) seřazené podle cesty. Stav 0, když něco\n"
+    "                našla, 1, když nic, 2, když nějakou složku nešlo přečíst.\n"
     "  --with-duplicates\n"
     "                zkopíruje či přesune i otázky, jejichž znění už JINÁ_SADA má.\n"
     "  --format F    formát souboru: csv, aiken, text, gift, moodle, xlsx, ods, docx, odt\n"
@@ -284,6 +295,9 @@ void TakeOption(int found, const std::string& value, TArguments& arguments) {
         case kWithDuplicates:
             arguments.withDuplicates = true;
             break;
+        case kFind:
+            arguments.find = value;
+            break;
         case kVariants:
             arguments.variants = ParseNumber<std::size_t>(
                 value, 1, tarnel::kMostVariants, "počet skupin musí být celé číslo od 1 do 10");
@@ -334,6 +348,12 @@ int TakeOptions(TArgv& argv, TArguments& arguments) {
 
 // What is left, once the options are taken out: the folder, or the files to copy.
 void TakeOperands(const TArgv& argv, int first, TArguments& arguments) {
+    if (arguments.find) {
+        for (int i = first; i < argv.Count(); ++i) {
+            arguments.bankFolders.push_back(argv[i]);
+        }
+        return;
+    }
     if (arguments.otherSet) {
         for (int i = first; i < argv.Count(); ++i) {
             arguments.files.push_back(argv[i]);
@@ -358,11 +378,12 @@ void TakeOperands(const TArgv& argv, int first, TArguments& arguments) {
 void CheckCombination(const TArguments& arguments) {
     const int actions = (arguments.check ? 1 : 0) + (arguments.balanceAnswers ? 1 : 0) +
                         (arguments.add ? 1 : 0) + (arguments.import ? 1 : 0) +
-                        (arguments.exportTo ? 1 : 0) + (arguments.otherSet ? 1 : 0);
+                        (arguments.exportTo ? 1 : 0) + (arguments.otherSet ? 1 : 0) +
+                        (arguments.find ? 1 : 0);
     if (actions > 1) {
         throw TUsageError{
-            "--add, --check, --balance-answers, --import, --export, --copy-to a --move-to nejdou "
-            "spolu (viz tarnel-register --help)"};
+            "--add, --check, --balance-answers, --import, --export, --copy-to, --move-to a "
+            "--find nejdou spolu (viz tarnel-register --help)"};
     }
     if (!arguments.spelling && !arguments.check) {
         throw TUsageError{"--no-spelling platí jen pro --check"};

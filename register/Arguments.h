@@ -33,6 +33,9 @@ struct TArguments {
     bool move = false;
     bool withDuplicates = false;
     std::vector<std::string> files;
+    // --find: the words to look for, in the bank's folders given (none: the bank's own).
+    std::optional<std::string> find;
+    std::vector<std::string> bankFolders;
     bool help = false;
 };
 

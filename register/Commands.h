@@ -47,6 +47,10 @@ int ExportFile(const tarnel::TSetFolder& set, const std::string& path, tarnel::T
 // `otherFolder`, as the author gave it (OtherSetCommands.cpp).
 int CopyToOtherSet(const tarnel::TSetFolder& set, const std::string& otherFolder,
                    const std::vector<std::string>& names, bool move, bool withDuplicates);
+// Lists the questions of the bank's sets that match the words (BankCommands.cpp): in the
+// folders given, or without them in the bank's own.
+int FindInBank(const std::string& words, const std::vector<std::string>& folders);
+
 // The folder of the files given (UTF-8 paths), which must be one; a TUsageError otherwise.
 std::string SetOfFiles(const std::vector<std::string>& files);
 // Their names in that folder.

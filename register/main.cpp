@@ -20,6 +20,9 @@ int main(int argc, char* argv[]) {
             std::cout << kUsage;
             return 0;
         }
+        if (arguments.find) {
+            return FindInBank(*arguments.find, arguments.bankFolders);
+        }
         if (arguments.otherSet) {
             // The files' folder is the set they come from.
             const tarnel::TSetFolder set = OpenSet(SetOfFiles(arguments.files), true);

@@ -3,6 +3,7 @@
 
 #include <hunspell.hxx>
 
+#include <algorithm>
 #include <system_error>
 
 #include "SpellingPlaces.h"
@@ -49,6 +50,17 @@ std::vector<std::string> TSpellChecker::Suggestions(std::string_view word, std::
         suggestions.resize(most);
     }
     return suggestions;
+}
+
+std::vector<std::string> TSpellChecker::Stems(std::string_view word) const {
+    std::vector<std::string> stems;
+    {
+        const std::lock_guard lock(m_lock);
+        stems = m_hunspell->stem(std::string(word));
+    }
+    std::ranges::sort(stems);
+    stems.erase(std::unique(stems.begin(), stems.end()), stems.end());
+    return stems;
 }
 
 void TSpellChecker::Accept(std::string_view word) {

@@ -37,6 +37,9 @@ public:
     bool Knows(std::string_view word) const;
     // The dictionary's nearest words, the likeliest first.
     std::vector<std::string> Suggestions(std::string_view word, std::size_t most) const;
+    // The dictionary's stems of the word (UTF-8), each once: "nohou" gives "noha"; none for a
+    // word it does not know.
+    std::vector<std::string> Stems(std::string_view word) const;
     // Takes the word as known from now on, in this program only.
     void Accept(std::string_view word);
 

@@ -100,6 +100,18 @@ std::optional<std::time_t> LastChange(const TSetFolder& set, const std::string& 
     return entry.st_mtime;
 }
 
+std::optional<TFileStamp> StampOf(const TSetFolder& set, const std::string& path) {
+    struct stat entry {};
+    if (::fstatat(set.Handle(), path.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(entry.st_mode)) {
+        return std::nullopt;
+    }
+    return TFileStamp{
+        .size = static_cast<std::uint64_t>(entry.st_size),
+        .changed = static_cast<std::int64_t>(entry.st_mtim.tv_sec) * 1'000'000'000 +
+                   entry.st_mtim.tv_nsec};
+}
+
 bool RemoveFile(const TSetFolder& set, const std::string& path) {
     if (::unlinkat(set.Handle(), path.c_str(), 0) == 0) {
         return true;

@@ -91,6 +91,22 @@ std::optional<std::time_t> LastChange(const TSetFolder& set, const std::string& 
     return TimeOf(data.ftLastWriteTime);
 }
 
+std::optional<TFileStamp> StampOf(const TSetFolder& set, const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(LongPathOf(WidePathOf(set.PathOf(path))).c_str(),
+                                GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        return std::nullopt;
+    }
+    const auto wide = [](DWORD high, DWORD low) {
+        return (static_cast<std::uint64_t>(high) << 32) | low;
+    };
+    return TFileStamp{
+        .size = wide(data.nFileSizeHigh, data.nFileSizeLow),
+        .changed = static_cast<std::int64_t>(
+            wide(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime))};
+}
+
 bool RemoveFile(const TSetFolder& set, const std::string& path) {
     const std::wstring wide = LongPathOf(WidePathOf(set.PathOf(path)));
     if (TryWhileHeld([&] { return ::DeleteFileW(wide.c_str()) != FALSE; })) {

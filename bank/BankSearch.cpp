@@ -1,0 +1,101 @@
+#include "BankSearch.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <system_error>
+
+#include "CzechSpelling.h"
+#include "SetFinder.h"
+#include "SpellChecker.h"
+#include "Sqlite.h"
+#include "Utf8Paths.h"
+
+namespace tarnel {
+
+namespace {
+
+// The sets as the index knows them, by their full paths, and as they were found.
+struct TBankSets {
+    std::vector<std::string> sets;
+    std::vector<std::string> unreachable;
+    std::map<std::string, std::string> shownOf;
+};
+
+std::string FullPathOf(const std::string& folder) {
+    std::error_code failure;
+    const std::filesystem::path full = std::filesystem::absolute(PathOfUtf8(folder), failure);
+    return failure ? folder : Utf8OfPath(full.lexically_normal());
+}
+
+TBankSets FullPaths(const TFoundSets& found) {
+    TBankSets sets;
+    for (const std::string& set : found.sets) {
+        std::string full = FullPathOf(set);
+        sets.shownOf.emplace(full, set);
+        sets.sets.push_back(std::move(full));
+    }
+    for (const TUnreadableFolder& folder : found.unreadable) {
+        sets.unreachable.push_back(FullPathOf(folder.folder));
+    }
+    return sets;
+}
+
+void RefreshAndSearch(TSearchIndex& index, const TBankSets& sets, const TBankQuery& query,
+                      TBankSearch& search) {
+    index.Refresh(sets.sets, sets.unreachable);
+    search.questions = index.Search(query);
+    for (TBankQuestion& question : search.questions) {
+        if (const auto shown = sets.shownOf.find(question.set); shown != sets.shownOf.end()) {
+            question.set = shown->second;
+        }
+    }
+    search.sets = index.Sets();
+}
+
+}  // namespace
+
+TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::string& query,
+                       const std::string& indexFile, const TStemsOf& stemsOf) {
+    TBankSearch search;
+    const TFoundSets found = FindSets(bankFolders);
+    search.unreadable = found.unreadable;
+    const TBankSets sets = FullPaths(found);
+    const TBankQuery read = ReadBankQuery(query);
+    std::error_code failure;
+    std::filesystem::create_directories(PathOfUtf8(indexFile).parent_path(), failure);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            TSearchIndex index(indexFile, stemsOf);
+            RefreshAndSearch(index, sets, read, search);
+            return search;
+        } catch (const TIndexFailure& failure) {
+            if (failure.Damaged() && attempt == 0) {
+                // Damaged beyond what opening it showed: made anew, and searched once more.
+                PutIndexAside(indexFile);
+                continue;
+            }
+            if (!failure.Unwritable()) {
+                throw;
+            }
+            search.note = "Rejstřík hledání " + indexFile +
+                          " nelze zapsat, hledám bez něj (pomaleji): " + failure.Message();
+            break;
+        }
+    }
+    TSearchIndex index(":memory:", stemsOf);
+    RefreshAndSearch(index, sets, read, search);
+    return search;
+}
+
+TStemsOf CzechStems() {
+    std::shared_ptr<TSpellChecker> checker;
+    try {
+        checker = CzechSpellChecker();
+    } catch (const TSpellingUnavailable&) {
+        return {};
+    }
+    return [checker](const std::string& word) { return checker->Stems(word); };
+}
+
+}  // namespace tarnel

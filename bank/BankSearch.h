@@ -1,0 +1,34 @@
+// A search of the whole bank, as the programs make it: the sets found beneath the bank's
+// folders, the index brought up to their files, then asked. A broken index is made anew without
+// a word; one that cannot be written (a read-only cache, another program's lock held too long)
+// gives way to one in memory, which the note says.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "SearchIndex.h"
+#include "SetFinder.h"
+
+namespace tarnel {
+
+struct TBankSearch {
+    std::vector<TBankQuestion> questions;  // by set and name
+    std::vector<TBankSet> sets;            // every set the index knows, by folder
+    // Folders of the bank that could not be read: their sets are not searched.
+    std::vector<TUnreadableFolder> unreadable;
+    // Said once where the index is in memory only (UTF-8); empty otherwise.
+    std::string note;
+};
+
+// Searches the sets beneath `bankFolders` for `query`, with the index in `indexFile` (UTF-8). The
+// index knows each set by its full path; the questions found name it as found beneath the bank
+// folder given.
+// Throws TIndexFailure only where not even an index in memory can be had.
+TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::string& query,
+                       const std::string& indexFile, const TStemsOf& stemsOf);
+
+// The Czech dictionary's stems, or none where the dictionary is missing.
+TStemsOf CzechStems();
+
+}  // namespace tarnel

@@ -1,0 +1,369 @@
+// The index's tables: the sets, their files with each one's stamp and question, and the full-text
+// table of their words, whose rows are the files'.
+#include "SearchIndex.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "Cp1250.h"
+#include "FileNames.h"
+#include "FileSystem.h"
+#include "IoFailure.h"
+#include "QuestionFile.h"
+#include "RegisterEnlargement.h"
+#include "SearchWords.h"
+#include "SetCheck.h"
+#include "SetFolder.h"
+#include "Sqlite.h"
+#include "TextReader.h"
+#include "Utf8Paths.h"
+
+namespace tarnel {
+
+namespace {
+
+// "TRNL": what tells the index from another program's database.
+constexpr std::int64_t kApplicationId = 0x54524E4C;
+constexpr std::int64_t kIndexVersion = 1;
+constexpr int kLockWaitMs = 10'000;
+
+constexpr const char* kSchema = R"(
+CREATE TABLE sets(id INTEGER PRIMARY KEY, folder TEXT NOT NULL UNIQUE,
+                  reachable INTEGER NOT NULL);
+CREATE TABLE files(id INTEGER PRIMARY KEY, set_id INTEGER NOT NULL, name BLOB NOT NULL,
+                   size INTEGER NOT NULL, changed INTEGER NOT NULL, holds INTEGER NOT NULL,
+                   text TEXT NOT NULL, answer1 TEXT NOT NULL, answer2 TEXT NOT NULL,
+                   answer3 TEXT NOT NULL, answer4 TEXT NOT NULL, correct INTEGER NOT NULL,
+                   author TEXT NOT NULL, UNIQUE(set_id, name));
+CREATE VIRTUAL TABLE words USING fts5(question, answers, author, stems, tokenize = 'ascii',
+                                      prefix = '2 3');
+PRAGMA application_id = 1414680140;
+PRAGMA user_version = 1;
+)";
+
+std::int64_t Pragma(TDatabase& database, const char* name) {
+    TStatement statement = database.Prepare(std::string("PRAGMA ") + name);
+    return statement.Step() ? statement.Integer(0) : 0;
+}
+
+// Makes the tables in a new file, or checks that the file holds ours.
+void PrepareIndex(TDatabase& database, bool inMemory) {
+    sqlite3_busy_timeout(database.Handle(), kLockWaitMs);
+    if (Pragma(database, "application_id") == 0) {
+        TWriteTransaction transaction(database);
+        // Another program may have made them meanwhile.
+        if (Pragma(database, "application_id") == 0) {
+            TStatement tables = database.Prepare("SELECT count(*) FROM sqlite_master");
+            if (tables.Step() && tables.Integer(0) != 0) {
+                throw TIndexFailure(SQLITE_NOTADB, "soubor je databáze jiného programu");
+            }
+            database.Execute(kSchema);
+        }
+        transaction.Commit();
+    }
+    if (Pragma(database, "application_id") != kApplicationId) {
+        throw TIndexFailure(SQLITE_NOTADB, "soubor je databáze jiného programu");
+    }
+    if (Pragma(database, "user_version") != kIndexVersion) {
+        throw TIndexFailure(SQLITE_NOTADB, "soubor je z jiné verze programu");
+    }
+    if (!inMemory) {
+        // Readers never wait for the one program that refreshes.
+        database.Execute("PRAGMA journal_mode = WAL");
+        database.Execute("PRAGMA synchronous = NORMAL");
+    }
+}
+
+// The search forms of a text's words, parted by spaces.
+std::string FoldedWords(const std::vector<TSearchWord>& words) {
+    std::string folded;
+    for (const TSearchWord& word : words) {
+        folded += (folded.empty() ? "" : " ") + word.folded;
+    }
+    return folded;
+}
+
+}  // namespace
+
+struct TSearchIndex::TIndexedFile {
+    std::int64_t id = 0;
+    TFileStamp stamp;
+};
+
+TSearchIndex::TSearchIndex(const std::string& file, TStemsOf stemsOf)
+    : m_stemsOf(std::move(stemsOf)) {
+    const bool inMemory = file == ":memory:";
+    for (int attempt = 0;; ++attempt) {
+        try {
+            m_database = std::make_unique<TDatabase>(file);
+            PrepareIndex(*m_database, inMemory);
+            return;
+        } catch (const TIndexFailure& failure) {
+            m_database.reset();
+            if (!failure.Damaged() || inMemory || attempt > 0) {
+                throw;
+            }
+            PutIndexAside(PathOfUtf8(file));
+        }
+    }
+}
+
+TSearchIndex::~TSearchIndex() = default;
+
+const std::vector<std::string>& TSearchIndex::StemsOfWritten(const std::string& cp1250) {
+    auto known = m_stems.find(cp1250);
+    if (known != m_stems.end()) {
+        return known->second;
+    }
+    std::vector<std::string> stems;
+    if (m_stemsOf) {
+        for (const std::string& stem : m_stemsOf(Cp1250ToUtf8(cp1250))) {
+            stems.push_back(FoldedForSearch(stem));
+        }
+    }
+    return m_stems.emplace(cp1250, std::move(stems)).first->second;
+}
+
+void TSearchIndex::Refresh(const std::vector<std::string>& sets,
+                           const std::vector<std::string>& unreachable) {
+    std::map<std::string, std::int64_t> known;
+    {
+        TStatement statement = m_database->Prepare("SELECT id, folder FROM sets");
+        while (statement.Step()) {
+            known.emplace(statement.Text(1), statement.Integer(0));
+        }
+    }
+    for (const std::string& folder : sets) {
+        std::int64_t id = 0;
+        if (const auto found = known.find(folder); found != known.end()) {
+            id = found->second;
+            known.erase(found);
+        } else {
+            TWriteTransaction transaction(*m_database);
+            m_database->Prepare("INSERT OR IGNORE INTO sets(folder, reachable) VALUES (?1, 1)")
+                .Bind(1, folder)
+                .Run();
+            TStatement look = m_database->Prepare("SELECT id FROM sets WHERE folder = ?1");
+            look.Bind(1, folder);
+            id = look.Step() ? look.Integer(0) : 0;
+            transaction.Commit();
+        }
+        RefreshSet(id, folder);
+    }
+    // What the bank no longer holds is forgotten; what lies beneath a folder that cannot be read
+    // now is kept, to be offered again once it can.
+    for (const auto& [folder, id] : known) {
+        const bool away = std::ranges::any_of(unreachable, [&folder](const std::string& root) {
+            return folder == root || folder.starts_with(root + "/") ||
+                   folder.starts_with(root + "\\");
+        });
+        TWriteTransaction transaction(*m_database);
+        if (away) {
+            m_database->Prepare("UPDATE sets SET reachable = 0 WHERE id = ?1").Bind(1, id).Run();
+        } else {
+            m_database
+                ->Prepare(
+                    "DELETE FROM words WHERE rowid IN (SELECT id FROM files WHERE "
+                    "set_id = ?1)")
+                .Bind(1, id)
+                .Run();
+            m_database->Prepare("DELETE FROM files WHERE set_id = ?1").Bind(1, id).Run();
+            m_database->Prepare("DELETE FROM sets WHERE id = ?1").Bind(1, id).Run();
+        }
+        transaction.Commit();
+    }
+}
+
+void TSearchIndex::RefreshSet(std::int64_t setId, const std::string& folder) {
+    const auto markReachable = [&](bool reachable) {
+        TWriteTransaction transaction(*m_database);
+        m_database->Prepare("UPDATE sets SET reachable = ?2 WHERE id = ?1 AND reachable != ?2")
+            .Bind(1, setId)
+            .Bind(2, reachable ? 1 : 0)
+            .Run();
+        transaction.Commit();
+    };
+    std::optional<TSetFolder> set;
+    TRegisterContents contents;
+    try {
+        set.emplace(folder);
+        contents = ReadRegister(*set);
+    } catch (const TIoFailure&) {
+        markReachable(false);
+        return;
+    }
+    if (!contents.exists) {
+        markReachable(false);
+        return;
+    }
+    std::map<std::string, TIndexedFile> indexed;
+    {
+        TStatement statement =
+            m_database->Prepare("SELECT id, name, size, changed FROM files WHERE set_id = ?1");
+        statement.Bind(1, setId);
+        while (statement.Step()) {
+            indexed.emplace(statement.Text(1),
+                            TIndexedFile{.id = statement.Integer(0),
+                                         .stamp = {static_cast<std::uint64_t>(statement.Integer(2)),
+                                                   statement.Integer(3)}});
+        }
+    }
+    // What changed is read before the index is locked, so that other programs wait only for
+    // the writing.
+    struct TChanged {
+        std::string name;
+        TFileStamp stamp;
+        std::optional<std::int64_t> id;
+        TQuestionFile file;
+    };
+    std::vector<TChanged> changed;
+    std::set<std::string> seen;
+    TTextReader reader;
+    for (const std::string& name : contents.names) {
+        if (!CanHoldAQuestion(name) || !seen.insert(name).second) {
+            continue;
+        }
+        const std::string path = PathOfName(name);
+        const std::optional<TFileStamp> stamp = StampOf(*set, path);
+        if (!stamp) {
+            continue;
+        }
+        const auto found = indexed.find(name);
+        if (found != indexed.end() && found->second.stamp == *stamp) {
+            indexed.erase(found);
+            continue;
+        }
+        try {
+            changed.push_back(
+                {name, *stamp,
+                 found != indexed.end() ? std::optional(found->second.id) : std::nullopt,
+                 ReadQuestionFile(*set, path, reader)});
+        } catch (const TIoFailure&) {
+            continue;  // read again next time; meanwhile not offered
+        }
+        if (found != indexed.end()) {
+            indexed.erase(found);
+        }
+    }
+    // `indexed` now holds what is gone or could not be read.
+    TWriteTransaction transaction(*m_database);
+    m_database->Prepare("UPDATE sets SET reachable = 1 WHERE id = ?1 AND reachable = 0")
+        .Bind(1, setId)
+        .Run();
+    TStatement removeWords = m_database->Prepare("DELETE FROM words WHERE rowid = ?1");
+    TStatement removeFile = m_database->Prepare("DELETE FROM files WHERE id = ?1");
+    for (const auto& [name, file] : indexed) {
+        removeWords.Bind(1, file.id).Run();
+        removeFile.Bind(1, file.id).Run();
+    }
+    TStatement addFile = m_database->Prepare(
+        "INSERT INTO files(set_id, name, size, changed, holds, text, answer1, answer2, answer3, "
+        "answer4, correct, author) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+    TStatement addWords = m_database->Prepare(
+        "INSERT INTO words(rowid, question, answers, author, stems) VALUES (?1, ?2, ?3, ?4, ?5)");
+    for (const TChanged& file : changed) {
+        if (file.id) {
+            removeWords.Bind(1, *file.id).Run();
+            removeFile.Bind(1, *file.id).Run();
+        }
+        const TQuestion& question = file.file.question;
+        const bool holds = HoldsQuestion(file.file);
+        addFile.Bind(1, setId)
+            .BindBytes(2, file.name)
+            .Bind(3, static_cast<std::int64_t>(file.stamp.size))
+            .Bind(4, file.stamp.changed)
+            .Bind(5, holds ? 1 : 0)
+            .Bind(6, Cp1250ToUtf8(question.Text))
+            .Bind(7, Cp1250ToUtf8(question.Answer1))
+            .Bind(8, Cp1250ToUtf8(question.Answer2))
+            .Bind(9, Cp1250ToUtf8(question.Answer3))
+            .Bind(10, Cp1250ToUtf8(question.Answer4))
+            .Bind(11, question.Correct)
+            .Bind(12, Cp1250ToUtf8(question.Author))
+            .Run();
+        if (!holds) {
+            continue;  // a damaged file is no question the game reads, nor one to find
+        }
+        const std::int64_t id = m_database->LastRowId();
+        const std::vector<TSearchWord> textWords = SearchWordsOf(question.Text);
+        std::vector<TSearchWord> answerWords;
+        for (const std::string* answer : question.Answers()) {
+            std::vector<TSearchWord> words = SearchWordsOf(*answer);
+            answerWords.insert(answerWords.end(), words.begin(), words.end());
+        }
+        std::string stems;
+        for (const std::vector<TSearchWord>* words :
+             {&textWords, static_cast<const std::vector<TSearchWord>*>(&answerWords)}) {
+            for (const TSearchWord& word : *words) {
+                for (const std::string& stem : StemsOfWritten(word.written)) {
+                    if (stem != word.folded) {
+                        stems += (stems.empty() ? "" : " ") + stem;
+                    }
+                }
+            }
+        }
+        addWords.Bind(1, id)
+            .Bind(2, FoldedWords(textWords))
+            .Bind(3, FoldedWords(answerWords))
+            .Bind(4, FoldedWords(SearchWordsOf(question.Author)))
+            .Bind(5, stems)
+            .Run();
+    }
+    transaction.Commit();
+}
+
+std::vector<TBankQuestion> TSearchIndex::Search(const TBankQuery& query) const {
+    std::vector<TBankQuestion> found;
+    const std::string match = MatchExpression(query, m_stemsOf);
+    if (match.empty()) {
+        return found;
+    }
+    TStatement statement = m_database->Prepare(
+        "SELECT s.folder, f.name, f.text, f.answer1, f.answer2, f.answer3, f.answer4, f.correct, "
+        "f.author FROM words JOIN files f ON f.id = words.rowid JOIN sets s ON s.id = f.set_id "
+        "WHERE words MATCH ?1 AND s.reachable = 1 ORDER BY s.folder, f.name");
+    statement.Bind(1, match);
+    while (statement.Step()) {
+        found.push_back({.set = statement.Text(0),
+                         .name = statement.Text(1),
+                         .text = statement.Text(2),
+                         .answers = {statement.Text(3), statement.Text(4), statement.Text(5),
+                                     statement.Text(6)},
+                         .correct = static_cast<int>(statement.Integer(7)),
+                         .author = statement.Text(8)});
+    }
+    return found;
+}
+
+std::vector<TBankSet> TSearchIndex::Sets() const {
+    std::vector<TBankSet> sets;
+    TStatement statement = m_database->Prepare(
+        "SELECT folder, reachable, (SELECT count(*) FROM files f WHERE f.set_id = s.id AND "
+        "f.holds) FROM sets s ORDER BY folder");
+    while (statement.Step()) {
+        sets.push_back({.folder = statement.Text(0),
+                        .reachable = statement.Integer(1) != 0,
+                        .questions = static_cast<std::size_t>(statement.Integer(2))});
+    }
+    return sets;
+}
+
+void PutIndexAside(const std::filesystem::path& file) {
+    std::error_code failure;
+    std::filesystem::path aside = file;
+    aside += ".old";
+    std::filesystem::rename(file, aside, failure);
+    if (failure) {
+        std::filesystem::remove(file, failure);
+    }
+    for (const char* journal : {"-wal", "-shm", "-journal"}) {
+        std::filesystem::path part = file;
+        part += journal;
+        std::filesystem::remove(part, failure);
+    }
+}
+
+}  // namespace tarnel

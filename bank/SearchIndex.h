@@ -1,0 +1,73 @@
+// The bank's search index: every question of the bank's sets by its words and their Czech stems,
+// in SQLite's full-text index (FTS5), in the user's cache, never in a set. A cache only: the
+// files are the truth, and each refresh brings it up to them; a file deleted costs only the time
+// to index the bank again.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "BankQuery.h"
+
+namespace tarnel {
+
+class TDatabase;
+
+// A question of the bank as the index keeps it (UTF-8).
+struct TBankQuestion {
+    std::string set;   // the set's folder, as the bank found it
+    std::string name;  // its register name (Windows-1250)
+    std::string text;
+    std::array<std::string, 4> answers{};
+    int correct = 1;
+    std::string author;
+};
+
+// A set of the bank as the index knows it.
+struct TBankSet {
+    std::string folder;
+    bool reachable = true;
+    std::size_t questions = 0;
+};
+
+class TSearchIndex {
+public:
+    // The index in `file` (UTF-8; ":memory:" for one of this program alone), made where there is
+    // none. A file that is damaged, of another program or of a newer version is put aside (its
+    // name with ".old") and made anew. Throws TIndexFailure where it cannot be opened or made.
+    TSearchIndex(const std::string& file, TStemsOf stemsOf);
+    ~TSearchIndex();
+    TSearchIndex(const TSearchIndex&) = delete;
+    TSearchIndex& operator=(const TSearchIndex&) = delete;
+
+    // Brings the index up to the sets' files: each set's register is read, every question file's
+    // size and time compared with what the index holds, and only the files that changed (or are
+    // new) read again. A set that cannot be opened now (a stick pulled out, a share down) is kept
+    // and marked unreachable, as are the sets the index knows beneath `unreachable` folders; the
+    // other sets it knows are forgotten. Throws TIndexFailure.
+    void Refresh(const std::vector<std::string>& sets, const std::vector<std::string>& unreachable);
+    // The questions of the reachable sets that match, by set and name. Throws TIndexFailure.
+    std::vector<TBankQuestion> Search(const TBankQuery& query) const;
+    // The sets the index knows, by folder.
+    std::vector<TBankSet> Sets() const;
+
+private:
+    struct TIndexedFile;
+    void RefreshSet(std::int64_t setId, const std::string& folder);
+    // The stems of a word as written (Windows-1250), folded, looked up once per index.
+    const std::vector<std::string>& StemsOfWritten(const std::string& cp1250);
+
+    std::unique_ptr<TDatabase> m_database;
+    TStemsOf m_stemsOf;
+    std::unordered_map<std::string, std::vector<std::string>> m_stems;
+};
+
+// Puts the index file aside, with its journal, so that a new one is made in its place.
+void PutIndexAside(const std::filesystem::path& file);
+
+}  // namespace tarnel

@@ -1,0 +1,80 @@
+// One folder at a time, each listed once, so that one that cannot be read is named and the rest
+// are still found.
+#include "SetFinder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "FileRegister.h"
+#include "LinkTest.h"
+#include "Utf8Paths.h"
+
+namespace tarnel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void FindBeneath(const fs::path& folder, int depth, TFoundSets& found) {
+    std::error_code failure;
+    fs::directory_iterator entries(folder, failure);
+    if (failure) {
+        found.unreadable.push_back({Utf8OfPath(folder), failure.message()});
+        return;
+    }
+    bool holdsRegister = false;
+    std::vector<fs::path> folders;
+    for (; entries != fs::directory_iterator(); entries.increment(failure)) {
+        const fs::directory_entry& entry = *entries;
+        const fs::path& path = entry.path();
+        std::error_code typeFailure;
+        const fs::file_status status = entry.symlink_status(typeFailure);
+        if (typeFailure || IsLinkOrJunction(path, status)) {
+            continue;
+        }
+        if (status.type() == fs::file_type::regular && path.filename() == kRegisterName) {
+            holdsRegister = true;
+        } else if (status.type() == fs::file_type::directory && depth < kDeepestSet &&
+                   !Utf8OfPath(path.filename()).starts_with('.')) {
+            folders.push_back(path);
+        }
+    }
+    if (failure) {
+        found.unreadable.push_back({Utf8OfPath(folder), failure.message()});
+    }
+    if (holdsRegister) {
+        found.sets.push_back(Utf8OfPath(folder));
+    }
+    for (const fs::path& beneath : folders) {
+        FindBeneath(beneath, depth + 1, found);
+    }
+}
+
+}  // namespace
+
+TFoundSets FindSets(const std::vector<std::string>& bankFolders) {
+    TFoundSets found;
+    for (const std::string& folder : bankFolders) {
+        const fs::path path = PathOfUtf8(folder);
+        std::error_code failure;
+        const fs::file_status status = fs::symlink_status(path, failure);
+        if (failure || status.type() != fs::file_type::directory) {
+            // A bank folder of its own may be a link the teacher made on purpose: it is followed,
+            // the links beneath it are not.
+            if (!failure && fs::is_directory(path, failure)) {
+                FindBeneath(path, 0, found);
+                continue;
+            }
+            found.unreadable.push_back(
+                {folder, failure ? failure.message() : std::string("není to složka")});
+            continue;
+        }
+        FindBeneath(path, 0, found);
+    }
+    std::ranges::sort(found.sets);
+    found.sets.erase(std::unique(found.sets.begin(), found.sets.end()), found.sets.end());
+    return found;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,29 @@
+// The sets of a teacher's bank: every folder holding a register (FileList.Qdx) beneath the bank's
+// folders, found without following a symbolic link or a junction out of them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tarnel {
+
+// How deep beneath a bank folder a set is looked for: a year, a class and a topic are three.
+inline constexpr int kDeepestSet = 8;
+
+// A folder that could not be read, the bank's own or one beneath, and why (UTF-8).
+struct TUnreadableFolder {
+    std::string folder;
+    std::string why;
+};
+
+struct TFoundSets {
+    // Each set's folder: its bank folder as given, joined with the way there (UTF-8), sorted.
+    std::vector<std::string> sets;
+    std::vector<TUnreadableFolder> unreadable;
+};
+
+// Folders whose names start with a dot (the desktop's and version control's own) are passed
+// over, as are links, junctions and whatever else is not a plain folder.
+TFoundSets FindSets(const std::vector<std::string>& bankFolders);
+
+}  // namespace tarnel
