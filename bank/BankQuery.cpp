@@ -84,10 +84,12 @@ std::string WordMatch(const TBankQuery::TWord& word, const TStemsOf& stemsOf) {
 // A word unwanted: the word itself, or any form of it.
 std::string UnwantedMatch(const TBankQuery::TWord& word, const TStemsOf& stemsOf) {
     std::string match = Quoted(word.folded);
+    std::set<std::string> forms = {word.folded};
     if (stemsOf) {
         for (const std::string& stem : stemsOf(word.typed)) {
             if (const std::string folded = FoldedForSearch(stem);
-                !folded.empty() && folded.find(' ') == std::string::npos) {
+                !folded.empty() && folded.find(' ') == std::string::npos &&
+                forms.insert(folded).second) {
                 match += " OR " + Quoted(folded);
             }
         }

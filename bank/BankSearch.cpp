@@ -56,7 +56,8 @@ void RefreshAndSearch(TSearchIndex& index, const TBankSets& sets, const TBankQue
 }  // namespace
 
 TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::string& query,
-                       const std::string& indexFile, const TStemsOf& stemsOf) {
+                       const std::string& indexFile, const TStemsOf& stemsOf,
+                       std::chrono::milliseconds lockWait) {
     TBankSearch search;
     const TFoundSets found = FindSets(bankFolders);
     search.unreadable = found.unreadable;
@@ -66,7 +67,7 @@ TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::s
     std::filesystem::create_directories(PathOfUtf8(indexFile).parent_path(), failure);
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            TSearchIndex index(indexFile, stemsOf);
+            TSearchIndex index(indexFile, stemsOf, lockWait);
             RefreshAndSearch(index, sets, read, search);
             return search;
         } catch (const TIndexFailure& failure) {

@@ -26,7 +26,8 @@ struct TBankSearch {
 // folder given.
 // Throws TIndexFailure only where not even an index in memory can be had.
 TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::string& query,
-                       const std::string& indexFile, const TStemsOf& stemsOf);
+                       const std::string& indexFile, const TStemsOf& stemsOf,
+                       std::chrono::milliseconds lockWait = kIndexLockWait);
 
 // The Czech dictionary's stems, or none where the dictionary is missing.
 TStemsOf CzechStems();

@@ -28,7 +28,6 @@ namespace {
 // "TRNL": what tells the index from another program's database.
 constexpr std::int64_t kApplicationId = 0x54524E4C;
 constexpr std::int64_t kIndexVersion = 1;
-constexpr int kLockWaitMs = 10'000;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE sets(id INTEGER PRIMARY KEY, folder TEXT NOT NULL UNIQUE,
@@ -50,8 +49,8 @@ std::int64_t Pragma(TDatabase& database, const char* name) {
 }
 
 // Makes the tables in a new file, or checks that the file holds ours.
-void PrepareIndex(TDatabase& database, bool inMemory) {
-    sqlite3_busy_timeout(database.Handle(), kLockWaitMs);
+void PrepareIndex(TDatabase& database, bool inMemory, std::chrono::milliseconds lockWait) {
+    sqlite3_busy_timeout(database.Handle(), static_cast<int>(lockWait.count()));
     if (Pragma(database, "application_id") == 0) {
         TWriteTransaction transaction(database);
         // Another program may have made them meanwhile.
@@ -93,13 +92,14 @@ struct TSearchIndex::TIndexedFile {
     TFileStamp stamp;
 };
 
-TSearchIndex::TSearchIndex(const std::string& file, TStemsOf stemsOf)
+TSearchIndex::TSearchIndex(const std::string& file, TStemsOf stemsOf,
+                           std::chrono::milliseconds lockWait)
     : m_stemsOf(std::move(stemsOf)) {
     const bool inMemory = file == ":memory:";
     for (int attempt = 0;; ++attempt) {
         try {
             m_database = std::make_unique<TDatabase>(file);
-            PrepareIndex(*m_database, inMemory);
+            PrepareIndex(*m_database, inMemory, lockWait);
             return;
         } catch (const TIndexFailure& failure) {
             m_database.reset();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,9 @@
 namespace tarnel {
 
 class TDatabase;
+
+// How long a program waits for another one that writes the index, before it searches without it.
+inline constexpr std::chrono::milliseconds kIndexLockWait{10'000};
 
 // A question of the bank as the index keeps it (UTF-8).
 struct TBankQuestion {
@@ -40,7 +44,8 @@ public:
     // The index in `file` (UTF-8; ":memory:" for one of this program alone), made where there is
     // none. A file that is damaged, of another program or of a newer version is put aside (its
     // name with ".old") and made anew. Throws TIndexFailure where it cannot be opened or made.
-    TSearchIndex(const std::string& file, TStemsOf stemsOf);
+    TSearchIndex(const std::string& file, TStemsOf stemsOf,
+                 std::chrono::milliseconds lockWait = kIndexLockWait);
     ~TSearchIndex();
     TSearchIndex(const TSearchIndex&) = delete;
     TSearchIndex& operator=(const TSearchIndex&) = delete;

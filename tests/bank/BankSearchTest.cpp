@@ -1,0 +1,314 @@
+// The bank's search against a real index file in a private cache folder and real sets: Czech
+// word forms, the index kept true to files changed behind its back, sets gone and back, a broken
+// or locked index, a cache that cannot be written, links out of the bank, two programs at once.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BankSearch.h"
+#include "ChildProcess.h"
+#include "Cp1250.h"
+#include "QuestionFile.h"
+#include "SampleQuestions.h"
+#include "TempFolder.h"
+
+namespace tarnel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes a set: a register of the questions' names, each question in its file.
+void WriteSet(const fs::path& folder, const std::vector<std::pair<std::string, TQuestion>>& files) {
+    fs::create_directories(folder);
+    std::string names;
+    for (const auto& [name, question] : files) {
+        names += name + "\r\n";
+        WriteFile((folder / name).string(), QuestionFileContents(question));
+    }
+    WriteFile((folder / "FileList.Qdx").string(), names);
+}
+
+TQuestion Q(const std::string& text, const std::string& author = "Jana Nováková") {
+    return CzechQuestion(text, {"Osm", "Šest", "Čtyři", "Deset"}, 1, author);
+}
+
+class BankSearchTest : public TTempFolderTest {
+protected:
+    void SetUp() override {
+        TTempFolderTest::SetUp();
+        WriteSet("bank/2024/prirodopis",
+                 {{"q1.txt", Q("Kolik nohou má pavouk?")}, {"q2.txt", Q("Kde žije velryba?")}});
+        WriteSet("bank/zemepis",
+                 {{"q1.txt", Q("Která planeta je nám nejblíž? Ne Země.")},
+                  {"q2.txt", Q("Jak se jmenuje hlavní město Slovenska?", "Petr Svoboda")}});
+        m_index = (Folder() / "cache" / "tarnel" / "bank-index.sqlite").string();
+    }
+    // The questions found, each as "set/name".
+    std::vector<std::string> Found(const std::string& query, TBankSearch* all = nullptr) {
+        TBankSearch search = SearchBank({"bank"}, query, m_index, m_stems);
+        std::vector<std::string> found;
+        for (const TBankQuestion& question : search.questions) {
+            found.push_back(question.set + "/" + Cp1250ToUtf8(question.name));
+        }
+        if (all != nullptr) {
+            *all = std::move(search);
+        } else {
+            EXPECT_EQ(search.note, "") << query;
+        }
+        return found;
+    }
+    bool HaveDictionary() const { return static_cast<bool>(m_stems); }
+
+    std::string m_index;
+    TStemsOf m_stems = CzechStems();
+};
+
+using TFound = std::vector<std::string>;
+
+TEST_F(BankSearchTest, FindsEveryWordInAnyOrderAndFormOfTheSameCzechWord) {
+    if (!HaveDictionary()) {
+        GTEST_SKIP() << "the Czech dictionary (hunspell-cs) is not installed";
+    }
+    const TFound spider = {"bank/2024/prirodopis/q1.txt"};
+    struct TCase {
+        const char* query;
+        TFound found;
+    };
+    const TCase cases[] = {
+        {"pavouk nohy", spider},            // another form of "nohou"
+        {"nohy pavouk", spider},            // any order
+        {"PAVOUK", spider},                 // case
+        {"pavou", spider},                  // a word's beginning
+        {"zeme", {"bank/zemepis/q1.txt"}},  // diacritics
+        {"velryby", {"bank/2024/prirodopis/q2.txt"}},
+        {"hlavni mesto slovenska", {"bank/zemepis/q2.txt"}},
+        {"svoboda", {"bank/zemepis/q2.txt"}},  // the author
+        {"sest",
+         {"bank/2024/prirodopis/q1.txt", "bank/2024/prirodopis/q2.txt", "bank/zemepis/q1.txt",
+          "bank/zemepis/q2.txt"}},  // an answer
+        {"pavouk velryba", {}},     // each word must match
+        {"\"má pavouk\"", spider},  // next to each other
+        {"\"pavouk má\"", {}},
+        {"kde -velryba", {}},
+        {"sest -pavouk -zeme -slovenska", {"bank/2024/prirodopis/q2.txt"}},
+    };
+    for (const TCase& row : cases) {
+        EXPECT_EQ(Found(row.query), row.found) << row.query;
+    }
+}
+
+// Whatever is typed is searched as text: never an error, never a crash.
+TEST_F(BankSearchTest, HostileQueriesAreSearchedAsText) {
+    const char* const queries[] = {
+        "\"",
+        "\"pavouk",
+        "*",
+        "-",
+        "--",
+        "- -",
+        "AND",
+        "pavouk AND",
+        "OR nohy",
+        "NEAR(pavouk)",
+        "pavouk NOT",
+        "(",
+        ")",
+        "((pavouk",
+        "^pavouk",
+        "pavouk:",
+        "question:pavouk",
+        "{question}:x",
+        "\"\"\"",
+        "pavouk*",
+        "*pavouk",
+        "NEAR(a b, 3)",
+        "'; DROP TABLE files; --",
+        "\xC3",
+        "\xFF\xFE",
+        "日本語",
+        "a\tb\nc",
+        "\"-pavouk\"",
+        "-\"pavouk\"",
+        "+pavouk",
+        "pavouk\"nohy",
+        "„pavouk“",
+        "0",
+        "00000000000000000000000000001",
+    };
+    for (const char* query : queries) {
+        EXPECT_NO_THROW(Found(query)) << query;
+    }
+    EXPECT_EQ(Found("pavouk AND"), Found("pavouk and"));
+    EXPECT_EQ(Found("*pavouk*"), TFound{"bank/2024/prirodopis/q1.txt"});
+    EXPECT_EQ(Found("„má pavouk“"), TFound{"bank/2024/prirodopis/q1.txt"});
+    EXPECT_EQ(Found(""), TFound{});
+}
+
+TEST_F(BankSearchTest, AQuestionChangedByAnotherProgramIsFoundByItsNewTextAtOnce) {
+    ASSERT_EQ(Found("velryba").size(), 1u);
+    // Written in place, as another program would.
+    const std::string path = "bank/2024/prirodopis/q2.txt";
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            << QuestionFileContents(Q("Kde žije tuleň?"));
+    }
+    EXPECT_EQ(Found("velryba"), TFound{});
+    EXPECT_EQ(Found("tulen"), TFound{"bank/2024/prirodopis/q2.txt"});
+
+    // Added to the register, and removed from the folder.
+    WriteFile("bank/2024/prirodopis/q3.txt", QuestionFileContents(Q("Co jí veverka?")));
+    WriteFile("bank/2024/prirodopis/FileList.Qdx", "q1.txt\r\nq2.txt\r\nq3.txt\r\n");
+    EXPECT_EQ(Found("veverka"), TFound{"bank/2024/prirodopis/q3.txt"});
+    fs::remove("bank/2024/prirodopis/q3.txt");
+    EXPECT_EQ(Found("veverka"), TFound{});
+}
+
+TEST_F(BankSearchTest, ASetGoneIsNotOfferedAndOneBackIsAgain) {
+    ASSERT_EQ(Found("slovenska").size(), 1u);
+    fs::rename("bank/zemepis", "zemepis-jinde");
+    TBankSearch search;
+    EXPECT_EQ(Found("slovenska", &search), TFound{});
+    EXPECT_TRUE(search.unreadable.empty());
+    fs::create_directory("bank/novy");
+    fs::rename("zemepis-jinde", "bank/novy/zemepis");
+    EXPECT_EQ(Found("slovenska"), TFound{"bank/novy/zemepis/q2.txt"});
+
+    // A bank folder away (a stick pulled out): its sets are kept, marked, and not offered.
+    fs::rename("bank", "bank-pryc");
+    EXPECT_EQ(Found("slovenska", &search), TFound{});
+    ASSERT_EQ(search.unreadable.size(), 1u);
+    EXPECT_EQ(search.unreadable[0].folder, "bank");
+    ASSERT_FALSE(search.sets.empty());
+    EXPECT_TRUE(std::ranges::none_of(search.sets, &TBankSet::reachable));
+    fs::rename("bank-pryc", "bank");
+    EXPECT_EQ(Found("slovenska", &search), TFound{"bank/novy/zemepis/q2.txt"});
+    EXPECT_TRUE(std::ranges::all_of(search.sets, &TBankSet::reachable));
+}
+
+// Neither a link in the bank nor a link in a set leads the search out of the bank.
+TEST_F(BankSearchTest, ALinkOutOfTheBankIsNotFollowed) {
+    WriteSet("outside/tajne", {{"q1.txt", Q("Kolik nohou má stonožka?")}});
+    if (!MadeSymlink(Folder() / "outside" / "tajne", "bank/odkaz")) {
+        GTEST_SKIP() << "no symbolic links here";
+    }
+    WriteSet("bank/zemepis2", {{"q1.txt", Q("Kde leží Brno?")}});
+    fs::remove("bank/zemepis2/q1.txt");
+    ASSERT_TRUE(MadeSymlink(Folder() / "outside" / "tajne" / "q1.txt", "bank/zemepis2/q1.txt"));
+    EXPECT_EQ(Found("stonozka"), TFound{});
+}
+
+TEST_F(BankSearchTest, ABrokenIndexIsMadeAnewWithoutAWord) {
+    ASSERT_EQ(Found("velryba").size(), 1u);
+    const std::uintmax_t size = fs::file_size(m_index);
+    struct TCase {
+        const char* what;
+        std::function<void()> breakIt;
+    };
+    const TCase cases[] = {
+        {"truncated", [&] { fs::resize_file(m_index, size / 3); }},
+        {"garbage", [&] { WriteFile(m_index, std::string(8192, 'x')); }},
+        {"another program's database",
+         [&] {
+             fs::remove(m_index);
+             sqlite3* other = nullptr;
+             ASSERT_EQ(sqlite3_open(m_index.c_str(), &other), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE t(x); INSERT INTO t VALUES (1);", nullptr,
+                                    nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(other);
+         }},
+        {"a newer version's", [&] {
+             sqlite3* newer = nullptr;
+             ASSERT_EQ(sqlite3_open(m_index.c_str(), &newer), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(newer, "PRAGMA user_version = 99", nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(newer);
+         }}};
+    for (const TCase& broken : cases) {
+        broken.breakIt();
+        TBankSearch search;
+        EXPECT_EQ(Found("velryba", &search), TFound{"bank/2024/prirodopis/q2.txt"}) << broken.what;
+        EXPECT_EQ(search.note, "") << broken.what;
+        // Made anew where it was, the broken one put aside.
+        EXPECT_TRUE(fs::exists(m_index + ".old")) << broken.what;
+        EXPECT_EQ(Found("velryba"), TFound{"bank/2024/prirodopis/q2.txt"}) << broken.what;
+    }
+}
+
+// Another program holds the index's write lock for longer than a search waits: the search goes
+// on without it, and says so.
+TEST_F(BankSearchTest, ALockedIndexGivesWayToOneInMemory) {
+    ASSERT_EQ(Found("velryba").size(), 1u);
+    WriteFile("bank/2024/prirodopis/q2.txt", QuestionFileContents(Q("Kde žije tuleň?")));
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(m_index.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const TBankSearch search =
+        SearchBank({"bank"}, "tulen", m_index, m_stems, std::chrono::milliseconds(200));
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    ASSERT_EQ(search.questions.size(), 1u);
+    EXPECT_EQ(Cp1250ToUtf8(search.questions[0].name), "q2.txt");
+    EXPECT_NE(search.note.find("nelze zapsat"), std::string::npos) << search.note;
+    EXPECT_EQ(Found("tulen"), TFound{"bank/2024/prirodopis/q2.txt"});
+}
+
+// A cache folder the user cannot write: the search still answers, from an index in memory, and
+// says so.
+TEST_F(BankSearchTest, AReadOnlyCacheFolderStillSearches) {
+    fs::create_directories(Folder() / "cache" / "tarnel");
+    ASSERT_EQ(::chmod((Folder() / "cache" / "tarnel").c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(Folder().c_str(), 0755), 0);
+    const TChildOutcome outcome = RunInChild([this]() -> std::string {
+        if (std::string skip = DropToNobody(); !skip.empty()) {
+            return skip;
+        }
+        const TBankSearch search = SearchBank({"bank"}, "velryba", m_index, m_stems);
+        if (search.questions.size() != 1) {
+            return "found " + std::to_string(search.questions.size());
+        }
+        if (search.note.find("nelze zapsat") == std::string::npos) {
+            return "said: " + search.note;
+        }
+        return fs::exists(m_index) ? "wrote the index" : "";
+    });
+    ::chmod((Folder() / "cache" / "tarnel").c_str(), 0755);
+    EXPECT_CHILD_PASSED(outcome);
+}
+
+// Two programs search while a third changes the files: none fails, none loses a question.
+TEST_F(BankSearchTest, TwoProgramsUseTheIndexAtOnce) {
+    constexpr int kRounds = 15;
+    std::atomic<int> failures{0};
+    const auto searcher = [&] {
+        for (int round = 0; round < kRounds; ++round) {
+            try {
+                const TBankSearch search = SearchBank({"bank"}, "pavouk", m_index, m_stems);
+                failures += search.questions.size() == 1 && search.note.empty() ? 0 : 1;
+            } catch (...) {
+                ++failures;
+            }
+        }
+    };
+    std::thread first(searcher);
+    std::thread second(searcher);
+    for (int round = 0; round < kRounds; ++round) {
+        WriteFile("bank/zemepis/q1.txt",
+                  QuestionFileContents(Q("Otázka " + std::to_string(round))));
+    }
+    first.join();
+    second.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(Found("otazka 14"), TFound{"bank/zemepis/q1.txt"});
+}
+
+}  // namespace
+}  // namespace tarnel::test
