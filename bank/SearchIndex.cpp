@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include "Cp1250.h"
 #include "FileNames.h"
@@ -48,9 +49,37 @@ std::int64_t Pragma(TDatabase& database, const char* name) {
     return statement.Step() ? statement.Integer(0) : 0;
 }
 
+// Puts the index in write-ahead mode, where it is not yet. The change takes the file for itself
+// a moment, which SQLite does not wait for: a program that finds another one there tries again.
+void UseWriteAheadLog(TDatabase& database, std::chrono::milliseconds lockWait) {
+    const auto giveUp = std::chrono::steady_clock::now() + lockWait;
+    for (;;) {
+        TStatement mode = database.Prepare("PRAGMA journal_mode");
+        if (mode.Step() && mode.Text(0) == "wal") {
+            return;
+        }
+        mode.Reset();
+        try {
+            database.Execute("PRAGMA journal_mode = WAL");
+            return;
+        } catch (const TIndexFailure& failure) {
+            if (failure.Code() != SQLITE_BUSY || std::chrono::steady_clock::now() >= giveUp) {
+                throw;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 // Makes the tables in a new file, or checks that the file holds ours.
 void PrepareIndex(TDatabase& database, bool inMemory, std::chrono::milliseconds lockWait) {
     sqlite3_busy_timeout(database.Handle(), static_cast<int>(lockWait.count()));
+    if (!inMemory) {
+        // First of all, before the tables are made: readers never wait for the one program that
+        // writes, and a program that read does not find the index locked when it comes to write.
+        UseWriteAheadLog(database, lockWait);
+        database.Execute("PRAGMA synchronous = NORMAL");
+    }
     if (Pragma(database, "application_id") == 0) {
         TWriteTransaction transaction(database);
         // Another program may have made them meanwhile.
@@ -68,11 +97,6 @@ void PrepareIndex(TDatabase& database, bool inMemory, std::chrono::milliseconds 
     }
     if (Pragma(database, "user_version") != kIndexVersion) {
         throw TIndexFailure(SQLITE_NOTADB, "soubor je z jiné verze programu");
-    }
-    if (!inMemory) {
-        // Readers never wait for the one program that refreshes.
-        database.Execute("PRAGMA journal_mode = WAL");
-        database.Execute("PRAGMA synchronous = NORMAL");
     }
 }
 
@@ -155,7 +179,8 @@ void TSearchIndex::Refresh(const std::vector<std::string>& sets,
     }
     // What the bank no longer holds is forgotten; what lies beneath a folder that cannot be read
     // now is kept, to be offered again once it can.
-    for (const auto& [folder, id] : known) {
+    for (const auto& [knownFolder, id] : known) {
+        const std::string& folder = knownFolder;
         const bool away = std::ranges::any_of(unreachable, [&folder](const std::string& root) {
             return folder == root || folder.starts_with(root + "/") ||
                    folder.starts_with(root + "\\");
@@ -216,7 +241,6 @@ void TSearchIndex::RefreshSet(std::int64_t setId, const std::string& folder) {
     struct TChanged {
         std::string name;
         TFileStamp stamp;
-        std::optional<std::int64_t> id;
         TQuestionFile file;
     };
     std::vector<TChanged> changed;
@@ -237,10 +261,7 @@ void TSearchIndex::RefreshSet(std::int64_t setId, const std::string& folder) {
             continue;
         }
         try {
-            changed.push_back(
-                {name, *stamp,
-                 found != indexed.end() ? std::optional(found->second.id) : std::nullopt,
-                 ReadQuestionFile(*set, path, reader)});
+            changed.push_back({name, *stamp, ReadQuestionFile(*set, path, reader)});
         } catch (const TIoFailure&) {
             continue;  // read again next time; meanwhile not offered
         }
@@ -264,10 +285,17 @@ void TSearchIndex::RefreshSet(std::int64_t setId, const std::string& folder) {
         "answer4, correct, author) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
     TStatement addWords = m_database->Prepare(
         "INSERT INTO words(rowid, question, answers, author, stems) VALUES (?1, ?2, ?3, ?4, ?5)");
+    // Another program may have indexed a file anew since it was looked at: whatever row the
+    // name has now goes.
+    TStatement rowOf = m_database->Prepare("SELECT id FROM files WHERE set_id = ?1 AND name = ?2");
     for (const TChanged& file : changed) {
-        if (file.id) {
-            removeWords.Bind(1, *file.id).Run();
-            removeFile.Bind(1, *file.id).Run();
+        rowOf.Bind(1, setId).BindBytes(2, file.name);
+        const std::optional<std::int64_t> row =
+            rowOf.Step() ? std::optional(rowOf.Integer(0)) : std::nullopt;
+        rowOf.Reset();
+        if (row) {
+            removeWords.Bind(1, *row).Run();
+            removeFile.Bind(1, *row).Run();
         }
         const TQuestion& question = file.file.question;
         const bool holds = HoldsQuestion(file.file);

@@ -292,9 +292,13 @@ TEST_F(BankSearchTest, TwoProgramsUseTheIndexAtOnce) {
         for (int round = 0; round < kRounds; ++round) {
             try {
                 const TBankSearch search = SearchBank({"bank"}, "pavouk", m_index, m_stems);
-                failures += search.questions.size() == 1 && search.note.empty() ? 0 : 1;
-            } catch (...) {
+                if (search.questions.size() != 1 || !search.note.empty()) {
+                    ++failures;
+                    ADD_FAILURE() << search.questions.size() << " found, " << search.note;
+                }
+            } catch (const std::exception& failure) {
                 ++failures;
+                ADD_FAILURE() << failure.what();
             }
         }
     };
