@@ -370,11 +370,15 @@ std::vector<TBankSet> TSearchIndex::Sets() const {
     std::vector<TBankSet> sets;
     TStatement statement = m_database->Prepare(
         "SELECT folder, reachable, (SELECT count(*) FROM files f WHERE f.set_id = s.id AND "
-        "f.holds) FROM sets s ORDER BY folder");
+        "f.holds), (SELECT count(*) FROM files f WHERE f.set_id = s.id AND NOT f.holds), "
+        "(SELECT max(changed) FROM files f WHERE f.set_id = s.id) FROM sets s ORDER BY folder");
     while (statement.Step()) {
+        const std::int64_t changed = statement.Integer(4);
         sets.push_back({.folder = statement.Text(0),
                         .reachable = statement.Integer(1) != 0,
-                        .questions = static_cast<std::size_t>(statement.Integer(2))});
+                        .questions = static_cast<std::size_t>(statement.Integer(2)),
+                        .damaged = static_cast<std::size_t>(statement.Integer(3)),
+                        .lastChange = changed == 0 ? 0 : TimeOfChange(changed)});
     }
     return sets;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ struct TBankSet {
     std::string folder;
     bool reachable = true;
     std::size_t questions = 0;
+    std::size_t damaged = 0;     // files the game would not read as questions
+    std::time_t lastChange = 0;  // of its newest question file; 0 without one
 };
 
 class TSearchIndex {

@@ -51,6 +51,8 @@ struct TFileStamp {
 };
 // The stamp of the set's regular file under `path`; nothing for anything else or nothing at all.
 std::optional<TFileStamp> StampOf(const TSetFolder& set, const std::string& path);
+// A stamp's moment of change as a time.
+std::time_t TimeOfChange(std::int64_t changed);
 
 // Removes a file of the set (never a folder); false when there was none.
 bool RemoveFile(const TSetFolder& set, const std::string& path);

@@ -106,6 +106,15 @@ void TQuestionPreview::ShowIncoming(const TQuestion& question, std::size_t line,
     m_typos->hide();
 }
 
+void TQuestionPreview::ShowFound(const TQuestion& question, const QString& origin) {
+    m_question->setText(FromCp1250(question.Text));
+    ShowAnswers(&question);
+    m_origin->show();
+    m_origin->setText(origin);
+    m_problems->hide();
+    m_typos->hide();
+}
+
 void TQuestionPreview::ShowAnswers(const TQuestion* question) {
     for (int index = 0; index < 4; ++index) {
         QLabel* answer = m_answers[static_cast<std::size_t>(index)];

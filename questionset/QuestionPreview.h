@@ -24,6 +24,8 @@ public:
     // Shows a question an import brings from the file's `line`; `sameAs` names what has its
     // text already, where something has.
     void ShowIncoming(const TQuestion& question, std::size_t line, const QString& sameAs);
+    // Shows a question of another set, found in the bank; `origin` says whose and where.
+    void ShowFound(const TQuestion& question, const QString& origin);
 
     QLabel* QuestionText() const { return m_question; }
     QLabel* Answer(int index) const { return m_answers[static_cast<std::size_t>(index)]; }

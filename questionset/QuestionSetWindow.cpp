@@ -16,13 +16,18 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "AnswerBalance.h"
 #include "AnswerBalancing.h"
+#include "BankPanel.h"
 #include "ChangeHistory.h"
 #include "CountText.h"
 #include "Cp1250Text.h"
@@ -105,6 +110,13 @@ QString CountsText(const TSetCheck& check) {
 
 const QString kQuestionSetTitle = QStringLiteral("Sada otázek Tarnel");
 
+namespace {
+
+// The bank's width beside the set, when it first shows.
+constexpr int kBankWidth = 360;
+
+}  // namespace
+
 TQuestionSetWindow::TQuestionSetWindow(TSetFolder set, QWidget* parent)
     : QMainWindow(parent),
       m_set(std::move(set)),
@@ -113,7 +125,8 @@ TQuestionSetWindow::TQuestionSetWindow(TSetFolder set, QWidget* parent)
       m_importExport(new TSetImportExport(*this, this)),
       m_printing(new TSetPrinting(*this, *m_importExport, this)),
       m_balancing(new TAnswerBalancing(*this, this)),
-      m_history(new TChangeHistory(*this, this)) {
+      m_history(new TChangeHistory(*this, this)),
+      m_bank(new TBankPanel(this)) {
     setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") + QDir::toNativeSeparators(Folder()));
     CreateActions();
     CreateMenus();
@@ -152,6 +165,9 @@ void TQuestionSetWindow::CreateActions() {
     m_print->setShortcut(QKeySequence::Print);
     m_openAnother = CreateAction(QStringLiteral("Otevřít &jinou sadu…"), this,
                                  &TQuestionSetWindow::OpenAnotherSet);
+    m_showBank = new QAction(QStringLiteral("&Moje sady"), this);
+    m_showBank->setCheckable(true);
+    connect(m_showBank, &QAction::toggled, this, &TQuestionSetWindow::ShowBank);
     m_undo = CreateAction(QStringLiteral("&Zpět"), m_history, &TChangeHistory::Undo);
     m_undo->setShortcut(QKeySequence::Undo);
     m_redo = CreateAction(QStringLiteral("Zno&vu"), m_history, &TChangeHistory::Redo);
@@ -210,6 +226,10 @@ void TQuestionSetWindow::CreateMenus() {
     find->setShortcut(QKeySequence::Find);
 
     QMenu* set = menuBar()->addMenu(QStringLiteral("Sa&da"));
+    set->addAction(m_showBank);
+    set->addAction(m_bank->AddFolderAction());
+    set->addAction(m_bank->RemoveFolderAction());
+    set->addSeparator();
     set->addAction(m_synchronize);
     set->addAction(m_move);
     set->addAction(m_enlarge);
@@ -220,6 +240,23 @@ void TQuestionSetWindow::CreateMenus() {
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Nápověda"));
     help->addAction(QStringLiteral("&Nápověda"), this, &TQuestionSetWindow::ShowHelp);
     help->addAction(QStringLiteral("O &programu"), this, &TQuestionSetWindow::ShowAbout);
+}
+
+void TQuestionSetWindow::ShowBank(bool shown) {
+    if (shown == m_bank->isVisible()) {
+        return;
+    }
+    m_bank->setVisible(shown);
+    if (shown) {
+        static_cast<QSplitter*>(centralWidget())->setSizes({kBankWidth, width()});
+        // Wider by the bank, as far as the screen goes.
+        const QScreen* screen = this->screen();
+        const int room =
+            screen != nullptr ? screen->availableGeometry().width() - 40 : width() + kBankWidth;
+        resize(std::min(width() + kBankWidth, std::max(room, width())), height());
+    } else {
+        resize(std::max(960, width() - m_bank->width()), height());
+    }
 }
 
 void TQuestionSetWindow::ShowHelp() {
@@ -328,7 +365,14 @@ void TQuestionSetWindow::CreateWidgets() {
         buttons->addWidget(ButtonFor(action, central));
     }
     layout->addLayout(buttons);
-    setCentralWidget(central);
+    // The bank beside the set: its sets and the search of all of them.
+    auto* beside = new QSplitter(Qt::Horizontal, this);
+    beside->addWidget(m_bank);
+    beside->addWidget(central);
+    beside->setStretchFactor(0, 0);
+    beside->setStretchFactor(1, 1);
+    beside->setChildrenCollapsible(false);
+    setCentralWidget(beside);
 
     // Work on the set shows its progress here, with Zrušit where it can stop.
     m_busy = new QProgressBar(this);
@@ -352,13 +396,22 @@ void TQuestionSetWindow::CreateWidgets() {
             statusBar()->showMessage(m_counts);
         }
     });
-    // Every column shows at this size on a screen 1024 pixels wide.
+    // Every column shows at this size on a screen 1024 pixels wide; the bank beside them where
+    // the screen has room for both.
     resize(960, 640);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const bool roomForBank =
+        screen != nullptr && screen->availableGeometry().width() >= 960 + kBankWidth + 40;
+    m_bank->setVisible(false);
+    m_showBank->setChecked(roomForBank);
     // The search first: what an author opening a set most often does.
     m_search->setFocus();
 }
 
 void TQuestionSetWindow::ConnectWidgets() {
+    connect(m_bank, &TBankPanel::SetChosen, this,
+            [this](const QString& folder) { OpenSet(folder); });
+    connect(m_bank, &TBankPanel::QuestionChosen, this, &TQuestionSetWindow::OpenSet);
     TQuestionFilter* filter = m_questions->Filter();
     connect(m_search, &QLineEdit::textChanged, filter, &TQuestionFilter::SetSearch);
     // Enter in the search goes to the first row found, where a second Enter opens it.
@@ -464,6 +517,9 @@ void TQuestionSetWindow::ShowReading(const TSetReading& reading) {
     m_spellingNote->setVisible(!reading.spellingMissing.isEmpty());
     if (reading.failure.isEmpty()) {
         ShowCheck(reading.check);
+        if (!m_selectOnceRead.empty()) {
+            m_questions->SelectName(std::exchange(m_selectOnceRead, {}));
+        }
     } else {
         // Rows of a set that could not be read would show what is no longer so.
         ShowCheck(TSetCheck{});
@@ -615,14 +671,19 @@ void TQuestionSetWindow::OpenAnotherSet() {
     if (m_work.Running()) {
         return;
     }
-    const std::optional<QString> folder = ChooseQuestionSet(Folder());
-    if (!folder) {
+    if (const std::optional<QString> folder = ChooseQuestionSet(Folder())) {
+        OpenSet(*folder);
+    }
+}
+
+void TQuestionSetWindow::OpenSet(const QString& chosen, const std::string& select) {
+    if (m_work.Running()) {
         return;
     }
     // The folder is opened off the window's thread: it may be on a share that sleeps.
     StartWork(
-        QStringLiteral("Otevírám sadu %1…").arg(QDir::toNativeSeparators(*folder)), false,
-        [this, folder = *folder](const TWorkControl&) -> TBackgroundWork::TShowResult {
+        QStringLiteral("Otevírám sadu %1…").arg(QDir::toNativeSeparators(chosen)), false,
+        [this, folder = chosen, select](const TWorkControl&) -> TBackgroundWork::TShowResult {
             std::optional<TSetFolder> opened;
             try {
                 opened.emplace(folder.toStdString());
@@ -633,13 +694,14 @@ void TQuestionSetWindow::OpenAnotherSet() {
                                                     WhyFolderCannotBeEntered(native.toStdString())))
                                    .toStdString());
             }
-            return [this, folder, opened = std::move(*opened)] {
+            return [this, folder, select, opened = std::move(*opened)] {
                 // A reading of the old set stops; what it still reads is never shown. The new
                 // set is read once this work ended.
                 m_reader.Stop();
                 // Changes of the old set cannot be taken back in the new one.
                 m_history->Clear();
                 m_set = opened;
+                m_selectOnceRead = select;
                 RememberQuestionSet(folder.toStdString());
                 setWindowTitle(kQuestionSetTitle + QStringLiteral(" – ") +
                                QDir::toNativeSeparators(Folder()));

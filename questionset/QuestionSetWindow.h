@@ -32,6 +32,7 @@ class QUndoStack;
 namespace tarnel {
 
 class TAnswerBalancing;
+class TBankPanel;
 class TChangeHistory;
 class TQuestionTable;
 class TQuestionTableModel;
@@ -60,6 +61,9 @@ public:
     void WriteQuestions();
     // Asks for another set and shows it instead.
     void OpenAnotherSet();
+    // Shows the set in `folder` instead, with the question of register name `select`
+    // (Windows-1250) selected once it is read, where one is given.
+    void OpenSet(const QString& folder, const std::string& select = {});
 
     // The window's parts, each with the actions of its buttons and menus.
     TSetCorrections* Corrections() const { return m_corrections; }
@@ -69,6 +73,9 @@ public:
     TAnswerBalancing* Balancing() const { return m_balancing; }
     TChangeHistory* History() const { return m_history; }
 
+    // The teacher's bank beside the set, and Moje sady, which shows it or hides it.
+    TBankPanel* Bank() const { return m_bank; }
+    QAction* ShowBankAction() const { return m_showBank; }
     TQuestionTable* Questions() const { return m_questions; }
     QTableView* Table() const;
     TQuestionTableModel* Model() const;
@@ -119,6 +126,8 @@ private:
     void CreateWidgets();
     void ShowHelp();
     void ShowAbout();
+    // Shows the bank beside the set, or hides it; the window grows or shrinks by its width.
+    void ShowBank(bool shown);
     void ConnectWidgets();
 
     // Rows read so far, from row `first` on.
@@ -142,6 +151,7 @@ private:
     TSetPrinting* m_printing;
     TAnswerBalancing* m_balancing;
     TChangeHistory* m_history;
+    TBankPanel* m_bank;
 
     TQuestionTable* m_questions;
     QLineEdit* m_search;
@@ -166,11 +176,14 @@ private:
     QAction* m_export;
     QAction* m_print;
     QAction* m_openAnother;
+    QAction* m_showBank;
     QAction* m_undo;
     QAction* m_redo;
     QProgressBar* m_busy;
     QPushButton* m_stopWork;
     bool m_closeOnceIdle = false;
+    // The question to select once the set is read, after a question of the bank was chosen.
+    std::string m_selectOnceRead;
     QProcess* m_editor = nullptr;
 };
 

@@ -216,6 +216,23 @@ void TQuestionTable::GoToFirstRow() {
     }
 }
 
+bool TQuestionTable::SelectName(const std::string& name) {
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->Entry(row).name != name) {
+            continue;
+        }
+        const QModelIndex shown = m_filter->mapFromSource(m_model->index(row, 0));
+        if (!shown.isValid()) {
+            return false;
+        }
+        m_view->setFocus();
+        m_view->selectRow(shown.row());
+        m_view->scrollTo(shown);
+        return true;
+    }
+    return false;
+}
+
 void TQuestionTable::SelectedChanged() {
     if (!m_showingRows) {
         const int row = SelectedRow();

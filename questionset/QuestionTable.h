@@ -46,6 +46,9 @@ public:
     std::vector<int> SelectedRows() const;
     // Selects the first row shown and gives the table the focus.
     void GoToFirstRow();
+    // Selects the row of the register name (Windows-1250), shown, and gives the table the
+    // focus; false where no row shown has it.
+    bool SelectName(const std::string& name);
 
 signals:
     void SelectionChanged();

@@ -100,6 +100,10 @@ std::optional<std::time_t> LastChange(const TSetFolder& set, const std::string& 
     return entry.st_mtime;
 }
 
+std::time_t TimeOfChange(std::int64_t changed) {
+    return static_cast<std::time_t>(changed / 1'000'000'000);
+}
+
 std::optional<TFileStamp> StampOf(const TSetFolder& set, const std::string& path) {
     struct stat entry {};
     if (::fstatat(set.Handle(), path.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 ||

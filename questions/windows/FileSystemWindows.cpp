@@ -91,6 +91,12 @@ std::optional<std::time_t> LastChange(const TSetFolder& set, const std::string& 
     return TimeOf(data.ftLastWriteTime);
 }
 
+std::time_t TimeOfChange(std::int64_t changed) {
+    // FILETIME counts 100 ns since 1601.
+    constexpr std::int64_t kTicksBefore1970 = 116'444'736'000'000'000;
+    return static_cast<std::time_t>((changed - kTicksBefore1970) / 10'000'000);
+}
+
 std::optional<TFileStamp> StampOf(const TSetFolder& set, const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExW(LongPathOf(WidePathOf(set.PathOf(path))).c_str(),

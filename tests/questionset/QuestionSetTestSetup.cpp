@@ -10,6 +10,9 @@ void SetUpTestApplication() {
     // Qt reads the folder once, so it is set before anything is remembered.
     static QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    // The bank's index too.
+    static QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
     QApplication::setApplicationName(QStringLiteral("tarnel-questions"));
     tarnel::InstallCzechTranslation(*QApplication::instance());
 }

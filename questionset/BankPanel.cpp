@@ -1,0 +1,386 @@
+// The bank's widgets, its folders kept for every program, and its searches off the window's
+// thread.
+#include "BankPanel.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "BackgroundWork.h"
+#include "BankFolders.h"
+#include "BankPlaces.h"
+#include "Cp1250.h"
+#include "EditorStart.h"
+#include "QuestionPreview.h"
+#include "Utf8Paths.h"
+#include "WorkFailure.h"
+
+namespace tarnel {
+
+namespace {
+
+// How long the teacher may pause between keys before the search starts.
+constexpr int kTypingPauseMs = 250;
+
+enum TSetColumn { kSetName, kSetQuestions, kSetDamaged, kSetChanged, kSetFolder, kSetColumns };
+enum TFoundColumn { kFoundSet, kFoundQuestion, kFoundColumns };
+
+// A search's outcome, or why there is none.
+struct TOutcome {
+    TBankSearch search;
+    QString failure;
+};
+
+QString NameOfFolder(const std::string& folder) {
+    return QString::fromStdString(Utf8OfPath(PathOfUtf8(folder).filename()));
+}
+
+std::string FullPathOf(const std::string& folder) {
+    std::error_code failure;
+    const std::filesystem::path full = std::filesystem::absolute(PathOfUtf8(folder), failure);
+    return failure ? folder : Utf8OfPath(full.lexically_normal());
+}
+
+// The question as a question file holds it, for the preview.
+TQuestion QuestionOf(const TBankQuestion& found) {
+    TQuestion question;
+    question.Text = Utf8ToCp1250(found.text);
+    question.Answer1 = Utf8ToCp1250(found.answers[0]);
+    question.Answer2 = Utf8ToCp1250(found.answers[1]);
+    question.Answer3 = Utf8ToCp1250(found.answers[2]);
+    question.Answer4 = Utf8ToCp1250(found.answers[3]);
+    question.Correct = found.correct;
+    question.Author = Utf8ToCp1250(found.author);
+    return question;
+}
+
+QTableWidget* MakeTable(const QStringList& headers, const QString& name, QWidget* parent) {
+    auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+    table->setHorizontalHeaderLabels(headers);
+    table->setAccessibleName(name);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setTabKeyNavigation(false);
+    table->setCornerButtonEnabled(false);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+QTableWidgetItem* Cell(const QString& text) {
+    return new QTableWidgetItem(text);
+}
+
+// Enter on a table's row does what a double click does.
+class TEnterActivates : public QObject {
+public:
+    TEnterActivates(QTableWidget* table, std::function<void(int row)> activate)
+        : QObject(table), m_table(table), m_activate(std::move(activate)) {
+        table->installEventFilter(this);
+        QObject::connect(table, &QTableWidget::cellDoubleClicked,
+                         [this](int row, int) { m_activate(row); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_table && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_table->currentRow() >= 0) {
+                m_activate(m_table->currentRow());
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableWidget* m_table;
+    std::function<void(int row)> m_activate;
+};
+
+}  // namespace
+
+TBankPanel::TBankPanel(QWidget* parent)
+    : QWidget(parent),
+      m_folders(new QListWidget(this)),
+      m_addAction(new QAction(QStringLiteral("Přidat slo&žku…"), this)),
+      // Every letter of its name is another action's mnemonic already.
+      m_removeAction(new QAction(QStringLiteral("Odebrat složku"), this)),
+      m_sets(MakeTable(
+          {QStringLiteral("Sada"), QStringLiteral("Otázek"), QStringLiteral("Poškozených"),
+           QStringLiteral("Poslední změna"), QStringLiteral("Složka")},
+          QStringLiteral("Sady"), this)),
+      m_search(new QLineEdit(this)),
+      m_found(MakeTable({QStringLiteral("Sada"), QStringLiteral("Otázka")},
+                        QStringLiteral("Nalezené otázky všech sad"), this)),
+      m_preview(new TQuestionPreview(this)),
+      m_note(new QLabel(this)),
+      m_typing(new QTimer(this)) {
+    setAccessibleName(QStringLiteral("Moje sady"));
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("<b>Moje sady</b>"), this);
+    layout->addWidget(title);
+    m_folders->setAccessibleName(QStringLiteral("Složky se sadami"));
+    m_folders->setMaximumHeight(90);
+    layout->addWidget(m_folders);
+    auto* folderButtons = new QHBoxLayout;
+    for (QAction* action : {m_addAction, m_removeAction}) {
+        auto* button = new QPushButton(action->text(), this);
+        button->setAccessibleName(QString(action->text()).remove(QLatin1Char('&')));
+        button->setEnabled(action->isEnabled());
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::enabledChanged, button, &QPushButton::setEnabled);
+        folderButtons->addWidget(button);
+    }
+    folderButtons->addStretch(1);
+    layout->addLayout(folderButtons);
+    layout->addWidget(m_sets, 1);
+
+    auto* searchLabel = new QLabel(QStringLiteral("Hledat ve vše&ch sadách:"), this);
+    m_search->setAccessibleName(QStringLiteral("Hledat ve všech sadách"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setPlaceholderText(QStringLiteral("slova, \"slova vedle sebe\", -bez slova"));
+    searchLabel->setBuddy(m_search);
+    layout->addWidget(searchLabel);
+    layout->addWidget(m_search);
+    layout->addWidget(m_found, 2);
+    layout->addWidget(m_preview);
+    m_note->setWordWrap(true);
+    m_note->setAccessibleName(QStringLiteral("Stav hledání"));
+    m_note->hide();
+    layout->addWidget(m_note);
+
+    m_typing->setSingleShot(true);
+    m_typing->setInterval(kTypingPauseMs);
+    connect(m_typing, &QTimer::timeout, this, [this] { Search(m_search->text()); });
+    connect(m_search, &QLineEdit::textChanged, m_typing, qOverload<>(&QTimer::start));
+    // Enter in the field goes to the first question found, where a second Enter opens it.
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        if (m_found->rowCount() > 0) {
+            m_found->setFocus();
+            m_found->selectRow(0);
+        }
+    });
+    connect(m_addAction, &QAction::triggered, this, qOverload<>(&TBankPanel::AddFolder));
+    connect(m_removeAction, &QAction::triggered, this, &TBankPanel::RemoveFolder);
+    connect(m_folders, &QListWidget::currentRowChanged, this,
+            [this](int row) { m_removeAction->setEnabled(row >= 0); });
+    connect(m_found, &QTableWidget::currentCellChanged, this, &TBankPanel::ShowSelectedQuestion);
+    new TEnterActivates(m_found, [this](int row) { ChooseQuestion(row); });
+    new TEnterActivates(m_sets, [this](int row) {
+        if (QTableWidgetItem* item = m_sets->item(row, kSetFolder)) {
+            emit SetChosen(item->data(Qt::UserRole).toString());
+        }
+    });
+
+    // The bank starts with the folder of the set opened before, where there is no list yet.
+    try {
+        if (const std::optional<std::vector<std::string>> folders =
+                ReadBankFolders(BankFoldersFile())) {
+            m_bankFolders = *folders;
+        } else if (const std::string last = LastQuestionSet(); !last.empty()) {
+            m_bankFolders = {Utf8OfPath(PathOfUtf8(last).parent_path())};
+        }
+    } catch (const std::exception& failure) {
+        m_note->setText(QStringLiteral("Seznam složek se sadami nelze přečíst: ") +
+                        QString::fromUtf8(failure.what()));
+        m_note->show();
+    }
+    m_preview->Show(nullptr);
+    ShowFolders();
+    Refresh();
+}
+
+TBankPanel::~TBankPanel() = default;
+
+void TBankPanel::ShowFolders() {
+    m_folders->clear();
+    for (const std::string& folder : m_bankFolders) {
+        m_folders->addItem(QDir::toNativeSeparators(QString::fromStdString(folder)));
+    }
+    m_removeAction->setEnabled(m_folders->currentRow() >= 0);
+}
+
+void TBankPanel::SaveFolders() {
+    try {
+        WriteBankFolders(BankFoldersFile(), m_bankFolders);
+    } catch (const std::exception& failure) {
+        m_note->setText(QStringLiteral("Seznam složek se sadami nelze uložit: ") +
+                        QString::fromUtf8(failure.what()));
+        m_note->show();
+    }
+}
+
+void TBankPanel::AddFolder() {
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Přidat složku se sadami"), QDir::homePath(),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (!folder.isEmpty()) {
+        AddFolder(folder);
+    }
+}
+
+void TBankPanel::AddFolder(const QString& folder) {
+    const std::string full = FullPathOf(QDir::fromNativeSeparators(folder).toStdString());
+    if (std::ranges::find(m_bankFolders, full) == m_bankFolders.end()) {
+        m_bankFolders.push_back(full);
+        SaveFolders();
+        ShowFolders();
+    }
+    Refresh();
+}
+
+void TBankPanel::RemoveFolder() {
+    const int row = m_folders->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= m_bankFolders.size()) {
+        return;
+    }
+    m_bankFolders.erase(m_bankFolders.begin() + row);
+    SaveFolders();
+    ShowFolders();
+    Refresh();
+}
+
+void TBankPanel::Refresh() {
+    Search(m_search->text());
+}
+
+void TBankPanel::Search(const QString& text) {
+    m_typing->stop();
+    const unsigned number = ++m_newest;
+    ++m_running;
+    auto* watcher = new QFutureWatcher<TOutcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, number, text] {
+        --m_running;
+        const TOutcome outcome = watcher->result();
+        watcher->deleteLater();
+        if (number != m_newest) {
+            return;  // a newer search shows its own
+        }
+        if (!outcome.failure.isEmpty()) {
+            m_note->setText(QStringLiteral("Sady nelze prohledat: ") + outcome.failure);
+            m_note->show();
+        } else {
+            ShowResult(outcome.search, text);
+        }
+        emit SearchShown();
+    });
+    watcher->setFuture(
+        QtConcurrent::run(&FileThreads(),
+                          [folders = m_bankFolders, query = text.toStdString(),
+                           index = Utf8OfPath(BankIndexFile())]() -> TOutcome {
+                              TOutcome outcome;
+                              try {
+                                  outcome.search = SearchBank(folders, query, index, CzechStems());
+                              } catch (...) {
+                                  outcome.failure = WhyItFailed(std::current_exception());
+                              }
+                              return outcome;
+                          }));
+}
+
+void TBankPanel::ShowResult(const TBankSearch& search, const QString& text) {
+    // The sets beneath this bank's folders (the index may know others', of the tool's searches).
+    std::vector<std::string> roots;
+    for (const std::string& folder : m_bankFolders) {
+        roots.push_back(FullPathOf(folder));
+    }
+    m_sets->setSortingEnabled(false);
+    m_sets->setRowCount(0);
+    for (const TBankSet& set : search.sets) {
+        const bool mine = std::ranges::any_of(roots, [&set](const std::string& root) {
+            return set.folder == root || set.folder.starts_with(root + "/") ||
+                   set.folder.starts_with(root + "\\");
+        });
+        if (!mine) {
+            continue;
+        }
+        const int row = m_sets->rowCount();
+        m_sets->insertRow(row);
+        m_sets->setItem(row, kSetName, Cell(NameOfFolder(set.folder)));
+        m_sets->setItem(
+            row, kSetQuestions,
+            Cell(set.reachable ? QString::number(set.questions) : QStringLiteral("nedostupná")));
+        m_sets->setItem(row, kSetDamaged, Cell(QString::number(set.damaged)));
+        m_sets->setItem(row, kSetChanged,
+                        Cell(set.lastChange == 0
+                                 ? QString()
+                                 : QLocale().toString(QDateTime::fromSecsSinceEpoch(set.lastChange),
+                                                      QLocale::ShortFormat)));
+        QTableWidgetItem* folder =
+            Cell(QDir::toNativeSeparators(QString::fromStdString(set.folder)));
+        folder->setData(Qt::UserRole, QString::fromStdString(set.folder));
+        m_sets->setItem(row, kSetFolder, folder);
+    }
+    m_sets->resizeColumnsToContents();
+
+    m_questions = text.trimmed().isEmpty() ? std::vector<TBankQuestion>() : search.questions;
+    m_found->setRowCount(0);
+    m_found->setRowCount(static_cast<int>(m_questions.size()));
+    for (std::size_t i = 0; i < m_questions.size(); ++i) {
+        const int row = static_cast<int>(i);
+        m_found->setItem(row, kFoundSet, Cell(NameOfFolder(m_questions[i].set)));
+        m_found->setItem(row, kFoundQuestion, Cell(QString::fromStdString(m_questions[i].text)));
+    }
+    m_found->resizeColumnToContents(kFoundSet);
+    m_preview->Show(nullptr);
+
+    QStringList said;
+    if (!search.note.empty() && !m_noteShown) {
+        // Said once: the search goes on as it is, only slower.
+        said << QString::fromStdString(search.note);
+        m_noteShown = true;
+    }
+    for (const TUnreadableFolder& folder : search.unreadable) {
+        said << QStringLiteral("Složku %1 nelze přečíst: %2")
+                    .arg(QDir::toNativeSeparators(QString::fromStdString(folder.folder)),
+                         QString::fromStdString(folder.why));
+    }
+    if (!text.trimmed().isEmpty()) {
+        said << QStringLiteral("Nalezeno otázek: %1").arg(m_questions.size());
+    }
+    m_note->setText(said.join(QLatin1Char('\n')));
+    m_note->setVisible(!said.isEmpty());
+}
+
+void TBankPanel::ShowSelectedQuestion() {
+    const int row = m_found->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= m_questions.size()) {
+        m_preview->Show(nullptr);
+        return;
+    }
+    const TBankQuestion& found = m_questions[static_cast<std::size_t>(row)];
+    m_preview->ShowFound(QuestionOf(found),
+                         QStringLiteral("Sada: %1 · Soubor: %2 · Autor: %3")
+                             .arg(QDir::toNativeSeparators(QString::fromStdString(found.set)),
+                                  QString::fromStdString(Cp1250ToUtf8(found.name)),
+                                  QString::fromStdString(found.author)));
+}
+
+void TBankPanel::ChooseQuestion(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= m_questions.size()) {
+        return;
+    }
+    const TBankQuestion& found = m_questions[static_cast<std::size_t>(row)];
+    emit QuestionChosen(QString::fromStdString(found.set), found.name);
+}
+
+}  // namespace tarnel

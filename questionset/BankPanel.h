@@ -1,0 +1,87 @@
+// The teacher's bank beside the set: the folders that hold their sets ("Moje sady"), every set
+// found beneath them, and a search of the questions of all of them at once. The sets are found,
+// the index brought up to their files and searched off the window's thread; the newest search
+// alone is shown.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BankSearch.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+namespace tarnel {
+
+class TQuestionPreview;
+
+class TBankPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBankPanel(QWidget* parent = nullptr);
+    ~TBankPanel() override;
+
+    // Adds a folder to the bank, asking for it; the same with the folder given.
+    void AddFolder();
+    void AddFolder(const QString& folder);
+    // Takes the selected folder out of the bank (its sets stay where they are).
+    void RemoveFolder();
+    // Looks for the text in every set now; the field's own typing waits a moment first.
+    void Search(const QString& text);
+    // Finds the sets and brings the index up to them, searching the field's text.
+    void Refresh();
+    bool Searching() const { return m_running > 0; }
+
+    // The actions of the folders' buttons, which the window's menu offers too.
+    QAction* AddFolderAction() const { return m_addAction; }
+    QAction* RemoveFolderAction() const { return m_removeAction; }
+    QListWidget* Folders() const { return m_folders; }
+    QTableWidget* Sets() const { return m_sets; }
+    QLineEdit* SearchField() const { return m_search; }
+    QTableWidget* Found() const { return m_found; }
+    TQuestionPreview* Preview() const { return m_preview; }
+    QLabel* Note() const { return m_note; }
+
+signals:
+    // The teacher chose a set of the list.
+    void SetChosen(const QString& folder);
+    // The teacher chose a question found: its set's folder and its register name (Windows-1250).
+    void QuestionChosen(const QString& folder, const std::string& name);
+    // A search's result is shown.
+    void SearchShown();
+
+private:
+    void ShowFolders();
+    void SaveFolders();
+    void ShowResult(const TBankSearch& search, const QString& text);
+    void ShowSelectedQuestion();
+    void ChooseQuestion(int row);
+
+    std::vector<std::string> m_bankFolders;
+    QListWidget* m_folders;
+    QAction* m_addAction;
+    QAction* m_removeAction;
+    QTableWidget* m_sets;
+    QLineEdit* m_search;
+    QTableWidget* m_found;
+    TQuestionPreview* m_preview;
+    QLabel* m_note;
+    QTimer* m_typing;
+    // What each row of m_found shows.
+    std::vector<TBankQuestion> m_questions;
+    // Searches started and not yet shown; the newest one's number.
+    int m_running = 0;
+    unsigned m_newest = 0;
+    bool m_noteShown = false;
+};
+
+}  // namespace tarnel

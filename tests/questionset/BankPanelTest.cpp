@@ -1,0 +1,123 @@
+// The bank beside the set: the sets of the bank's folders listed, every set searched as the
+// teacher types, the question found previewed, and opened in its set with Enter.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+#include "BankFolders.h"
+#include "BankPanel.h"
+#include "BankPlaces.h"
+#include "QuestionPreview.h"
+#include "QuestionSetWindowFixture.h"
+#include "QuestionTable.h"
+#include "QuestionTableModel.h"
+
+namespace tarnel::test {
+namespace {
+
+class BankPanelTest : public QuestionSetWindowTest {
+protected:
+    void SetUp() override {
+        QuestionSetWindowTest::SetUp();
+        // The bank's folders start empty for each test.
+        std::filesystem::remove(BankFoldersFile());
+        MakeSet(Folder() / "banka" / "2024" / "prirodopis",
+                {Czech("Kolik nohou má pavouk?", "Osm"), Czech("Kde žije velryba?", "V moři")});
+        MakeSet(Folder() / "banka" / "zemepis", {Czech("Je Země kulatá?", "Ano")});
+    }
+    static void MakeSet(const std::filesystem::path& folder,
+                        const std::vector<TQuestion>& questions) {
+        std::filesystem::create_directories(folder);
+        std::string names;
+        for (std::size_t i = 0; i < questions.size(); ++i) {
+            const std::string name = "q" + std::to_string(i + 1) + ".txt";
+            names += name + "\r\n";
+            WriteFile((folder / name).string(), QuestionFileContents(questions[i]));
+        }
+        WriteFile((folder / "FileList.Qdx").string(), names);
+    }
+    TBankPanel* Bank() const { return window->Bank(); }
+    // Waits until the newest search is shown.
+    void WaitForBank() {
+        QSignalSpy shown(Bank(), &TBankPanel::SearchShown);
+        if (Bank()->Searching()) {
+            ASSERT_TRUE(shown.wait(30'000));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Bank()->Searching(); }, 30'000));
+    }
+    QStringList Column(QTableWidget* table, int column) const {
+        QStringList texts;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            texts << table->item(row, column)->text();
+        }
+        return texts;
+    }
+};
+
+TEST_F(BankPanelTest, ListsTheSetsOfTheBanksFoldersAndKeepsTheFoldersForEveryProgram) {
+    Open();
+    WaitForBank();
+    EXPECT_EQ(Bank()->Sets()->rowCount(), 0);
+    Bank()->AddFolder(QString::fromStdString((Folder() / "banka").string()));
+    WaitForBank();
+    EXPECT_EQ(Column(Bank()->Sets(), 0), (QStringList{"prirodopis", "zemepis"}));
+    EXPECT_EQ(Column(Bank()->Sets(), 1), (QStringList{"2", "1"}));
+    EXPECT_EQ(Bank()->Folders()->count(), 1);
+    // The tool reads the same list.
+    EXPECT_EQ(ReadBankFolders(BankFoldersFile()),
+              std::optional(std::vector<std::string>{(Folder() / "banka").string()}));
+
+    Bank()->Folders()->setCurrentRow(0);
+    Bank()->RemoveFolder();
+    WaitForBank();
+    EXPECT_EQ(Bank()->Sets()->rowCount(), 0);
+    EXPECT_EQ(ReadBankFolders(BankFoldersFile()), std::optional(std::vector<std::string>{}));
+}
+
+TEST_F(BankPanelTest, SearchesEverySetAsTheTeacherTypesAndOpensTheQuestionFound) {
+    Open();
+    Bank()->AddFolder(QString::fromStdString((Folder() / "banka").string()));
+    WaitForBank();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*window));
+    window->ShowBankAction()->setChecked(true);
+    ASSERT_TRUE(Bank()->isVisible());
+    QTest::keyClicks(Bank()->SearchField(), "nohy pavouk");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Bank()->Searching(); }, 5'000));
+    WaitForBank();
+    ASSERT_EQ(Bank()->Found()->rowCount(), 1);
+    EXPECT_EQ(Bank()->Found()->item(0, 0)->text(), "prirodopis");
+    EXPECT_EQ(Bank()->Found()->item(0, 1)->text(), "Kolik nohou má pavouk?");
+
+    // Enter in the field goes to the question found, its preview shows it whole, and Enter there
+    // opens it in its set.
+    QTest::keyClick(Bank()->SearchField(), Qt::Key_Return);
+    EXPECT_TRUE(Bank()->Found()->hasFocus());
+    EXPECT_EQ(Bank()->Preview()->QuestionText()->text(), "Kolik nohou má pavouk?");
+    EXPECT_TRUE(Bank()->Preview()->Answer(0)->text().contains("Osm"));
+    QSignalSpy loaded(&*window, &TQuestionSetWindow::Loaded);
+    QTest::keyClick(Bank()->Found(), Qt::Key_Return);
+    ASSERT_TRUE(loaded.wait(10'000));
+    EXPECT_TRUE(window->windowTitle().endsWith(QDir::toNativeSeparators(
+        QString::fromStdString((Folder() / "banka" / "2024" / "prirodopis").string()))))
+        << window->windowTitle().toStdString();
+    const int row = window->Questions()->SelectedRow();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(window->Model()->Entry(row).name, "q1.txt");
+
+    // Another word, and the list follows; nothing typed, nothing listed.
+    Bank()->SearchField()->setText("zeme");
+    QTest::qWait(400);
+    WaitForBank();
+    EXPECT_EQ(Column(Bank()->Found(), 1), QStringList{"Je Země kulatá?"});
+    Bank()->SearchField()->clear();
+    QTest::qWait(400);
+    WaitForBank();
+    EXPECT_EQ(Bank()->Found()->rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace tarnel::test
