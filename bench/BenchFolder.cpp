@@ -308,6 +308,36 @@ std::string CzechQuestionSetFolder(int count) {
     return folder.string();
 }
 
+std::string CzechBankFolder(int sets, int questions) {
+    const auto folder =
+        Root() / ("czech-bank-" + std::to_string(sets) + "-" + std::to_string(questions));
+    const auto done = folder / ".complete";
+    if (std::filesystem::exists(done)) {
+        return folder.string();
+    }
+    std::filesystem::remove_all(folder);
+    for (int set = 0; set < sets; ++set) {
+        const auto setFolder =
+            folder / ("rok-" + std::to_string(set % 10)) / ("sada-" + std::to_string(set));
+        std::filesystem::create_directories(setFolder);
+        std::ofstream fileRegister(setFolder / "FileList.Qdx", std::ios::binary);
+        for (int i = 0; i < questions; ++i) {
+            const std::string name = NameOf(i);
+            fileRegister << name << "\r\n";
+            const auto index = static_cast<unsigned>(set * questions + i) * 5;
+            std::ofstream question(setFolder / name, std::ios::binary);
+            question << "Vytvoreno programem Editor otazek v1.1\r\n2\r\n"
+                     << Utf8ToCp1250(CzechSentence(index, 60)) << "\r\n";
+            for (unsigned answer = 1; answer <= 4; ++answer) {
+                question << Utf8ToCp1250(CzechSentence(index + answer, 15)) << "\r\n";
+            }
+            question << "0\r\nbench\r\n";
+        }
+    }
+    std::ofstream(done).put('\n');
+    return folder.string();
+}
+
 std::string RegisterFolder(int count, int extra) {
     const auto folder =
         Root() / ("register-" + std::to_string(count) + "-" + std::to_string(extra));

@@ -40,6 +40,10 @@ std::string ColdShareQuestionSet(int count);
 // Windows-1250 in the files), some with typos, for the spelling check.
 std::string CzechQuestionSetFolder(int count);
 
+// A teacher's bank: `sets` sets of `questions` Czech questions each, as CzechQuestionSetFolder
+// makes them, two folders deep (a year, then the set); made once under the build folder.
+std::string CzechBankFolder(int sets, int questions);
+
 // A Czech sentence of about `characters` characters, the `index`th of a fixed sequence: words of
 // the Czech dictionary's list and of school questions, numbers, and now and then a typo.
 std::string CzechSentence(unsigned index, std::size_t characters);

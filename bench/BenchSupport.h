@@ -21,6 +21,7 @@ struct TBenchSizes {
     int shareNames;             // the names on the cold share
     std::vector<long> sets;     // question sets opened
     std::vector<long> imports;  // questions imported
+    std::vector<long> banks;    // sets of a bank, of 200 questions each
 };
 
 // Runs the benchmark in `folder` as the working folder.
@@ -58,5 +59,6 @@ void RegisterColdShareBenchmarks(const TBenchSizes& sizes);
 void RegisterOpenSetBenchmarks(const TBenchSizes& sizes);
 void RegisterSpellingBenchmarks(const TBenchSizes& sizes);
 void RegisterImportBenchmarks(const TBenchSizes& sizes);
+void RegisterBankBenchmarks(const TBenchSizes& sizes);
 
 }  // namespace tarnel::bench

@@ -9,12 +9,14 @@ void RegisterBenchmarks(bool quick) {
                                                   .longName = 1L << 20,
                                                   .shareNames = 100,
                                                   .sets = {100},
-                                                  .imports = {100}}
+                                                  .imports = {100},
+                                                  .banks = {2}}
                                     : TBenchSizes{.folders = {1000, 100'000, 1'000'000},
                                                   .longName = 100L << 20,
                                                   .shareNames = 5000,
                                                   .sets = {1000, 10'000},
-                                                  .imports = {1000, 10'000}};
+                                                  .imports = {1000, 10'000},
+                                                  .banks = {50, 500}};
     RegisterWalkBenchmarks(sizes);
     RegisterSaveBenchmarks(sizes);
     RegisterSynchronizeBenchmarks(sizes);
@@ -22,6 +24,7 @@ void RegisterBenchmarks(bool quick) {
     RegisterOpenSetBenchmarks(sizes);
     RegisterSpellingBenchmarks(sizes);
     RegisterImportBenchmarks(sizes);
+    RegisterBankBenchmarks(sizes);
 }
 
 }  // namespace tarnel::bench

@@ -139,7 +139,7 @@ TBankPanel::TBankPanel(QWidget* parent)
     auto* title = new QLabel(QStringLiteral("<b>Moje sady</b>"), this);
     layout->addWidget(title);
     m_folders->setAccessibleName(QStringLiteral("Složky se sadami"));
-    m_folders->setMaximumHeight(90);
+    m_folders->setMaximumHeight(64);
     layout->addWidget(m_folders);
     auto* folderButtons = new QHBoxLayout;
     for (QAction* action : {m_addAction, m_removeAction}) {

@@ -1,0 +1,122 @@
+// The bank's search over a teacher's sets: the first indexing against reading the files alone,
+// a search of two words with its freshness check, that check over unchanged sets against
+// listing their folders, and the search after one question changed.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "BankSearch.h"
+#include "BenchFolder.h"
+#include "BenchSupport.h"
+#include "FileNames.h"
+#include "QuestionFile.h"
+#include "RegisterEnlargement.h"
+#include "SetFinder.h"
+#include "SetFolder.h"
+
+namespace tarnel::bench {
+namespace {
+
+// The questions of every set.
+constexpr int kQuestionsPerSet = 200;
+
+std::string IndexFile(const std::string& bank) {
+    return bank + "-index.sqlite";
+}
+
+void RemoveIndex(const std::string& bank) {
+    for (const char* part : {"", "-wal", "-shm"}) {
+        std::filesystem::remove(IndexFile(bank) + part);
+    }
+}
+
+const TStemsOf& Stems() {
+    static const TStemsOf stems = CzechStems();
+    return stems;
+}
+
+// The floor of the first indexing: the sets found, each register read and each question file
+// read as the game reads it.
+void ReadFilesFloor(benchmark::State& state) {
+    const std::string bank = CzechBankFolder(static_cast<int>(state.range(0)), kQuestionsPerSet);
+    for (auto _ : state) {
+        TTextReader reader;
+        for (const std::string& folder : FindSets({bank}).sets) {
+            const TSetFolder set(folder);
+            for (const std::string& name : ReadRegister(set).names) {
+                benchmark::DoNotOptimize(ReadQuestionFile(set, PathOfName(name), reader));
+            }
+        }
+    }
+    SetNames(state, static_cast<double>(state.range(0) * kQuestionsPerSet));
+}
+
+// The floor of the freshness check: the sets found and each set's folder listed once.
+void ListFoldersFloor(benchmark::State& state) {
+    const std::string bank = CzechBankFolder(static_cast<int>(state.range(0)), kQuestionsPerSet);
+    for (auto _ : state) {
+        std::size_t entries = 0;
+        for (const std::string& folder : FindSets({bank}).sets) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                entries += entry.path().empty() ? 0 : 1;
+            }
+        }
+        benchmark::DoNotOptimize(entries);
+    }
+    SetNames(state, static_cast<double>(state.range(0) * kQuestionsPerSet));
+}
+
+void FirstIndexing(benchmark::State& state) {
+    const std::string bank = CzechBankFolder(static_cast<int>(state.range(0)), kQuestionsPerSet);
+    Stems();
+    for (auto _ : state) {
+        state.PauseTiming();
+        RemoveIndex(bank);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(SearchBank({bank}, "", IndexFile(bank), Stems()));
+    }
+    SetNames(state, static_cast<double>(state.range(0) * kQuestionsPerSet));
+}
+
+// A search of `query` with the index up to date, its freshness check included.
+void SearchIndexed(benchmark::State& state, const char* query) {
+    const std::string bank = CzechBankFolder(static_cast<int>(state.range(0)), kQuestionsPerSet);
+    SearchBank({bank}, "", IndexFile(bank), Stems());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SearchBank({bank}, query, IndexFile(bank), Stems()));
+    }
+    SetNames(state, static_cast<double>(state.range(0) * kQuestionsPerSet));
+}
+
+void SearchAfterOneChange(benchmark::State& state) {
+    const std::string bank = CzechBankFolder(static_cast<int>(state.range(0)), kQuestionsPerSet);
+    const std::string changed = FindSets({bank}).sets.front() + "/" + PathOfName("q0000001.txt");
+    SearchBank({bank}, "", IndexFile(bank), Stems());
+    unsigned round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream(changed, std::ios::binary | std::ios::trunc)
+            << "Vytvoreno programem Editor otazek v1.1\r\n1\r\nKolik nohou m\xE1 pavouk " << ++round
+            << "?\r\na\r\nb\r\nc\r\nd\r\n0\r\nbench\r\n";
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(SearchBank({bank}, "pavouk nohy", IndexFile(bank), Stems()));
+    }
+    SetNames(state, static_cast<double>(state.range(0) * kQuestionsPerSet));
+}
+
+}  // namespace
+
+void RegisterBankBenchmarks(const TBenchSizes& sizes) {
+    for (const long sets : sizes.banks) {
+        benchmark::RegisterBenchmark("Bank.ReadFilesFloor", ReadFilesFloor)->Arg(sets);
+        benchmark::RegisterBenchmark("Bank.FirstIndexing", FirstIndexing)->Arg(sets);
+        benchmark::RegisterBenchmark("Bank.ListFoldersFloor", ListFoldersFloor)->Arg(sets);
+        benchmark::RegisterBenchmark("Bank.FreshnessCheck", SearchIndexed, "")->Arg(sets);
+        benchmark::RegisterBenchmark("Bank.SearchTwoWords", SearchIndexed, "pavouk nohy")
+            ->Arg(sets);
+        benchmark::RegisterBenchmark("Bank.SearchAfterOneChange", SearchAfterOneChange)->Arg(sets);
+    }
+}
+
+}  // namespace tarnel::bench
