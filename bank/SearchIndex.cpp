@@ -38,8 +38,7 @@ CREATE TABLE files(id INTEGER PRIMARY KEY, set_id INTEGER NOT NULL, name BLOB NO
                    text TEXT NOT NULL, answer1 TEXT NOT NULL, answer2 TEXT NOT NULL,
                    answer3 TEXT NOT NULL, answer4 TEXT NOT NULL, correct INTEGER NOT NULL,
                    author TEXT NOT NULL, UNIQUE(set_id, name));
-CREATE VIRTUAL TABLE words USING fts5(question, answers, author, stems, tokenize = 'ascii',
-                                      prefix = '2 3');
+CREATE VIRTUAL TABLE words USING fts5(question, answers, author, stems, tokenize = 'ascii');
 PRAGMA application_id = 1414680140;
 PRAGMA user_version = 1;
 )";
@@ -143,7 +142,11 @@ const std::vector<std::string>& TSearchIndex::StemsOfWritten(const std::string& 
         return known->second;
     }
     std::vector<std::string> stems;
-    if (m_stemsOf) {
+    // Numbers, words with digits and words of a letter or two have no other forms worth a look.
+    const bool worthStems = cp1250.size() > 2 && std::ranges::none_of(cp1250, [](char c) {
+                                return c >= '0' && c <= '9';
+                            });
+    if (m_stemsOf && worthStems) {
         for (const std::string& stem : m_stemsOf(Cp1250ToUtf8(cp1250))) {
             stems.push_back(FoldedForSearch(stem));
         }
