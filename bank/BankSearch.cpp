@@ -22,12 +22,6 @@ struct TBankSets {
     std::map<std::string, std::string> shownOf;
 };
 
-std::string FullPathOf(const std::string& folder) {
-    std::error_code failure;
-    const std::filesystem::path full = std::filesystem::absolute(PathOfUtf8(folder), failure);
-    return failure ? folder : Utf8OfPath(full.lexically_normal());
-}
-
 TBankSets FullPaths(const TFoundSets& found) {
     TBankSets sets;
     for (const std::string& set : found.sets) {

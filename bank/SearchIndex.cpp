@@ -17,6 +17,7 @@
 #include "RegisterEnlargement.h"
 #include "SearchWords.h"
 #include "SetCheck.h"
+#include "SetFinder.h"
 #include "SetFolder.h"
 #include "Sqlite.h"
 #include "TextReader.h"
@@ -184,10 +185,8 @@ void TSearchIndex::Refresh(const std::vector<std::string>& sets,
     // now is kept, to be offered again once it can.
     for (const auto& [knownFolder, id] : known) {
         const std::string& folder = knownFolder;
-        const bool away = std::ranges::any_of(unreachable, [&folder](const std::string& root) {
-            return folder == root || folder.starts_with(root + "/") ||
-                   folder.starts_with(root + "\\");
-        });
+        const bool away = std::ranges::any_of(
+            unreachable, [&folder](const std::string& root) { return IsBeneath(folder, root); });
         TWriteTransaction transaction(*m_database);
         if (away) {
             m_database->Prepare("UPDATE sets SET reachable = 0 WHERE id = ?1").Bind(1, id).Run();

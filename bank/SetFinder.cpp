@@ -53,6 +53,16 @@ void FindBeneath(const fs::path& folder, int depth, TFoundSets& found) {
 
 }  // namespace
 
+std::string FullPathOf(const std::string& folder) {
+    std::error_code failure;
+    const fs::path full = fs::absolute(PathOfUtf8(folder), failure);
+    return failure ? folder : Utf8OfPath(full.lexically_normal());
+}
+
+bool IsBeneath(const std::string& folder, const std::string& root) {
+    return folder == root || folder.starts_with(root + "/") || folder.starts_with(root + "\\");
+}
+
 TFoundSets FindSets(const std::vector<std::string>& bankFolders) {
     TFoundSets found;
     for (const std::string& folder : bankFolders) {

@@ -22,6 +22,13 @@ struct TFoundSets {
     std::vector<TUnreadableFolder> unreadable;
 };
 
+// A folder's full path (UTF-8), as the index knows a set by it; the folder as given where the
+// system cannot tell.
+std::string FullPathOf(const std::string& folder);
+
+// Whether `folder` is `root` or lies beneath it (full paths, UTF-8).
+bool IsBeneath(const std::string& folder, const std::string& root);
+
 // Folders whose names start with a dot (the desktop's and version control's own) are passed
 // over, as are links, junctions and whatever else is not a plain folder.
 TFoundSets FindSets(const std::vector<std::string>& bankFolders);

@@ -283,19 +283,17 @@ std::string CzechSentence(unsigned index, std::size_t characters) {
     return sentence;
 }
 
-std::string CzechQuestionSetFolder(int count) {
-    const auto folder = Root() / ("czech-questions-" + std::to_string(count));
-    const auto done = folder / ".complete";
-    if (std::filesystem::exists(done)) {
-        return folder.string();
-    }
-    std::filesystem::remove_all(folder);
+namespace {
+
+// A register of `count` names in `folder`, each with a question of Czech sentences, the first
+// from the sentences' `first`th on.
+void WriteCzechSet(const std::filesystem::path& folder, int count, unsigned first) {
     std::filesystem::create_directories(folder);
     std::ofstream fileRegister(folder / "FileList.Qdx", std::ios::binary);
     for (int i = 0; i < count; ++i) {
         const std::string name = NameOf(i);
         fileRegister << name << "\r\n";
-        const auto index = static_cast<unsigned>(i) * 5;
+        const auto index = (first + static_cast<unsigned>(i)) * 5;
         std::ofstream question(folder / name, std::ios::binary);
         question << "Vytvoreno programem Editor otazek v1.1\r\n2\r\n"
                  << Utf8ToCp1250(CzechSentence(index, 60)) << "\r\n";
@@ -304,6 +302,18 @@ std::string CzechQuestionSetFolder(int count) {
         }
         question << "0\r\nbench\r\n";
     }
+}
+
+}  // namespace
+
+std::string CzechQuestionSetFolder(int count) {
+    const auto folder = Root() / ("czech-questions-" + std::to_string(count));
+    const auto done = folder / ".complete";
+    if (std::filesystem::exists(done)) {
+        return folder.string();
+    }
+    std::filesystem::remove_all(folder);
+    WriteCzechSet(folder, count, 0);
     std::ofstream(done).put('\n');
     return folder.string();
 }
@@ -317,22 +327,9 @@ std::string CzechBankFolder(int sets, int questions) {
     }
     std::filesystem::remove_all(folder);
     for (int set = 0; set < sets; ++set) {
-        const auto setFolder =
-            folder / ("rok-" + std::to_string(set % 10)) / ("sada-" + std::to_string(set));
-        std::filesystem::create_directories(setFolder);
-        std::ofstream fileRegister(setFolder / "FileList.Qdx", std::ios::binary);
-        for (int i = 0; i < questions; ++i) {
-            const std::string name = NameOf(i);
-            fileRegister << name << "\r\n";
-            const auto index = static_cast<unsigned>(set * questions + i) * 5;
-            std::ofstream question(setFolder / name, std::ios::binary);
-            question << "Vytvoreno programem Editor otazek v1.1\r\n2\r\n"
-                     << Utf8ToCp1250(CzechSentence(index, 60)) << "\r\n";
-            for (unsigned answer = 1; answer <= 4; ++answer) {
-                question << Utf8ToCp1250(CzechSentence(index + answer, 15)) << "\r\n";
-            }
-            question << "0\r\nbench\r\n";
-        }
+        WriteCzechSet(
+            folder / ("rok-" + std::to_string(set % 10)) / ("sada-" + std::to_string(set)),
+            questions, static_cast<unsigned>(set * questions));
     }
     std::ofstream(done).put('\n');
     return folder.string();

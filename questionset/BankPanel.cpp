@@ -29,6 +29,7 @@
 #include "Cp1250.h"
 #include "EditorStart.h"
 #include "QuestionPreview.h"
+#include "SetFinder.h"
 #include "Utf8Paths.h"
 #include "WorkFailure.h"
 
@@ -50,12 +51,6 @@ struct TOutcome {
 
 QString NameOfFolder(const std::string& folder) {
     return QString::fromStdString(Utf8OfPath(PathOfUtf8(folder).filename()));
-}
-
-std::string FullPathOf(const std::string& folder) {
-    std::error_code failure;
-    const std::filesystem::path full = std::filesystem::absolute(PathOfUtf8(folder), failure);
-    return failure ? folder : Utf8OfPath(full.lexically_normal());
 }
 
 // The question as a question file holds it, for the preview.
@@ -306,10 +301,8 @@ void TBankPanel::ShowResult(const TBankSearch& search, const QString& text) {
     m_sets->setSortingEnabled(false);
     m_sets->setRowCount(0);
     for (const TBankSet& set : search.sets) {
-        const bool mine = std::ranges::any_of(roots, [&set](const std::string& root) {
-            return set.folder == root || set.folder.starts_with(root + "/") ||
-                   set.folder.starts_with(root + "\\");
-        });
+        const bool mine = std::ranges::any_of(
+            roots, [&set](const std::string& root) { return IsBeneath(set.folder, root); });
         if (!mine) {
             continue;
         }
