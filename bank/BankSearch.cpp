@@ -9,6 +9,7 @@
 #include "SetFinder.h"
 #include "SpellChecker.h"
 #include "Sqlite.h"
+#include "TypoFinder.h"
 #include "Utf8Paths.h"
 
 namespace tarnel {
@@ -50,7 +51,7 @@ void RefreshAndSearch(TSearchIndex& index, const TBankSets& sets, const TBankQue
 }  // namespace
 
 TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::string& query,
-                       const std::string& indexFile, const TStemsOf& stemsOf,
+                       const std::string& indexFile, const TCzechWords& words,
                        std::chrono::milliseconds lockWait) {
     TBankSearch search;
     const TFoundSets found = FindSets(bankFolders);
@@ -61,7 +62,7 @@ TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::s
     std::filesystem::create_directories(PathOfUtf8(indexFile).parent_path(), failure);
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            TSearchIndex index(indexFile, stemsOf, lockWait);
+            TSearchIndex index(indexFile, words, lockWait);
             RefreshAndSearch(index, sets, read, search);
             return search;
         } catch (const TIndexFailure& failure) {
@@ -78,19 +79,22 @@ TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::s
             break;
         }
     }
-    TSearchIndex index(":memory:", stemsOf);
+    TSearchIndex index(":memory:", words);
     RefreshAndSearch(index, sets, read, search);
     return search;
 }
 
-TStemsOf CzechStems() {
+TCzechWords CzechWords() {
     std::shared_ptr<TSpellChecker> checker;
     try {
         checker = CzechSpellChecker();
     } catch (const TSpellingUnavailable&) {
         return {};
     }
-    return [checker](const std::string& word) { return checker->Stems(word); };
+    auto finder = std::make_shared<TTypoFinder>(*checker);
+    return {.stemsOf = [checker](const std::string& word) { return checker->Stems(word); },
+            .typosOf = [checker, finder](
+                           const TQuestion& question) { return finder->Typos(question).size(); }};
 }
 
 }  // namespace tarnel

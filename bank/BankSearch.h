@@ -26,10 +26,11 @@ struct TBankSearch {
 // folder given.
 // Throws TIndexFailure only where not even an index in memory can be had.
 TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::string& query,
-                       const std::string& indexFile, const TStemsOf& stemsOf,
+                       const std::string& indexFile, const TCzechWords& words,
                        std::chrono::milliseconds lockWait = kIndexLockWait);
 
-// The Czech dictionary's stems, or none where the dictionary is missing.
-TStemsOf CzechStems();
+// The Czech dictionary's stems and typos, or none where the dictionary is missing. Each call
+// gives a typo finder of its own, for one thread.
+TCzechWords CzechWords();
 
 }  // namespace tarnel

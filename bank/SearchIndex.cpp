@@ -29,19 +29,20 @@ namespace {
 
 // "TRNL": what tells the index from another program's database.
 constexpr std::int64_t kApplicationId = 0x54524E4C;
-constexpr std::int64_t kIndexVersion = 1;
+constexpr std::int64_t kIndexVersion = 2;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE sets(id INTEGER PRIMARY KEY, folder TEXT NOT NULL UNIQUE,
                   reachable INTEGER NOT NULL);
 CREATE TABLE files(id INTEGER PRIMARY KEY, set_id INTEGER NOT NULL, name BLOB NOT NULL,
                    size INTEGER NOT NULL, changed INTEGER NOT NULL, holds INTEGER NOT NULL,
+                   problems INTEGER NOT NULL, typos INTEGER NOT NULL,
                    text TEXT NOT NULL, answer1 TEXT NOT NULL, answer2 TEXT NOT NULL,
                    answer3 TEXT NOT NULL, answer4 TEXT NOT NULL, correct INTEGER NOT NULL,
                    author TEXT NOT NULL, UNIQUE(set_id, name));
 CREATE VIRTUAL TABLE words USING fts5(question, answers, author, stems, tokenize = 'ascii');
 PRAGMA application_id = 1414680140;
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 )";
 
 std::int64_t Pragma(TDatabase& database, const char* name) {
@@ -116,9 +117,9 @@ struct TSearchIndex::TIndexedFile {
     TFileStamp stamp;
 };
 
-TSearchIndex::TSearchIndex(const std::string& file, TStemsOf stemsOf,
+TSearchIndex::TSearchIndex(const std::string& file, TCzechWords words,
                            std::chrono::milliseconds lockWait)
-    : m_stemsOf(std::move(stemsOf)) {
+    : m_words(std::move(words)) {
     const bool inMemory = file == ":memory:";
     for (int attempt = 0;; ++attempt) {
         try {
@@ -147,8 +148,8 @@ const std::vector<std::string>& TSearchIndex::StemsOfWritten(const std::string& 
     const bool worthStems = cp1250.size() > 2 && std::ranges::none_of(cp1250, [](char c) {
                                 return c >= '0' && c <= '9';
                             });
-    if (m_stemsOf && worthStems) {
-        for (const std::string& stem : m_stemsOf(Cp1250ToUtf8(cp1250))) {
+    if (m_words.stemsOf && worthStems) {
+        for (const std::string& stem : m_words.stemsOf(Cp1250ToUtf8(cp1250))) {
             stems.push_back(FoldedForSearch(stem));
         }
     }
@@ -283,8 +284,9 @@ void TSearchIndex::RefreshSet(std::int64_t setId, const std::string& folder) {
         removeFile.Bind(1, file.id).Run();
     }
     TStatement addFile = m_database->Prepare(
-        "INSERT INTO files(set_id, name, size, changed, holds, text, answer1, answer2, answer3, "
-        "answer4, correct, author) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+        "INSERT INTO files(set_id, name, size, changed, holds, problems, typos, text, answer1, "
+        "answer2, answer3, answer4, correct, author) VALUES (?1, ?2, ?3, ?4, ?5, ?13, ?14, ?6, "
+        "?7, ?8, ?9, ?10, ?11, ?12)");
     TStatement addWords = m_database->Prepare(
         "INSERT INTO words(rowid, question, answers, author, stems) VALUES (?1, ?2, ?3, ?4, ?5)");
     // Another program may have indexed a file anew since it was looked at: whatever row the
@@ -300,7 +302,11 @@ void TSearchIndex::RefreshSet(std::int64_t setId, const std::string& folder) {
             removeFile.Bind(1, *row).Run();
         }
         const TQuestion& question = file.file.question;
+        const std::vector<TProblem> problems = ProblemsOfFile(file.file);
         const bool holds = HoldsQuestion(file.file);
+        // Typos are looked for where the programs look for them: in what the game reads as a
+        // question.
+        const std::size_t typos = holds && m_words.typosOf ? m_words.typosOf(question) : 0;
         addFile.Bind(1, setId)
             .BindBytes(2, file.name)
             .Bind(3, static_cast<std::int64_t>(file.stamp.size))
@@ -313,6 +319,8 @@ void TSearchIndex::RefreshSet(std::int64_t setId, const std::string& folder) {
             .Bind(10, Cp1250ToUtf8(question.Answer4))
             .Bind(11, question.Correct)
             .Bind(12, Cp1250ToUtf8(question.Author))
+            .Bind(13, static_cast<std::int64_t>(problems.size()))
+            .Bind(14, static_cast<std::int64_t>(typos))
             .Run();
         if (!holds) {
             continue;  // a damaged file is no question the game reads, nor one to find
@@ -347,7 +355,7 @@ void TSearchIndex::RefreshSet(std::int64_t setId, const std::string& folder) {
 
 std::vector<TBankQuestion> TSearchIndex::Search(const TBankQuery& query) const {
     std::vector<TBankQuestion> found;
-    const std::string match = MatchExpression(query, m_stemsOf);
+    const std::string match = MatchExpression(query, m_words.stemsOf);
     if (match.empty()) {
         return found;
     }
@@ -373,13 +381,17 @@ std::vector<TBankSet> TSearchIndex::Sets() const {
     TStatement statement = m_database->Prepare(
         "SELECT folder, reachable, (SELECT count(*) FROM files f WHERE f.set_id = s.id AND "
         "f.holds), (SELECT count(*) FROM files f WHERE f.set_id = s.id AND NOT f.holds), "
-        "(SELECT max(changed) FROM files f WHERE f.set_id = s.id) FROM sets s ORDER BY folder");
+        "(SELECT max(changed) FROM files f WHERE f.set_id = s.id), (SELECT count(*) FROM files f "
+        "WHERE f.set_id = s.id AND f.problems > 0), (SELECT total(typos) FROM files f WHERE "
+        "f.set_id = s.id) FROM sets s ORDER BY folder");
     while (statement.Step()) {
         const std::int64_t changed = statement.Integer(4);
         sets.push_back({.folder = statement.Text(0),
                         .reachable = statement.Integer(1) != 0,
                         .questions = static_cast<std::size_t>(statement.Integer(2)),
                         .damaged = static_cast<std::size_t>(statement.Integer(3)),
+                        .problems = static_cast<std::size_t>(statement.Integer(5)),
+                        .typos = static_cast<std::size_t>(statement.Integer(6)),
                         .lastChange = changed == 0 ? 0 : TimeOfChange(changed)});
     }
     return sets;

@@ -9,12 +9,14 @@
 #include <cstddef>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "BankQuery.h"
+#include "Question.h"
 
 namespace tarnel {
 
@@ -22,6 +24,14 @@ class TDatabase;
 
 // How long a program waits for another one that writes the index, before it searches without it.
 inline constexpr std::chrono::milliseconds kIndexLockWait{10'000};
+
+// What the index asks of the Czech dictionary, where there is one: a word's stems, and how many
+// possible typos a question has.
+using TTyposOf = std::function<std::size_t(const TQuestion& question)>;
+struct TCzechWords {
+    TStemsOf stemsOf;
+    TTyposOf typosOf;
+};
 
 // A question of the bank as the index keeps it (UTF-8).
 struct TBankQuestion {
@@ -39,6 +49,8 @@ struct TBankSet {
     bool reachable = true;
     std::size_t questions = 0;
     std::size_t damaged = 0;     // files the game would not read as questions
+    std::size_t problems = 0;    // files with a problem of their own, damage among them
+    std::size_t typos = 0;       // possible typos of its questions
     std::time_t lastChange = 0;  // of its newest question file; 0 without one
 };
 
@@ -47,7 +59,7 @@ public:
     // The index in `file` (UTF-8; ":memory:" for one of this program alone), made where there is
     // none. A file that is damaged, of another program or of a newer version is put aside (its
     // name with ".old") and made anew. Throws TIndexFailure where it cannot be opened or made.
-    TSearchIndex(const std::string& file, TStemsOf stemsOf,
+    TSearchIndex(const std::string& file, TCzechWords words,
                  std::chrono::milliseconds lockWait = kIndexLockWait);
     ~TSearchIndex();
     TSearchIndex(const TSearchIndex&) = delete;
@@ -71,7 +83,7 @@ private:
     const std::vector<std::string>& StemsOfWritten(const std::string& cp1250);
 
     std::unique_ptr<TDatabase> m_database;
-    TStemsOf m_stemsOf;
+    TCzechWords m_words;
     std::unordered_map<std::string, std::vector<std::string>> m_stems;
 };
 

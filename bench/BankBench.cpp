@@ -31,9 +31,9 @@ void RemoveIndex(const std::string& bank) {
     }
 }
 
-const TStemsOf& Stems() {
-    static const TStemsOf stems = CzechStems();
-    return stems;
+const TCzechWords& Words() {
+    static const TCzechWords words = CzechWords();
+    return words;
 }
 
 // The floor of the first indexing: the sets found, each register read and each question file
@@ -69,12 +69,12 @@ void ListFoldersFloor(benchmark::State& state) {
 
 void FirstIndexing(benchmark::State& state) {
     const std::string bank = CzechBankFolder(static_cast<int>(state.range(0)), kQuestionsPerSet);
-    Stems();
+    Words();
     for (auto _ : state) {
         state.PauseTiming();
         RemoveIndex(bank);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(SearchBank({bank}, "", IndexFile(bank), Stems()));
+        benchmark::DoNotOptimize(SearchBank({bank}, "", IndexFile(bank), Words()));
     }
     SetNames(state, static_cast<double>(state.range(0) * kQuestionsPerSet));
 }
@@ -82,9 +82,9 @@ void FirstIndexing(benchmark::State& state) {
 // A search of `query` with the index up to date, its freshness check included.
 void SearchIndexed(benchmark::State& state, const char* query) {
     const std::string bank = CzechBankFolder(static_cast<int>(state.range(0)), kQuestionsPerSet);
-    SearchBank({bank}, "", IndexFile(bank), Stems());
+    SearchBank({bank}, "", IndexFile(bank), Words());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(SearchBank({bank}, query, IndexFile(bank), Stems()));
+        benchmark::DoNotOptimize(SearchBank({bank}, query, IndexFile(bank), Words()));
     }
     SetNames(state, static_cast<double>(state.range(0) * kQuestionsPerSet));
 }
@@ -92,7 +92,7 @@ void SearchIndexed(benchmark::State& state, const char* query) {
 void SearchAfterOneChange(benchmark::State& state) {
     const std::string bank = CzechBankFolder(static_cast<int>(state.range(0)), kQuestionsPerSet);
     const std::string changed = FindSets({bank}).sets.front() + "/" + PathOfName("q0000001.txt");
-    SearchBank({bank}, "", IndexFile(bank), Stems());
+    SearchBank({bank}, "", IndexFile(bank), Words());
     unsigned round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -100,7 +100,7 @@ void SearchAfterOneChange(benchmark::State& state) {
             << "Vytvoreno programem Editor otazek v1.1\r\n1\r\nKolik nohou m\xE1 pavouk " << ++round
             << "?\r\na\r\nb\r\nc\r\nd\r\n0\r\nbench\r\n";
         state.ResumeTiming();
-        benchmark::DoNotOptimize(SearchBank({bank}, "pavouk nohy", IndexFile(bank), Stems()));
+        benchmark::DoNotOptimize(SearchBank({bank}, "pavouk nohy", IndexFile(bank), Words()));
     }
     SetNames(state, static_cast<double>(state.range(0) * kQuestionsPerSet));
 }

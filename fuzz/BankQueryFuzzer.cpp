@@ -36,7 +36,8 @@ tarnel::TSearchIndex& Index() {
         std::ofstream(set / "q2.txt", std::ios::binary)
             << "Vytvoreno programem Editor otazek v1.1\r\n2\r\nAND OR NEAR NOT\r\n"
                "a\r\nb\r\nc\r\nd\r\n0\r\nx\r\n";
-        auto made = std::make_unique<tarnel::TSearchIndex>(":memory:", Stems);
+        auto made = std::make_unique<tarnel::TSearchIndex>(
+            ":memory:", tarnel::TCzechWords{.stemsOf = Stems, .typosOf = {}});
         made->Refresh({set.string()}, {});
         std::filesystem::remove_all(set);
         return made;

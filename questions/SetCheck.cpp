@@ -30,6 +30,8 @@ std::string Quoted(const std::string& cp1250) {
     return "„" + Cp1250ToUtf8(cp1250) + "“";
 }
 
+}  // namespace
+
 std::vector<TProblem> ProblemsOfFile(const TQuestionFile& file) {
     std::vector<TProblem> problems;
     if (file.lineCount == 0) {
@@ -65,8 +67,6 @@ std::vector<TProblem> ProblemsOfFile(const TQuestionFile& file) {
     }
     return problems;
 }
-
-}  // namespace
 
 TARNEL_GCC_BUG_105329_BEGIN
 std::vector<TProblem> ProblemsOfQuestion(const TQuestion& question) {

@@ -76,6 +76,9 @@ struct TEntryCheck {
 bool HoldsQuestion(const TEntryCheck& entry);
 // The same for a question file read on its own, without the rest of its set.
 bool HoldsQuestion(const TQuestionFile& file);
+// The problems of a question file of its own, as the check names them, without those that only
+// the whole set shows (the same text as another file).
+std::vector<TProblem> ProblemsOfFile(const TQuestionFile& file);
 
 struct TSetCheck {
     std::vector<TEntryCheck> entries;       // one per register line, in register order

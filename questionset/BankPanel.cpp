@@ -40,8 +40,8 @@ namespace {
 // How long the teacher may pause between keys before the search starts.
 constexpr int kTypingPauseMs = 250;
 
-enum TSetColumn { kSetName, kSetQuestions, kSetDamaged, kSetChanged, kSetFolder, kSetColumns };
-enum TFoundColumn { kFoundSet, kFoundQuestion, kFoundColumns };
+enum TSetColumn { kSetName, kSetQuestions, kSetProblems, kSetTypos, kSetChanged, kSetFolder };
+enum TFoundColumn { kFoundSet, kFoundQuestion };
 
 // A search's outcome, or why there is none.
 struct TOutcome {
@@ -120,8 +120,8 @@ TBankPanel::TBankPanel(QWidget* parent)
       // Every letter of its name is another action's mnemonic already.
       m_removeAction(new QAction(QStringLiteral("Odebrat složku"), this)),
       m_sets(MakeTable(
-          {QStringLiteral("Sada"), QStringLiteral("Otázek"), QStringLiteral("Poškozených"),
-           QStringLiteral("Poslední změna"), QStringLiteral("Složka")},
+          {QStringLiteral("Sada"), QStringLiteral("Otázek"), QStringLiteral("S problémem"),
+           QStringLiteral("Překlepů"), QStringLiteral("Poslední změna"), QStringLiteral("Složka")},
           QStringLiteral("Sady"), this)),
       m_search(new QLineEdit(this)),
       m_found(MakeTable({QStringLiteral("Sada"), QStringLiteral("Otázka")},
@@ -284,7 +284,7 @@ void TBankPanel::Search(const QString& text) {
                            index = Utf8OfPath(BankIndexFile())]() -> TOutcome {
                               TOutcome outcome;
                               try {
-                                  outcome.search = SearchBank(folders, query, index, CzechStems());
+                                  outcome.search = SearchBank(folders, query, index, CzechWords());
                               } catch (...) {
                                   outcome.failure = WhyItFailed(std::current_exception());
                               }
@@ -312,7 +312,8 @@ void TBankPanel::ShowResult(const TBankSearch& search, const QString& text) {
         m_sets->setItem(
             row, kSetQuestions,
             Cell(set.reachable ? QString::number(set.questions) : QStringLiteral("nedostupná")));
-        m_sets->setItem(row, kSetDamaged, Cell(QString::number(set.damaged)));
+        m_sets->setItem(row, kSetProblems, Cell(QString::number(set.problems)));
+        m_sets->setItem(row, kSetTypos, Cell(QString::number(set.typos)));
         m_sets->setItem(row, kSetChanged,
                         Cell(set.lastChange == 0
                                  ? QString()

@@ -42,7 +42,7 @@ std::vector<std::string> OwnBankFolders() {
 int FindInBank(const std::string& words, const std::vector<std::string>& folders) {
     const tarnel::TBankSearch search =
         tarnel::SearchBank(folders.empty() ? OwnBankFolders() : folders, words,
-                           Utf8OfPath(tarnel::BankIndexFile()), tarnel::CzechStems());
+                           Utf8OfPath(tarnel::BankIndexFile()), tarnel::CzechWords());
     if (!search.note.empty()) {
         std::cerr << kProgram << ": " << search.note << '\n';
     }

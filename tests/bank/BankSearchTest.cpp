@@ -53,7 +53,7 @@ protected:
     }
     // The questions found, each as "set/name".
     std::vector<std::string> Found(const std::string& query, TBankSearch* all = nullptr) {
-        TBankSearch search = SearchBank({"bank"}, query, m_index, m_stems);
+        TBankSearch search = SearchBank({"bank"}, query, m_index, m_words);
         std::vector<std::string> found;
         for (const TBankQuestion& question : search.questions) {
             found.push_back(question.set + "/" + Cp1250ToUtf8(question.name));
@@ -65,10 +65,10 @@ protected:
         }
         return found;
     }
-    bool HaveDictionary() const { return static_cast<bool>(m_stems); }
+    bool HaveDictionary() const { return static_cast<bool>(m_words.stemsOf); }
 
     std::string m_index;
-    TStemsOf m_stems = CzechStems();
+    TCzechWords m_words = CzechWords();
 };
 
 using TFound = std::vector<std::string>;
@@ -252,7 +252,7 @@ TEST_F(BankSearchTest, ALockedIndexGivesWayToOneInMemory) {
     ASSERT_EQ(sqlite3_open(m_index.c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     const TBankSearch search =
-        SearchBank({"bank"}, "tulen", m_index, m_stems, std::chrono::milliseconds(200));
+        SearchBank({"bank"}, "tulen", m_index, m_words, std::chrono::milliseconds(200));
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
     ASSERT_EQ(search.questions.size(), 1u);
@@ -271,7 +271,7 @@ TEST_F(BankSearchTest, AReadOnlyCacheFolderStillSearches) {
         if (std::string skip = DropToNobody(); !skip.empty()) {
             return skip;
         }
-        const TBankSearch search = SearchBank({"bank"}, "velryba", m_index, m_stems);
+        const TBankSearch search = SearchBank({"bank"}, "velryba", m_index, m_words);
         if (search.questions.size() != 1) {
             return "found " + std::to_string(search.questions.size());
         }
@@ -291,7 +291,7 @@ TEST_F(BankSearchTest, TwoProgramsUseTheIndexAtOnce) {
     const auto searcher = [&] {
         for (int round = 0; round < kRounds; ++round) {
             try {
-                const TBankSearch search = SearchBank({"bank"}, "pavouk", m_index, m_stems);
+                const TBankSearch search = SearchBank({"bank"}, "pavouk", m_index, m_words);
                 if (search.questions.size() != 1 || !search.note.empty()) {
                     ++failures;
                     ADD_FAILURE() << search.questions.size() << " found, " << search.note;

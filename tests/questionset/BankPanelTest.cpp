@@ -65,6 +65,18 @@ TEST_F(BankPanelTest, ListsTheSetsOfTheBanksFoldersAndKeepsTheFoldersForEveryPro
     WaitForBank();
     EXPECT_EQ(Column(Bank()->Sets(), 0), (QStringList{"prirodopis", "zemepis"}));
     EXPECT_EQ(Column(Bank()->Sets(), 1), (QStringList{"2", "1"}));
+    // A file with a problem of its own, and a typo.
+    EXPECT_EQ(Column(Bank()->Sets(), 2), (QStringList{"0", "0"}));
+    WriteFile((Folder() / "banka" / "zemepis" / "q2.txt").string(), "");
+    WriteFile((Folder() / "banka" / "zemepis" / "q3.txt").string(),
+              QuestionFileContents(Czech("Kolik nohou má pavuk?", "Osm")));
+    WriteFile((Folder() / "banka" / "zemepis" / "FileList.Qdx").string(),
+              "q1.txt\r\nq2.txt\r\nq3.txt\r\n");
+    Bank()->Refresh();
+    WaitForBank();
+    EXPECT_EQ(Column(Bank()->Sets(), 1), (QStringList{"2", "2"}));
+    EXPECT_EQ(Column(Bank()->Sets(), 2), (QStringList{"0", "1"}));
+    EXPECT_EQ(Column(Bank()->Sets(), 3), (QStringList{"0", "1"}));
     EXPECT_EQ(Bank()->Folders()->count(), 1);
     // The tool reads the same list.
     EXPECT_EQ(ReadBankFolders(BankFoldersFile()),
