@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -19,6 +20,8 @@
 #include <string>
 #include <thread>
 
+#include "BankPanel.h"
+#include "BankPlaces.h"
 #include "Cp1250.h"
 #include "Question.h"
 #include "QuestionDialog.h"
@@ -123,6 +126,8 @@ protected:
     }
     void TearDown() override {
         window.reset();
+        // The next test's window starts with a bank of its own.
+        std::filesystem::remove(BankFoldersFile());
         if (m_share) {
             m_share->Thaw();
             // A reading left on the share ends before the share goes.
@@ -159,6 +164,29 @@ TEST_F(SlowShareTest, TheWindowKeepsAnsweringWhileItReadsAndExportsAColdShare) {
     EXPECT_EQ(window->Model()->rowCount(), kQuestions);
     const std::string text = ReadFile(exported.string()).value_or("");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kQuestions * 7);
+}
+
+// The bank's first indexing of a cold share runs off the window's thread: the window answers
+// meanwhile as while it reads a set there.
+TEST_F(SlowShareTest, TheWindowKeepsAnsweringWhileTheBankIndexesAColdShare) {
+    if (!Mount(true)) {
+        GTEST_SKIP() << m_share->SkipReason();
+    }
+    MakeSet(m_share->FarSide() / "banka" / "sada", kQuestions);
+    MakeSet(m_share->FarSide() / "set", 1);
+    EnterSet();
+    window.emplace(Here());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->Loading(); }, 20'000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->Bank()->Searching(); }, 20'000));
+    window->Bank()->AddFolder(QString::fromStdString(m_share->Folder() + "/banka"));
+    ASSERT_TRUE(window->Bank()->Searching());
+    const qint64 longest =
+        LongestWait([this] { return !window->Bank()->Searching(); }, kReadAndExportMs);
+    RecordProperty("LongestWaitMs", static_cast<int>(longest));
+    EXPECT_LT(longest, kLongestWaitMs) << "the window's events waited " << longest << " ms";
+    ASSERT_EQ(window->Bank()->Sets()->rowCount(), 1);
+    EXPECT_EQ(window->Bank()->Sets()->item(0, 1)->text(), QString::number(kQuestions));
 }
 
 // Correcting a question on a share that stopped answering: the question is read off the
