@@ -110,10 +110,9 @@ std::optional<TFileStamp> StampOf(const TSetFolder& set, const std::string& path
         !S_ISREG(entry.st_mode)) {
         return std::nullopt;
     }
-    return TFileStamp{
-        .size = static_cast<std::uint64_t>(entry.st_size),
-        .changed = static_cast<std::int64_t>(entry.st_mtim.tv_sec) * 1'000'000'000 +
-                   entry.st_mtim.tv_nsec};
+    return TFileStamp{.size = static_cast<std::uint64_t>(entry.st_size),
+                      .changed = static_cast<std::int64_t>(entry.st_mtim.tv_sec) * 1'000'000'000 +
+                                 entry.st_mtim.tv_nsec};
 }
 
 bool RemoveFile(const TSetFolder& set, const std::string& path) {

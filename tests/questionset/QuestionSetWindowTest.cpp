@@ -644,7 +644,7 @@ TEST_F(QuestionSetWindowTest, ExportPrintsGroupsFromTheirNumber) {
             qobject_cast<QDialog*>(box)->accept();
         });
         window->ImportExport()->ExportTo(QString::fromStdString((Folder() / name).string()),
-                         {.title = {}, .variants = 2, .seed = 7, .file = {}});
+                                         {.title = {}, .variants = 2, .seed = 7, .file = {}});
         WaitForWork();
     }
     EXPECT_TRUE(status.endsWith("b.pdf, skupin: 2, číslo rozložení: 7")) << status.toStdString();
