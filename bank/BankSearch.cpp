@@ -19,12 +19,16 @@ namespace {
 // The sets as the index knows them, by their full paths, and as they were found.
 struct TBankSets {
     std::vector<std::string> sets;
+    std::vector<std::string> searched;
     std::vector<std::string> unreachable;
     std::map<std::string, std::string> shownOf;
 };
 
-TBankSets FullPaths(const TFoundSets& found) {
+TBankSets FullPaths(const std::vector<std::string>& bankFolders, const TFoundSets& found) {
     TBankSets sets;
+    for (const std::string& folder : bankFolders) {
+        sets.searched.push_back(FullPathOf(folder));
+    }
     for (const std::string& set : found.sets) {
         std::string full = FullPathOf(set);
         sets.shownOf.emplace(full, set);
@@ -38,8 +42,8 @@ TBankSets FullPaths(const TFoundSets& found) {
 
 void RefreshAndSearch(TSearchIndex& index, const TBankSets& sets, const TBankQuery& query,
                       TBankSearch& search) {
-    index.Refresh(sets.sets, sets.unreachable);
-    search.questions = index.Search(query);
+    index.Refresh(sets.sets, sets.searched, sets.unreachable);
+    search.questions = index.Search(query, &sets.sets);
     for (TBankQuestion& question : search.questions) {
         if (const auto shown = sets.shownOf.find(question.set); shown != sets.shownOf.end()) {
             question.set = shown->second;
@@ -56,7 +60,7 @@ TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::s
     TBankSearch search;
     const TFoundSets found = FindSets(bankFolders);
     search.unreadable = found.unreadable;
-    const TBankSets sets = FullPaths(found);
+    const TBankSets sets = FullPaths(bankFolders, found);
     const TBankQuery read = ReadBankQuery(query);
     std::error_code failure;
     std::filesystem::create_directories(PathOfUtf8(indexFile).parent_path(), failure);

@@ -157,6 +157,7 @@ const std::vector<std::string>& TSearchIndex::StemsOfWritten(const std::string& 
 }
 
 void TSearchIndex::Refresh(const std::vector<std::string>& sets,
+                           const std::vector<std::string>& searched,
                            const std::vector<std::string>& unreachable) {
     std::map<std::string, std::int64_t> known;
     {
@@ -186,8 +187,14 @@ void TSearchIndex::Refresh(const std::vector<std::string>& sets,
     // now is kept, to be offered again once it can.
     for (const auto& [knownFolder, id] : known) {
         const std::string& folder = knownFolder;
-        const bool away = std::ranges::any_of(
-            unreachable, [&folder](const std::string& root) { return IsBeneath(folder, root); });
+        const auto beneath = [&folder](const std::vector<std::string>& roots) {
+            return std::ranges::any_of(
+                roots, [&folder](const std::string& root) { return IsBeneath(folder, root); });
+        };
+        if (!beneath(searched)) {
+            continue;
+        }
+        const bool away = beneath(unreachable);
         TWriteTransaction transaction(*m_database);
         if (away) {
             m_database->Prepare("UPDATE sets SET reachable = 0 WHERE id = ?1").Bind(1, id).Run();
@@ -353,7 +360,8 @@ void TSearchIndex::RefreshSet(std::int64_t setId, const std::string& folder) {
     transaction.Commit();
 }
 
-std::vector<TBankQuestion> TSearchIndex::Search(const TBankQuery& query) const {
+std::vector<TBankQuestion> TSearchIndex::Search(const TBankQuery& query,
+                                                const std::vector<std::string>* sets) const {
     std::vector<TBankQuestion> found;
     const std::string match = MatchExpression(query, m_words.stemsOf);
     if (match.empty()) {
@@ -364,7 +372,13 @@ std::vector<TBankQuestion> TSearchIndex::Search(const TBankQuery& query) const {
         "f.author FROM words JOIN files f ON f.id = words.rowid JOIN sets s ON s.id = f.set_id "
         "WHERE words MATCH ?1 AND s.reachable = 1 ORDER BY s.folder, f.name");
     statement.Bind(1, match);
+    const std::set<std::string> wanted = sets != nullptr
+                                             ? std::set<std::string>(sets->begin(), sets->end())
+                                             : std::set<std::string>();
     while (statement.Step()) {
+        if (sets != nullptr && !wanted.contains(statement.Text(0))) {
+            continue;
+        }
         found.push_back({.set = statement.Text(0),
                          .name = statement.Text(1),
                          .text = statement.Text(2),

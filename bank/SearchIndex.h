@@ -65,14 +65,19 @@ public:
     TSearchIndex(const TSearchIndex&) = delete;
     TSearchIndex& operator=(const TSearchIndex&) = delete;
 
-    // Brings the index up to the sets' files: each set's register is read, every question file's
-    // size and time compared with what the index holds, and only the files that changed (or are
-    // new) read again. A set that cannot be opened now (a stick pulled out, a share down) is kept
-    // and marked unreachable, as are the sets the index knows beneath `unreachable` folders; the
-    // other sets it knows are forgotten. Throws TIndexFailure.
-    void Refresh(const std::vector<std::string>& sets, const std::vector<std::string>& unreachable);
-    // The questions of the reachable sets that match, by set and name. Throws TIndexFailure.
-    std::vector<TBankQuestion> Search(const TBankQuery& query) const;
+    // Brings the index up to the files of `sets`, found beneath the folders `searched` (full
+    // paths): each set's register is read, every question file's size and time compared with
+    // what the index holds, and only the files that changed (or are new) read again. A set that
+    // cannot be opened now (a stick pulled out, a share down) is kept and marked unreachable, as
+    // are the sets the index knows beneath `unreachable` folders; the other sets it knows
+    // beneath the folders searched are forgotten. Sets elsewhere (another bank's, searched by
+    // another program) stay as they are. Throws TIndexFailure.
+    void Refresh(const std::vector<std::string>& sets, const std::vector<std::string>& searched,
+                 const std::vector<std::string>& unreachable);
+    // The questions of the reachable sets that match, by set and name; of `sets` alone where
+    // given. Throws TIndexFailure.
+    std::vector<TBankQuestion> Search(const TBankQuery& query,
+                                      const std::vector<std::string>* sets = nullptr) const;
     // The sets the index knows, by folder.
     std::vector<TBankSet> Sets() const;
 

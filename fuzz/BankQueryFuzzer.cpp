@@ -38,7 +38,7 @@ tarnel::TSearchIndex& Index() {
                "a\r\nb\r\nc\r\nd\r\n0\r\nx\r\n";
         auto made = std::make_unique<tarnel::TSearchIndex>(
             ":memory:", tarnel::TCzechWords{.stemsOf = Stems, .typosOf = {}});
-        made->Refresh({set.string()}, {});
+        made->Refresh({set.string()}, {set.string()}, {});
         std::filesystem::remove_all(set);
         return made;
     }();

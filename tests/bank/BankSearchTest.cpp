@@ -193,6 +193,18 @@ TEST_F(BankSearchTest, ASetGoneIsNotOfferedAndOneBackIsAgain) {
     EXPECT_TRUE(std::ranges::all_of(search.sets, &TBankSet::reachable));
 }
 
+// One index serves every bank searched (the window's, the tool's with folders of its own): a
+// search of one offers none of the other's questions, and forgets none of its sets.
+TEST_F(BankSearchTest, AnotherBanksSearchKeepsThisOnesSetsApart) {
+    WriteSet("jina/sada", {{"q1.txt", Q("Kolik nohou má moucha?")}});
+    ASSERT_EQ(Found("kolik"), TFound{"bank/2024/prirodopis/q1.txt"});
+    const TBankSearch other = SearchBank({"jina"}, "kolik", m_index, m_words);
+    ASSERT_EQ(other.questions.size(), 1u);
+    EXPECT_EQ(other.questions[0].set, "jina/sada");
+    EXPECT_EQ(other.sets.size(), 3u);  // the bank's two sets are still known
+    EXPECT_EQ(Found("kolik"), TFound{"bank/2024/prirodopis/q1.txt"});
+}
+
 // Neither a link in the bank nor a link in a set leads the search out of the bank.
 TEST_F(BankSearchTest, ALinkOutOfTheBankIsNotFollowed) {
     WriteSet("outside/tajne", {{"q1.txt", Q("Kolik nohou má stonožka?")}});
