@@ -41,8 +41,8 @@ TBankSets FullPaths(const std::vector<std::string>& bankFolders, const TFoundSet
 }
 
 void RefreshAndSearch(TSearchIndex& index, const TBankSets& sets, const TBankQuery& query,
-                      TBankSearch& search) {
-    index.Refresh(sets.sets, sets.searched, sets.unreachable);
+                      const TStillWanted& stillWanted, TBankSearch& search) {
+    index.Refresh(sets.sets, sets.searched, sets.unreachable, stillWanted);
     search.questions = index.Search(query, &sets.sets);
     for (TBankQuestion& question : search.questions) {
         if (const auto shown = sets.shownOf.find(question.set); shown != sets.shownOf.end()) {
@@ -56,7 +56,7 @@ void RefreshAndSearch(TSearchIndex& index, const TBankSets& sets, const TBankQue
 
 TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::string& query,
                        const std::string& indexFile, const TCzechWords& words,
-                       std::chrono::milliseconds lockWait) {
+                       std::chrono::milliseconds lockWait, const TStillWanted& stillWanted) {
     TBankSearch search;
     const TFoundSets found = FindSets(bankFolders);
     search.unreadable = found.unreadable;
@@ -67,7 +67,7 @@ TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::s
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             TSearchIndex index(indexFile, words, lockWait);
-            RefreshAndSearch(index, sets, read, search);
+            RefreshAndSearch(index, sets, read, stillWanted, search);
             return search;
         } catch (const TIndexFailure& failure) {
             if (failure.Damaged() && attempt == 0) {
@@ -84,7 +84,7 @@ TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::s
         }
     }
     TSearchIndex index(":memory:", words);
-    RefreshAndSearch(index, sets, read, search);
+    RefreshAndSearch(index, sets, read, stillWanted, search);
     return search;
 }
 

@@ -24,10 +24,12 @@ struct TBankSearch {
 // Searches the sets beneath `bankFolders` for `query`, with the index in `indexFile` (UTF-8). The
 // index knows each set by its full path; the questions found name it as found beneath the bank
 // folder given.
-// Throws TIndexFailure only where not even an index in memory can be had.
+// Throws TIndexFailure only where not even an index in memory can be had, and TSearchStopped
+// once `stillWanted` says the search is no longer wanted.
 TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::string& query,
                        const std::string& indexFile, const TCzechWords& words,
-                       std::chrono::milliseconds lockWait = kIndexLockWait);
+                       std::chrono::milliseconds lockWait = kIndexLockWait,
+                       const TStillWanted& stillWanted = {});
 
 // The Czech dictionary's stems and typos, or none where the dictionary is missing. Each call
 // gives a typo finder of its own, for one thread.

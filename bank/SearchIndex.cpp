@@ -158,7 +158,8 @@ const std::vector<std::string>& TSearchIndex::StemsOfWritten(const std::string& 
 
 void TSearchIndex::Refresh(const std::vector<std::string>& sets,
                            const std::vector<std::string>& searched,
-                           const std::vector<std::string>& unreachable) {
+                           const std::vector<std::string>& unreachable,
+                           const TStillWanted& stillWanted) {
     std::map<std::string, std::int64_t> known;
     {
         TStatement statement = m_database->Prepare("SELECT id, folder FROM sets");
@@ -167,6 +168,10 @@ void TSearchIndex::Refresh(const std::vector<std::string>& sets,
         }
     }
     for (const std::string& folder : sets) {
+        // Each set's refresh is whole: stopping between two leaves the index true to the files.
+        if (stillWanted && !stillWanted()) {
+            throw TSearchStopped();
+        }
         std::int64_t id = 0;
         if (const auto found = known.find(folder); found != known.end()) {
             id = found->second;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BankQuery.h"
+#include "Failure.h"
 #include "Question.h"
 
 namespace tarnel {
@@ -31,6 +32,14 @@ using TTyposOf = std::function<std::size_t(const TQuestion& question)>;
 struct TCzechWords {
     TStemsOf stemsOf;
     TTyposOf typosOf;
+};
+
+// Asked between sets whether the search is still wanted (a newer one replaced it, its window
+// closed); a search that is not throws TSearchStopped.
+using TStillWanted = std::function<bool()>;
+class TSearchStopped : public TFailure {
+public:
+    TSearchStopped() : TFailure("hledání zastaveno") {}
 };
 
 // A question of the bank as the index keeps it (UTF-8).
@@ -73,7 +82,7 @@ public:
     // beneath the folders searched are forgotten. Sets elsewhere (another bank's, searched by
     // another program) stay as they are. Throws TIndexFailure.
     void Refresh(const std::vector<std::string>& sets, const std::vector<std::string>& searched,
-                 const std::vector<std::string>& unreachable);
+                 const std::vector<std::string>& unreachable, const TStillWanted& stillWanted = {});
     // The questions of the reachable sets that match, by set and name; of `sets` alone where
     // given. Throws TIndexFailure.
     std::vector<TBankQuestion> Search(const TBankQuery& query,

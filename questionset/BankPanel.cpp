@@ -204,7 +204,12 @@ TBankPanel::TBankPanel(QWidget* parent)
     Refresh();
 }
 
-TBankPanel::~TBankPanel() = default;
+TBankPanel::~TBankPanel() {
+    // A search under way stops at the next set: nobody waits for it any more.
+    if (m_wanted) {
+        m_wanted->store(false);
+    }
+}
 
 void TBankPanel::ShowFolders() {
     m_folders->clear();
@@ -260,6 +265,10 @@ void TBankPanel::Refresh() {
 
 void TBankPanel::Search(const QString& text) {
     m_typing->stop();
+    if (m_wanted) {
+        m_wanted->store(false);
+    }
+    m_wanted = std::make_shared<std::atomic<bool>>(true);
     const unsigned number = ++m_newest;
     ++m_running;
     auto* watcher = new QFutureWatcher<TOutcome>(this);
@@ -278,18 +287,21 @@ void TBankPanel::Search(const QString& text) {
         }
         emit SearchShown();
     });
-    watcher->setFuture(
-        QtConcurrent::run(&FileThreads(),
-                          [folders = m_bankFolders, query = text.toStdString(),
-                           index = Utf8OfPath(BankIndexFile())]() -> TOutcome {
-                              TOutcome outcome;
-                              try {
-                                  outcome.search = SearchBank(folders, query, index, CzechWords());
-                              } catch (...) {
-                                  outcome.failure = WhyItFailed(std::current_exception());
-                              }
-                              return outcome;
-                          }));
+    watcher->setFuture(QtConcurrent::run(
+        &FileThreads(),
+        [folders = m_bankFolders, query = text.toStdString(), index = Utf8OfPath(BankIndexFile()),
+         wanted = m_wanted]() -> TOutcome {
+            TOutcome outcome;
+            try {
+                outcome.search = SearchBank(folders, query, index, CzechWords(), kIndexLockWait,
+                                            [wanted] { return wanted->load(); });
+            } catch (const TSearchStopped&) {
+                // Replaced by a newer search, which shows its own.
+            } catch (...) {
+                outcome.failure = WhyItFailed(std::current_exception());
+            }
+            return outcome;
+        }));
 }
 
 void TBankPanel::ShowResult(const TBankSearch& search, const QString& text) {

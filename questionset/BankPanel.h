@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,9 +79,11 @@ private:
     QTimer* m_typing;
     // What each row of m_found shows.
     std::vector<TBankQuestion> m_questions;
-    // Searches started and not yet shown; the newest one's number.
+    // Searches started and not yet shown; the newest one's number, and whether it is still
+    // wanted (a newer search, or the window closing, lets it stop between two sets).
     int m_running = 0;
     unsigned m_newest = 0;
+    std::shared_ptr<std::atomic<bool>> m_wanted;
     bool m_noteShown = false;
 };
 

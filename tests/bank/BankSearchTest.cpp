@@ -193,6 +193,17 @@ TEST_F(BankSearchTest, ASetGoneIsNotOfferedAndOneBackIsAgain) {
     EXPECT_TRUE(std::ranges::all_of(search.sets, &TBankSet::reachable));
 }
 
+// A search no longer wanted stops between two sets, leaving the index true to the files.
+TEST_F(BankSearchTest, ASearchNoLongerWantedStopsBetweenSets) {
+    int asked = 0;
+    EXPECT_THROW(SearchBank({"bank"}, "pavouk", m_index, m_words, kIndexLockWait,
+                            [&asked] { return ++asked < 2; }),
+                 TSearchStopped);
+    EXPECT_EQ(asked, 2);  // the first set refreshed, the second not begun
+    EXPECT_EQ(Found("pavouk"), TFound{"bank/2024/prirodopis/q1.txt"});
+    EXPECT_EQ(Found("zeme"), TFound{"bank/zemepis/q1.txt"});
+}
+
 // One index serves every bank searched (the window's, the tool's with folders of its own): a
 // search of one offers none of the other's questions, and forgets none of its sets.
 TEST_F(BankSearchTest, AnotherBanksSearchKeepsThisOnesSetsApart) {
