@@ -63,36 +63,26 @@ std::string Quoted(const std::string& folded) {
     return "\"" + folded + "\"";
 }
 
-// A word wanted: its beginning, or one of its stems, in any column.
-std::string WordMatch(const TBankQuery::TWord& word, const TStemsOf& stemsOf) {
-    std::set<std::string> stems;
+// The other forms a word typed stands for: its stems, as the index holds them beside the words
+// (a stem that folds to more than one word stands for none).
+std::set<std::string> OtherForms(const TBankQuery::TWord& word, const TStemsOf& stemsOf) {
+    std::set<std::string> forms;
     if (stemsOf) {
         for (const std::string& stem : stemsOf(word.typed)) {
             const std::string folded = FoldedForSearch(stem);
             if (!folded.empty() && folded.find(' ') == std::string::npos && folded != word.folded) {
-                stems.insert(folded);
+                forms.insert(folded);
             }
         }
     }
-    std::string match = Quoted(word.folded) + "*";
-    for (const std::string& stem : stems) {
-        match += " OR " + Quoted(stem);
-    }
-    return "(" + match + ")";
+    return forms;
 }
 
-// A word unwanted: the word itself, or any form of it.
-std::string UnwantedMatch(const TBankQuery::TWord& word, const TStemsOf& stemsOf) {
-    std::string match = Quoted(word.folded);
-    std::set<std::string> forms = {word.folded};
-    if (stemsOf) {
-        for (const std::string& stem : stemsOf(word.typed)) {
-            if (const std::string folded = FoldedForSearch(stem);
-                !folded.empty() && folded.find(' ') == std::string::npos &&
-                forms.insert(folded).second) {
-                match += " OR " + Quoted(folded);
-            }
-        }
+// A word as FTS5 is to find it, `prefix` as its beginning, or as one of its other forms.
+std::string WordMatch(const TBankQuery::TWord& word, const TStemsOf& stemsOf, bool prefix) {
+    std::string match = Quoted(word.folded) + (prefix ? "*" : "");
+    for (const std::string& form : OtherForms(word, stemsOf)) {
+        match += " OR " + Quoted(form);
     }
     return match;
 }
@@ -129,7 +119,7 @@ std::string MatchExpression(const TBankQuery& query, const TStemsOf& stemsOf) {
     for (const std::vector<TBankQuery::TWord>& wanted : query.wanted) {
         std::string match;
         if (wanted.size() == 1) {
-            match = WordMatch(wanted.front(), stemsOf);
+            match = "(" + WordMatch(wanted.front(), stemsOf, true) + ")";
         } else {
             std::string phrase;
             for (const TBankQuery::TWord& word : wanted) {
@@ -142,7 +132,8 @@ std::string MatchExpression(const TBankQuery& query, const TStemsOf& stemsOf) {
     if (!query.unwanted.empty()) {
         std::string unwanted;
         for (const TBankQuery::TWord& word : query.unwanted) {
-            unwanted += (unwanted.empty() ? "" : " OR ") + UnwantedMatch(word, stemsOf);
+            // The word itself, or any form of it.
+            unwanted += (unwanted.empty() ? "" : " OR ") + WordMatch(word, stemsOf, false);
         }
         expression = "(" + expression + ") NOT (" + unwanted + ")";
     }

@@ -160,11 +160,16 @@ void TSearchIndex::Refresh(const std::vector<std::string>& sets,
                            const std::vector<std::string>& searched,
                            const std::vector<std::string>& unreachable,
                            const TStillWanted& stillWanted) {
-    std::map<std::string, std::int64_t> known;
+    struct TKnownSet {
+        std::int64_t id = 0;
+        bool reachable = true;
+    };
+    std::map<std::string, TKnownSet> known;
     {
-        TStatement statement = m_database->Prepare("SELECT id, folder FROM sets");
+        TStatement statement = m_database->Prepare("SELECT id, folder, reachable FROM sets");
         while (statement.Step()) {
-            known.emplace(statement.Text(1), statement.Integer(0));
+            known.emplace(statement.Text(1),
+                          TKnownSet{statement.Integer(0), statement.Integer(2) != 0});
         }
     }
     for (const std::string& folder : sets) {
@@ -172,9 +177,9 @@ void TSearchIndex::Refresh(const std::vector<std::string>& sets,
         if (stillWanted && !stillWanted()) {
             throw TSearchStopped();
         }
-        std::int64_t id = 0;
+        TKnownSet set;
         if (const auto found = known.find(folder); found != known.end()) {
-            id = found->second;
+            set = found->second;
             known.erase(found);
         } else {
             TWriteTransaction transaction(*m_database);
@@ -183,15 +188,16 @@ void TSearchIndex::Refresh(const std::vector<std::string>& sets,
                 .Run();
             TStatement look = m_database->Prepare("SELECT id FROM sets WHERE folder = ?1");
             look.Bind(1, folder);
-            id = look.Step() ? look.Integer(0) : 0;
+            set.id = look.Step() ? look.Integer(0) : 0;
             transaction.Commit();
         }
-        RefreshSet(id, folder);
+        RefreshSet(set.id, folder, set.reachable);
     }
     // What the bank no longer holds is forgotten; what lies beneath a folder that cannot be read
     // now is kept, to be offered again once it can.
-    for (const auto& [knownFolder, id] : known) {
+    for (const auto& [knownFolder, knownSet] : known) {
         const std::string& folder = knownFolder;
+        const std::int64_t id = knownSet.id;
         const auto beneath = [&folder](const std::vector<std::string>& roots) {
             return std::ranges::any_of(
                 roots, [&folder](const std::string& root) { return IsBeneath(folder, root); });
@@ -217,13 +223,13 @@ void TSearchIndex::Refresh(const std::vector<std::string>& sets,
     }
 }
 
-void TSearchIndex::RefreshSet(std::int64_t setId, const std::string& folder) {
-    const auto markReachable = [&](bool reachable) {
+void TSearchIndex::RefreshSet(std::int64_t setId, const std::string& folder, bool reachable) {
+    const auto markUnreachable = [&] {
+        if (!reachable) {
+            return;
+        }
         TWriteTransaction transaction(*m_database);
-        m_database->Prepare("UPDATE sets SET reachable = ?2 WHERE id = ?1 AND reachable != ?2")
-            .Bind(1, setId)
-            .Bind(2, reachable ? 1 : 0)
-            .Run();
+        m_database->Prepare("UPDATE sets SET reachable = 0 WHERE id = ?1").Bind(1, setId).Run();
         transaction.Commit();
     };
     std::optional<TSetFolder> set;
@@ -232,11 +238,11 @@ void TSearchIndex::RefreshSet(std::int64_t setId, const std::string& folder) {
         set.emplace(folder);
         contents = ReadRegister(*set);
     } catch (const TIoFailure&) {
-        markReachable(false);
+        markUnreachable();
         return;
     }
     if (!contents.exists) {
-        markReachable(false);
+        markUnreachable();
         return;
     }
     std::map<std::string, TIndexedFile> indexed;
@@ -284,11 +290,15 @@ void TSearchIndex::RefreshSet(std::int64_t setId, const std::string& folder) {
             indexed.erase(found);
         }
     }
-    // `indexed` now holds what is gone or could not be read.
+    // `indexed` now holds what is gone or could not be read. A set as the index has it takes no
+    // write lock, which other programs would wait for.
+    if (reachable && changed.empty() && indexed.empty()) {
+        return;
+    }
     TWriteTransaction transaction(*m_database);
-    m_database->Prepare("UPDATE sets SET reachable = 1 WHERE id = ?1 AND reachable = 0")
-        .Bind(1, setId)
-        .Run();
+    if (!reachable) {
+        m_database->Prepare("UPDATE sets SET reachable = 1 WHERE id = ?1").Bind(1, setId).Run();
+    }
     TStatement removeWords = m_database->Prepare("DELETE FROM words WHERE rowid = ?1");
     TStatement removeFile = m_database->Prepare("DELETE FROM files WHERE id = ?1");
     for (const auto& [name, file] : indexed) {
@@ -315,7 +325,7 @@ void TSearchIndex::RefreshSet(std::int64_t setId, const std::string& folder) {
         }
         const TQuestion& question = file.file.question;
         const std::vector<TProblem> problems = ProblemsOfFile(file.file);
-        const bool holds = HoldsQuestion(file.file);
+        const bool holds = HoldsQuestion(problems);
         // Typos are looked for where the programs look for them: in what the game reads as a
         // question.
         const std::size_t typos = holds && m_words.typosOf ? m_words.typosOf(question) : 0;
@@ -397,12 +407,12 @@ std::vector<TBankQuestion> TSearchIndex::Search(const TBankQuery& query,
 
 std::vector<TBankSet> TSearchIndex::Sets() const {
     std::vector<TBankSet> sets;
+    // One pass over the files, each set's counted together.
     TStatement statement = m_database->Prepare(
-        "SELECT folder, reachable, (SELECT count(*) FROM files f WHERE f.set_id = s.id AND "
-        "f.holds), (SELECT count(*) FROM files f WHERE f.set_id = s.id AND NOT f.holds), "
-        "(SELECT max(changed) FROM files f WHERE f.set_id = s.id), (SELECT count(*) FROM files f "
-        "WHERE f.set_id = s.id AND f.problems > 0), (SELECT total(typos) FROM files f WHERE "
-        "f.set_id = s.id) FROM sets s ORDER BY folder");
+        "SELECT s.folder, s.reachable, count(f.id) FILTER (WHERE f.holds), "
+        "count(f.id) FILTER (WHERE NOT f.holds), max(f.changed), "
+        "count(f.id) FILTER (WHERE f.problems > 0), total(f.typos) "
+        "FROM sets s LEFT JOIN files f ON f.set_id = s.id GROUP BY s.id ORDER BY s.folder");
     while (statement.Step()) {
         const std::int64_t changed = statement.Integer(4);
         sets.push_back({.folder = statement.Text(0),

@@ -92,7 +92,8 @@ public:
 
 private:
     struct TIndexedFile;
-    void RefreshSet(std::int64_t setId, const std::string& folder);
+    // `reachable`: as the index had the set so far.
+    void RefreshSet(std::int64_t setId, const std::string& folder, bool reachable);
     // The stems of a word as written (Windows-1250), folded, looked up once per index.
     const std::vector<std::string>& StemsOfWritten(const std::string& cp1250);
 

@@ -266,15 +266,13 @@ bool IsDamage(TProblem::TKind kind) {
     return false;
 }
 
-bool HoldsQuestion(const TQuestionFile& file) {
-    return std::ranges::none_of(ProblemsOfFile(file),
+bool HoldsQuestion(const std::vector<TProblem>& problemsOfFile) {
+    return std::ranges::none_of(problemsOfFile,
                                 [](const TProblem& problem) { return IsDamage(problem.kind); });
 }
 
 bool HoldsQuestion(const TEntryCheck& entry) {
-    return entry.file && std::ranges::none_of(entry.problems, [](const TProblem& problem) {
-               return IsDamage(problem.kind);
-           });
+    return entry.file && HoldsQuestion(entry.problems);
 }
 
 std::string DescribeProblem(const TProblem& problem) {

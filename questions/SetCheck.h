@@ -74,8 +74,8 @@ struct TEntryCheck {
 // Whether the entry's file was read and the game reads it as a question: flaws such as an empty
 // answer allowed, damage not. The entries whose possible typos the programs look for.
 bool HoldsQuestion(const TEntryCheck& entry);
-// The same for a question file read on its own, without the rest of its set.
-bool HoldsQuestion(const TQuestionFile& file);
+// The same for a question file read on its own, by the problems ProblemsOfFile found in it.
+bool HoldsQuestion(const std::vector<TProblem>& problemsOfFile);
 // The problems of a question file of its own, as the check names them, without those that only
 // the whole set shows (the same text as another file).
 std::vector<TProblem> ProblemsOfFile(const TQuestionFile& file);

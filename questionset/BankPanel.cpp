@@ -201,7 +201,13 @@ TBankPanel::TBankPanel(QWidget* parent)
     }
     m_preview->Show(nullptr);
     ShowFolders();
-    Refresh();
+}
+
+void TBankPanel::showEvent(QShowEvent* event) {
+    if (!m_searched) {
+        Refresh();
+    }
+    QWidget::showEvent(event);
 }
 
 TBankPanel::~TBankPanel() {
@@ -264,6 +270,7 @@ void TBankPanel::Refresh() {
 }
 
 void TBankPanel::Search(const QString& text) {
+    m_searched = true;
     m_typing->stop();
     if (m_wanted) {
         m_wanted->store(false);

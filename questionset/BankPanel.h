@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QShowEvent;
 class QTableWidget;
 class QTimer;
 
@@ -60,6 +61,11 @@ signals:
     // A search's result is shown.
     void SearchShown();
 
+protected:
+    // The bank is first searched when it first shows: a window that never shows it (a narrow
+    // screen) reads none of its sets.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void ShowFolders();
     void SaveFolders();
@@ -85,6 +91,7 @@ private:
     unsigned m_newest = 0;
     std::shared_ptr<std::atomic<bool>> m_wanted;
     bool m_noteShown = false;
+    bool m_searched = false;
 };
 
 }  // namespace tarnel
