@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "CompilerBugs.h"
 #include "Cp1250.h"
 #include "SearchWords.h"
 
@@ -111,6 +112,7 @@ TBankQuery ReadBankQuery(std::string_view utf8) {
     return query;
 }
 
+TARNEL_GCC_BUG_105329_BEGIN
 std::string MatchExpression(const TBankQuery& query, const TStemsOf& stemsOf) {
     if (query.Empty()) {
         return {};
@@ -139,5 +141,6 @@ std::string MatchExpression(const TBankQuery& query, const TStemsOf& stemsOf) {
     }
     return expression;
 }
+TARNEL_GCC_BUG_105329_END
 
 }  // namespace tarnel
