@@ -28,15 +28,26 @@ void FindBeneath(const fs::path& folder, int depth, TFoundSets& found) {
     for (; entries != fs::directory_iterator(); entries.increment(failure)) {
         const fs::directory_entry& entry = *entries;
         const fs::path& path = entry.path();
+        // A set's folder holds hundreds of question files: each entry's type is the one its
+        // listing gave, where the system gave one, and only a register or a folder is looked at
+        // further.
         std::error_code typeFailure;
-        const fs::file_status status = entry.symlink_status(typeFailure);
-        if (typeFailure || IsLinkOrJunction(path, status)) {
+        if (entry.is_symlink(typeFailure) || typeFailure) {
             continue;
         }
-        if (status.type() == fs::file_type::regular && path.filename() == kRegisterName) {
+        const fs::file_type type = entry.is_directory(typeFailure)      ? fs::file_type::directory
+                                   : entry.is_regular_file(typeFailure) ? fs::file_type::regular
+                                                                        : fs::file_type::unknown;
+        const bool isRegister = type == fs::file_type::regular && path.filename() == kRegisterName;
+        const bool isFolder = type == fs::file_type::directory && depth < kDeepestSet &&
+                              !Utf8OfPath(path.filename()).starts_with('.');
+        if (typeFailure || (!isRegister && !isFolder) ||
+            IsLinkOrJunction(path, fs::file_status(type))) {
+            continue;
+        }
+        if (isRegister) {
             holdsRegister = true;
-        } else if (status.type() == fs::file_type::directory && depth < kDeepestSet &&
-                   !Utf8OfPath(path.filename()).starts_with('.')) {
+        } else {
             folders.push_back(path);
         }
     }
