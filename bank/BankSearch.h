@@ -4,6 +4,8 @@
 // gives way to one in memory, which the note says.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,15 +23,30 @@ struct TBankSearch {
     std::string note;
 };
 
+// The questions found in the sets brought up to date so far, given while the search goes on.
+using TOnFound = std::function<void(std::vector<TBankQuestion> questions)>;
+
+// What a search asks and says while it goes on.
+struct TSearchProgress {
+    // Asked between two sets.
+    TStillWanted stillWanted;
+    // Told the questions of the sets brought up to date since it was last told, once `foundEvery`
+    // has passed since the search began or it was last told: on a warm bank the whole search is
+    // over sooner and it is never told, on a cold share the questions come in as their sets do.
+    // The search's result holds them all again, with the sets brought up to date last.
+    TOnFound onFound;
+    std::chrono::milliseconds foundEvery{100};
+};
+
 // Searches the sets beneath `bankFolders` for `query`, with the index in `indexFile` (UTF-8). The
 // index knows each set by its full path; the questions found name it as found beneath the bank
 // folder given.
 // Throws TIndexFailure only where not even an index in memory can be had, and TSearchStopped
-// once `stillWanted` says the search is no longer wanted.
+// once `progress.stillWanted` says the search is no longer wanted.
 TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::string& query,
                        const std::string& indexFile, const TCzechWords& words,
                        std::chrono::milliseconds lockWait = kIndexLockWait,
-                       const TStillWanted& stillWanted = {});
+                       const TSearchProgress& progress = {});
 
 // The Czech dictionary's stems and typos, or none where the dictionary is missing. Each call
 // gives a typo finder of its own, for one thread.

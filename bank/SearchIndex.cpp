@@ -159,7 +159,8 @@ const std::vector<std::string>& TSearchIndex::StemsOfWritten(const std::string& 
 void TSearchIndex::Refresh(const std::vector<std::string>& sets,
                            const std::vector<std::string>& searched,
                            const std::vector<std::string>& unreachable,
-                           const TStillWanted& stillWanted) {
+                           const TStillWanted& stillWanted,
+                           const std::function<void(const std::string& set)>& onRefreshed) {
     struct TKnownSet {
         std::int64_t id = 0;
         bool reachable = true;
@@ -192,6 +193,9 @@ void TSearchIndex::Refresh(const std::vector<std::string>& sets,
             transaction.Commit();
         }
         RefreshSet(set.id, folder, set.reachable);
+        if (onRefreshed) {
+            onRefreshed(folder);
+        }
     }
     // What the bank no longer holds is forgotten; what lies beneath a folder that cannot be read
     // now is kept, to be offered again once it can.

@@ -81,8 +81,10 @@ public:
     // are the sets the index knows beneath `unreachable` folders; the other sets it knows
     // beneath the folders searched are forgotten. Sets elsewhere (another bank's, searched by
     // another program) stay as they are. Throws TIndexFailure.
+    // `onRefreshed` is told each set of `sets` once it is up to date.
     void Refresh(const std::vector<std::string>& sets, const std::vector<std::string>& searched,
-                 const std::vector<std::string>& unreachable, const TStillWanted& stillWanted = {});
+                 const std::vector<std::string>& unreachable, const TStillWanted& stillWanted = {},
+                 const std::function<void(const std::string& set)>& onRefreshed = {});
     // The questions of the reachable sets that match, by set and name; of `sets` alone where
     // given. Throws TIndexFailure.
     std::vector<TBankQuestion> Search(const TBankQuery& query,

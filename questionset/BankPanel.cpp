@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPromise>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "BackgroundWork.h"
@@ -43,11 +46,21 @@ constexpr int kTypingPauseMs = 250;
 enum TSetColumn { kSetName, kSetQuestions, kSetProblems, kSetTypos, kSetChanged, kSetFolder };
 enum TFoundColumn { kFoundSet, kFoundQuestion };
 
-// A search's outcome, or why there is none.
+// What a search gives the window: the questions of a few more sets while it goes on, then its
+// whole result or why there is none.
 struct TOutcome {
+    bool done = false;
     TBankSearch search;
     QString failure;
 };
+
+// Whether two lists hold the same questions in the same order.
+bool SameQuestions(const std::vector<TBankQuestion>& shown,
+                   const std::vector<TBankQuestion>& found) {
+    return std::ranges::equal(shown, found, [](const TBankQuestion& a, const TBankQuestion& b) {
+        return a.set == b.set && a.name == b.name && a.text == b.text;
+    });
+}
 
 QString NameOfFolder(const std::string& folder) {
     return QString::fromStdString(Utf8OfPath(PathOfUtf8(folder).filename()));
@@ -279,9 +292,20 @@ void TBankPanel::Search(const QString& text) {
     const unsigned number = ++m_newest;
     ++m_running;
     auto* watcher = new QFutureWatcher<TOutcome>(this);
+    connect(watcher, &QFutureWatcherBase::resultsReadyAt, this,
+            [this, watcher, number](int begin, int end) {
+                for (int i = begin; i < end && number == m_newest; ++i) {
+                    TOutcome outcome = watcher->resultAt(i);
+                    if (!outcome.done) {
+                        ShowMoreFound(number, std::move(outcome.search.questions));
+                    }
+                }
+            });
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, number, text] {
         --m_running;
-        const TOutcome outcome = watcher->result();
+        const QFuture<TOutcome> future = watcher->future();
+        const TOutcome outcome =
+            future.resultCount() > 0 ? future.resultAt(future.resultCount() - 1) : TOutcome{};
         watcher->deleteLater();
         if (number != m_newest) {
             return;  // a newer search shows its own
@@ -297,18 +321,55 @@ void TBankPanel::Search(const QString& text) {
     watcher->setFuture(QtConcurrent::run(
         &FileThreads(),
         [folders = m_bankFolders, query = text.toStdString(), index = Utf8OfPath(BankIndexFile()),
-         wanted = m_wanted]() -> TOutcome {
+         wanted = m_wanted, typed = !text.trimmed().isEmpty(),
+         every = m_foundEvery](QPromise<TOutcome>& promise) {
             TOutcome outcome;
+            outcome.done = true;
             try {
-                outcome.search = SearchBank(folders, query, index, CzechWords(), kIndexLockWait,
-                                            [wanted] { return wanted->load(); });
+                TSearchProgress progress;
+                progress.stillWanted = [wanted] { return wanted->load(); };
+                progress.foundEvery = every;
+                if (typed) {
+                    progress.onFound = [&promise](std::vector<TBankQuestion> found) {
+                        TOutcome more;
+                        more.search.questions = std::move(found);
+                        promise.addResult(std::move(more));
+                    };
+                }
+                outcome.search =
+                    SearchBank(folders, query, index, CzechWords(), kIndexLockWait, progress);
             } catch (const TSearchStopped&) {
                 // Replaced by a newer search, which shows its own.
             } catch (...) {
                 outcome.failure = WhyItFailed(std::current_exception());
             }
-            return outcome;
+            promise.addResult(std::move(outcome));
         }));
+}
+
+void TBankPanel::ShowMoreFound(unsigned search, std::vector<TBankQuestion> found) {
+    if (m_foundShownOf != search) {
+        // The first questions of a new search replace the last one's.
+        m_foundShownOf = search;
+        m_questions.clear();
+        m_found->setRowCount(0);
+        m_preview->Show(nullptr);
+    }
+    const std::size_t first = m_questions.size();
+    m_questions.insert(m_questions.end(), std::make_move_iterator(found.begin()),
+                       std::make_move_iterator(found.end()));
+    m_found->setRowCount(static_cast<int>(m_questions.size()));
+    for (std::size_t i = first; i < m_questions.size(); ++i) {
+        const int row = static_cast<int>(i);
+        m_found->setItem(row, kFoundSet, Cell(NameOfFolder(m_questions[i].set)));
+        m_found->setItem(row, kFoundQuestion, Cell(QString::fromStdString(m_questions[i].text)));
+    }
+    if (first == 0) {
+        m_found->resizeColumnToContents(kFoundSet);
+    }
+    m_note->setText(
+        QStringLiteral("Hledám dál, zatím nalezeno otázek: %1").arg(m_questions.size()));
+    m_note->show();
 }
 
 void TBankPanel::ShowResult(const TBankSearch& search, const QString& text) {
@@ -345,16 +406,39 @@ void TBankPanel::ShowResult(const TBankSearch& search, const QString& text) {
     }
     m_sets->resizeColumnsToContents();
 
-    m_questions = text.trimmed().isEmpty() ? std::vector<TBankQuestion>() : search.questions;
-    m_found->setRowCount(0);
-    m_found->setRowCount(static_cast<int>(m_questions.size()));
-    for (std::size_t i = 0; i < m_questions.size(); ++i) {
-        const int row = static_cast<int>(i);
-        m_found->setItem(row, kFoundSet, Cell(NameOfFolder(m_questions[i].set)));
-        m_found->setItem(row, kFoundQuestion, Cell(QString::fromStdString(m_questions[i].text)));
+    const std::vector<TBankQuestion> found =
+        text.trimmed().isEmpty() ? std::vector<TBankQuestion>() : search.questions;
+    const bool cameIn = m_foundShownOf == m_newest;
+    m_foundShownOf = m_newest;
+    // The questions that came in while the search went on stay as the teacher may have chosen
+    // among them, where the whole result holds just them.
+    if (!cameIn || !SameQuestions(m_questions, found)) {
+        const int current = m_found->currentRow();
+        const std::optional<TBankQuestion> chosen =
+            cameIn && current >= 0 && static_cast<std::size_t>(current) < m_questions.size()
+                ? std::optional(m_questions[static_cast<std::size_t>(current)])
+                : std::nullopt;
+        m_questions = found;
+        m_found->setRowCount(0);
+        m_found->setRowCount(static_cast<int>(m_questions.size()));
+        for (std::size_t i = 0; i < m_questions.size(); ++i) {
+            const int row = static_cast<int>(i);
+            m_found->setItem(row, kFoundSet, Cell(NameOfFolder(m_questions[i].set)));
+            m_found->setItem(row, kFoundQuestion,
+                             Cell(QString::fromStdString(m_questions[i].text)));
+        }
+        m_found->resizeColumnToContents(kFoundSet);
+        m_preview->Show(nullptr);
+        if (chosen) {
+            const auto again = std::ranges::find_if(m_questions, [&](const TBankQuestion& q) {
+                return q.set == chosen->set && q.name == chosen->name;
+            });
+            if (again != m_questions.end()) {
+                m_found->setCurrentCell(static_cast<int>(again - m_questions.begin()),
+                                        kFoundQuestion);
+            }
+        }
     }
-    m_found->resizeColumnToContents(kFoundSet);
-    m_preview->Show(nullptr);
 
     QStringList said;
     if (!search.note.empty() && !m_noteShown) {

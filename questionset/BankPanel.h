@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     // Finds the sets and brings the index up to them, searching the field's text.
     void Refresh();
     bool Searching() const { return m_running > 0; }
+    // How often the questions found come in while a search goes on.
+    void SetFoundEvery(std::chrono::milliseconds every) { m_foundEvery = every; }
 
     // The actions of the folders' buttons, which the window's menu offers too.
     QAction* AddFolderAction() const { return m_addAction; }
@@ -69,6 +72,8 @@ protected:
 private:
     void ShowFolders();
     void SaveFolders();
+    // The questions of a few more sets while search number `search` goes on.
+    void ShowMoreFound(unsigned search, std::vector<TBankQuestion> found);
     void ShowResult(const TBankSearch& search, const QString& text);
     void ShowSelectedQuestion();
     void ChooseQuestion(int row);
@@ -90,6 +95,9 @@ private:
     int m_running = 0;
     unsigned m_newest = 0;
     std::shared_ptr<std::atomic<bool>> m_wanted;
+    // The search whose questions m_found shows, whole or as far as they came in.
+    unsigned m_foundShownOf = 0;
+    std::chrono::milliseconds m_foundEvery = TSearchProgress().foundEvery;
     bool m_noteShown = false;
     bool m_searched = false;
 };

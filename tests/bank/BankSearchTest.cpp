@@ -196,12 +196,58 @@ TEST_F(BankSearchTest, ASetGoneIsNotOfferedAndOneBackIsAgain) {
 // A search no longer wanted stops between two sets, leaving the index true to the files.
 TEST_F(BankSearchTest, ASearchNoLongerWantedStopsBetweenSets) {
     int asked = 0;
-    EXPECT_THROW(SearchBank({"bank"}, "pavouk", m_index, m_words, kIndexLockWait,
-                            [&asked] { return ++asked < 2; }),
+    TSearchProgress progress;
+    progress.stillWanted = [&asked] { return ++asked < 2; };
+    EXPECT_THROW(SearchBank({"bank"}, "pavouk", m_index, m_words, kIndexLockWait, progress),
                  TSearchStopped);
     EXPECT_EQ(asked, 2);  // the first set refreshed, the second not begun
     EXPECT_EQ(Found("pavouk"), TFound{"bank/2024/prirodopis/q1.txt"});
     EXPECT_EQ(Found("zeme"), TFound{"bank/zemepis/q1.txt"});
+}
+
+// The questions found come in as their sets are brought up to date, each set's once; a search
+// over before the first moment to tell them says them only in its result.
+TEST_F(BankSearchTest, TellsTheQuestionsFoundSetBySetAsTheirSetsComeIn) {
+    WriteSet("bank/zemepis/mesta", {{"q1.txt", Q("Kde leží Brno?", "Petr Svoboda")}});
+    const TFound all = {"bank/2024/prirodopis/q1.txt", "bank/2024/prirodopis/q2.txt",
+                        "bank/zemepis/q1.txt", "bank/zemepis/q2.txt", "bank/zemepis/mesta/q1.txt"};
+    const auto named = [](const std::vector<TBankQuestion>& questions) {
+        TFound found;
+        for (const TBankQuestion& question : questions) {
+            found.push_back(question.set + "/" + Cp1250ToUtf8(question.name));
+        }
+        return found;
+    };
+    struct TCase {
+        std::string query;
+        std::chrono::milliseconds every;
+        std::vector<TFound> told;
+        TFound result;
+    };
+    const std::vector<TCase> cases = {
+        // Every set once, in the order the sets are found; a set without a match says nothing.
+        {"jana",
+         std::chrono::milliseconds(0),
+         {{"bank/2024/prirodopis/q1.txt", "bank/2024/prirodopis/q2.txt"}, {"bank/zemepis/q1.txt"}},
+         {"bank/2024/prirodopis/q1.txt", "bank/2024/prirodopis/q2.txt", "bank/zemepis/q1.txt"}},
+        {"osm",
+         std::chrono::milliseconds(0),
+         {{"bank/2024/prirodopis/q1.txt", "bank/2024/prirodopis/q2.txt"},
+          {"bank/zemepis/q1.txt", "bank/zemepis/q2.txt"},
+          {"bank/zemepis/mesta/q1.txt"}},
+         all},
+        {"osm", std::chrono::hours(1), {}, all},
+    };
+    for (const TCase& test : cases) {
+        std::vector<TFound> told;
+        TSearchProgress progress;
+        progress.onFound = [&](std::vector<TBankQuestion> found) { told.push_back(named(found)); };
+        progress.foundEvery = test.every;
+        const TBankSearch search =
+            SearchBank({"bank"}, test.query, m_index, m_words, kIndexLockWait, progress);
+        EXPECT_EQ(told, test.told) << test.query;
+        EXPECT_EQ(named(search.questions), test.result) << test.query;
+    }
 }
 
 // One index serves every bank searched (the window's, the tool's with folders of its own): a

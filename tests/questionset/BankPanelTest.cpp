@@ -131,5 +131,38 @@ TEST_F(BankPanelTest, SearchesEverySetAsTheTeacherTypesAndOpensTheQuestionFound)
     EXPECT_EQ(Bank()->Found()->rowCount(), 0);
 }
 
+// The questions found come in as their sets are searched, and the one the teacher chose among the
+// first stays chosen once the search ends.
+TEST_F(BankPanelTest, TheQuestionsFoundComeInAsTheirSetsAreSearched) {
+    MakeSet(Folder() / "banka" / "zemepis" / "mesta", {Czech("Kolik obyvatel má Brno?", "400")});
+    Open();
+    Bank()->AddFolder(QString::fromStdString((Folder() / "banka").string()));
+    WaitForBank();
+    Bank()->SetFoundEvery(std::chrono::milliseconds(0));
+    // Each time rows come: whether the search still went on, and how many there were.
+    std::vector<std::pair<bool, int>> cameIn;
+    QObject::connect(Bank()->Found()->model(), &QAbstractItemModel::rowsInserted, Bank(), [&] {
+        cameIn.emplace_back(Bank()->Searching(), Bank()->Found()->rowCount());
+        if (cameIn.size() == 1) {
+            Bank()->Found()->setCurrentCell(0, 1);
+        }
+    });
+    Bank()->Search("kolik");
+    WaitForBank();
+    ASSERT_GE(cameIn.size(), 2u);
+    EXPECT_EQ(cameIn[0], std::pair(true, 1));
+    EXPECT_EQ(cameIn[1], std::pair(true, 2));
+    EXPECT_EQ(cameIn.size(), 2u) << "the whole result showed the same questions again";
+    EXPECT_EQ(Column(Bank()->Found(), 0), (QStringList{"prirodopis", "mesta"}));
+    EXPECT_EQ(Bank()->Found()->currentRow(), 0);
+    EXPECT_EQ(Bank()->Preview()->QuestionText()->text(), "Kolik nohou má pavouk?");
+    EXPECT_EQ(Bank()->Note()->text(), "Nalezeno otázek: 2");
+
+    // A search finding fewer replaces them.
+    Bank()->Search("obyvatel");
+    WaitForBank();
+    EXPECT_EQ(Column(Bank()->Found(), 1), QStringList{"Kolik obyvatel má Brno?"});
+}
+
 }  // namespace
 }  // namespace tarnel::test
