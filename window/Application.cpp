@@ -2,6 +2,7 @@
 // in for the Windows faces the form asks for.
 #include "Application.h"
 
+#include "CzechTranslation.h"
 #include "FontSubstitutes.h"
 
 #include <QApplication>
@@ -24,6 +25,9 @@ void SetUpApplication() {
     // The summary's date and time follow the user's regional settings.
     std::setlocale(LC_ALL, "");
     InstallFontSubstitutes();
+    // Qt's own texts, the fields' menus among them, in Czech as around them: the program's own
+    // texts are its own and stay as they are.
+    InstallCzechTranslation(*QCoreApplication::instance());
 }
 
 void SetApplicationIcon() {

@@ -9,7 +9,7 @@ namespace tarnel {
 // message boxes.
 QString ApplicationTitle();
 
-// Sets the application title, the locale and the font substitutes.
+// Sets the application title, the locale, the font substitutes and Qt's Czech translation.
 void SetUpApplication();
 
 // Sets the icon of the program's windows. Finding the icon's image format and decoding its sizes

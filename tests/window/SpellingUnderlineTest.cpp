@@ -151,9 +151,15 @@ TEST_F(SpellingUnderlineTest, TheMenuOffersCorrectionsAndTheChosenOneReplacesThe
     ASSERT_GE(add, 1);
     EXPECT_LE(add, 5);  // at most five suggestions
     EXPECT_EQ(entries.value(add + 1), QStringLiteral("Ignorovat"));
-    EXPECT_TRUE(entries.value(add + 3).startsWith(QStringLiteral("&Undo")) ||
-                entries.value(add + 3).startsWith(QStringLiteral("&Zpět")))
-        << "the field's usual entries follow: " << entries.join(',').toStdString();
+    // The field's usual entries follow, in Czech as the rest of the menu, without their
+    // shortcuts.
+    QStringList usualEntries = entries.mid(add + 3);
+    for (QString& entry : usualEntries) {
+        entry = entry.section(QLatin1Char('\t'), 0, 0);
+    }
+    EXPECT_EQ(usualEntries, (QStringList{"&Zpět", "&Znovu", "", "&Vyjmout", "&Kopírovat", "&Vložit",
+                                         "Smazat", "", "Vybrat vše"}))
+        << entries.join(',').toStdString();
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("Kolik nohou má pavouk?"));
     EXPECT_TRUE(RedColumns(form.Edit1).empty());
     // The replacement is one step back.
