@@ -1,8 +1,8 @@
 // window-timer RUNS EDITOR [NAMES]: Save and End through the real editor, in a folder whose
 // register has NAMES names (200,000 by default) with a question file behind all but the last
 // ten, against the lstat floors of the same work. Each run starts the editor, clicks "Uložit" and
-// times until the question file is there, then clicks "Konec programu" and times until its
-// window is gone. Prints the medians as two rows of the benchmark table.
+// times until the question file is there, then clicks "Konec programu" and times until the
+// program has ended. Prints the medians as two rows of the benchmark table.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -110,8 +110,8 @@ TRun RunOnce(Display* display, const char* editor, const std::string& folder,
     }
     run.save = MillisecondsSince(started);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the click has sounded
-    // End: a click on its button, until its window is gone (the list and the summary are written
-    // by then); the program then releases the sound device and Qt before it ends, untimed.
+    // End: a click on its button, until the program has ended: End writes the list and the
+    // summary, and whatever the program does before it ends is End's time too.
     MovePointerInto(display, program.window, kButtonsX, kEndButtonY);
     started = TClock::now();
     Click(display);
@@ -126,11 +126,11 @@ TRun RunOnce(Display* display, const char* editor, const std::string& folder,
             WaitOrFail(started, "the editor's window did not close (a message box in the way?)");
         }
     }
-    run.end = MillisecondsSince(started);
     int status = 0;
     while (::waitpid(program.pid, &status, WNOHANG) == 0) {
         WaitOrFail(started, "the editor did not end");
     }
+    run.end = MillisecondsSince(started);
     std::filesystem::remove(freeName);
     return run;
 }

@@ -11,8 +11,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPromise>
 #include <QTextCharFormat>
-#include <QtConcurrent/QtConcurrentRun>
+
+#include <thread>
 
 #include "CzechSpelling.h"
 #include "OwnDictionary.h"
@@ -40,6 +42,19 @@ TOpening OpenCzech() {
     return opening;
 }
 
+// Opens the dictionary on a thread of its own that nobody waits for: a program that ends while
+// the dictionary still opens ends at once (the pool's threads would be waited for).
+QFuture<TOpening> OpenCzechAside() {
+    QPromise<TOpening> promise;
+    QFuture<TOpening> future = promise.future();
+    promise.start();
+    std::thread([promise = std::move(promise)]() mutable {
+        promise.addResult(OpenCzech());
+        promise.finish();
+    }).detach();
+    return future;
+}
+
 QTextCharFormat TypoFormat() {
     QTextCharFormat format;
     format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
@@ -65,7 +80,7 @@ TFieldSpelling::TFieldSpelling(const QList<QLineEdit*>& fields, QObject* parent)
             emit Unavailable(opening.failure);
         }
     });
-    watcher->setFuture(QtConcurrent::run(OpenCzech));
+    watcher->setFuture(OpenCzechAside());
 }
 
 TFieldSpelling::~TFieldSpelling() = default;

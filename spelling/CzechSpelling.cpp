@@ -19,9 +19,12 @@ struct TOpened {
     std::optional<std::string> failure;
 };
 
+// Kept to the program's end on purpose, reachable from here: freeing the dictionary's hundreds
+// of thousands of pieces would cost the end of the program more than all it does before, and a
+// thread still opening it when the program ends goes on using it.
 TOpened& Opened() {
-    static TOpened opened;
-    return opened;
+    static TOpened* const opened = new TOpened;
+    return *opened;
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ void TForm1::ConnectButtons() {
 
 void TForm1::Button3Click(QObject* /*Sender*/) {
     Synchronize(Set(), [this](std::size_t count) { Edit3->setText(QString::number(count)); });
-    // Ends the program at once: no further event, no asking the window; the objects of main()
-    // are still destroyed, so the sound device is released.
+    // Ends the program at once: no further event, no asking the window; the system releases the
+    // sound device with the rest of the program.
     QCoreApplication::exit(0);
 }
 

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdlib>
+
 #include "Application.h"
 #include "Form1.h"
 
@@ -12,6 +14,9 @@ int main(int argc, char* argv[]) {
     Form1.show();
     // Set once the window is up: it does not need its icon to appear.
     QTimer::singleShot(0, &Form1, [] { tarnel::SetApplicationIcon(); });
-    application.exec();
-    return 0;
+    const int status = application.exec();
+    // What End writes is written and closed by now. The program ends here, leaving its window and
+    // the dictionary for the system to take back at once rather than taking them apart piece by
+    // piece, and without waiting for a dictionary that is still opening.
+    std::exit(status);
 }
