@@ -29,20 +29,20 @@ void FindBeneath(const fs::path& folder, int depth, TFoundSets& found) {
         const fs::directory_entry& entry = *entries;
         const fs::path& path = entry.path();
         // A set's folder holds hundreds of question files: each entry's type is the one its
-        // listing gave, where the system gave one, and only a register or a folder is looked at
-        // further.
+        // listing gave, where the system gave one, and only an entry that may be a set's folder
+        // or its register is looked at further.
         std::error_code typeFailure;
         if (entry.is_symlink(typeFailure) || typeFailure) {
             continue;
         }
-        const fs::file_type type = entry.is_directory(typeFailure)      ? fs::file_type::directory
-                                   : entry.is_regular_file(typeFailure) ? fs::file_type::regular
-                                                                        : fs::file_type::unknown;
-        const bool isRegister = type == fs::file_type::regular && path.filename() == kRegisterName;
-        const bool isFolder = type == fs::file_type::directory && depth < kDeepestSet &&
+        const bool isDirectory = entry.is_directory(typeFailure);
+        const bool isFolder = !typeFailure && isDirectory && depth < kDeepestSet &&
                               !Utf8OfPath(path.filename()).starts_with('.');
-        if (typeFailure || (!isRegister && !isFolder) ||
-            IsLinkOrJunction(path, fs::file_status(type))) {
+        const bool isRegister = !typeFailure && !isDirectory && path.filename() == kRegisterName &&
+                                entry.is_regular_file(typeFailure) && !typeFailure;
+        if ((!isRegister && !isFolder) ||
+            IsLinkOrJunction(path, fs::file_status(isFolder ? fs::file_type::directory
+                                                            : fs::file_type::regular))) {
             continue;
         }
         if (isRegister) {

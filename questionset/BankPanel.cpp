@@ -358,6 +358,15 @@ void TBankPanel::ShowMoreFound(unsigned search, std::vector<TBankQuestion> found
     const std::size_t first = m_questions.size();
     m_questions.insert(m_questions.end(), std::make_move_iterator(found.begin()),
                        std::make_move_iterator(found.end()));
+    ShowFoundFrom(first);
+    m_note->setText(
+        QStringLiteral("Hledám dál, zatím nalezeno otázek: %1").arg(m_questions.size()));
+    m_note->show();
+}
+
+void TBankPanel::ShowFoundFrom(std::size_t first) {
+    // m_questions holds the new rows' questions before the rows appear: a row chosen as it
+    // appears finds its question.
     m_found->setRowCount(static_cast<int>(m_questions.size()));
     for (std::size_t i = first; i < m_questions.size(); ++i) {
         const int row = static_cast<int>(i);
@@ -367,9 +376,6 @@ void TBankPanel::ShowMoreFound(unsigned search, std::vector<TBankQuestion> found
     if (first == 0) {
         m_found->resizeColumnToContents(kFoundSet);
     }
-    m_note->setText(
-        QStringLiteral("Hledám dál, zatím nalezeno otázek: %1").arg(m_questions.size()));
-    m_note->show();
 }
 
 void TBankPanel::ShowResult(const TBankSearch& search, const QString& text) {
@@ -420,14 +426,7 @@ void TBankPanel::ShowResult(const TBankSearch& search, const QString& text) {
                 : std::nullopt;
         m_questions = found;
         m_found->setRowCount(0);
-        m_found->setRowCount(static_cast<int>(m_questions.size()));
-        for (std::size_t i = 0; i < m_questions.size(); ++i) {
-            const int row = static_cast<int>(i);
-            m_found->setItem(row, kFoundSet, Cell(NameOfFolder(m_questions[i].set)));
-            m_found->setItem(row, kFoundQuestion,
-                             Cell(QString::fromStdString(m_questions[i].text)));
-        }
-        m_found->resizeColumnToContents(kFoundSet);
+        ShowFoundFrom(0);
         m_preview->Show(nullptr);
         if (chosen) {
             const auto again = std::ranges::find_if(m_questions, [&](const TBankQuestion& q) {

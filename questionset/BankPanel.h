@@ -74,6 +74,8 @@ private:
     void SaveFolders();
     // The questions of a few more sets while search number `search` goes on.
     void ShowMoreFound(unsigned search, std::vector<TBankQuestion> found);
+    // Shows the rows of m_questions from `first` on, the earlier ones being shown already.
+    void ShowFoundFrom(std::size_t first);
     void ShowResult(const TBankSearch& search, const QString& text);
     void ShowSelectedQuestion();
     void ChooseQuestion(int row);
