@@ -147,10 +147,13 @@ TCzechWords CzechWords() {
     } catch (const TSpellingUnavailable&) {
         return {};
     }
-    auto finder = std::make_shared<TTypoFinder>(*checker);
     return {.stemsOf = [checker](const std::string& word) { return checker->Stems(word); },
-            .typosOf = [checker, finder](
-                           const TQuestion& question) { return finder->Typos(question).size(); }};
+            .newTypoCounter = [checker]() -> TTypoCounter {
+                auto finder = std::make_shared<TTypoFinder>(*checker);
+                return [checker, finder](const TQuestion& question) {
+                    return finder->Typos(question).size();
+                };
+            }};
 }
 
 }  // namespace tarnel

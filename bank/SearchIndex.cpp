@@ -3,24 +3,19 @@
 #include "SearchIndex.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
-#include "Cp1250.h"
-#include "FileNames.h"
 #include "FileSystem.h"
-#include "IoFailure.h"
-#include "QuestionFile.h"
-#include "RegisterEnlargement.h"
-#include "SearchWords.h"
-#include "SetCheck.h"
+#include "SetChanges.h"
 #include "SetFinder.h"
-#include "SetFolder.h"
+#include "SetsReadAhead.h"
 #include "Sqlite.h"
-#include "TextReader.h"
 #include "Utf8Paths.h"
 
 namespace tarnel {
@@ -30,6 +25,10 @@ namespace {
 // "TRNL": what tells the index from another program's database.
 constexpr std::int64_t kApplicationId = 0x54524E4C;
 constexpr std::int64_t kIndexVersion = 2;
+
+// Sets are read on as many threads beside the one writing the index: a bank's files are read,
+// looked up in the dictionary and written all at once on two cores.
+constexpr std::size_t kReadingThreads = 2;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE sets(id INTEGER PRIMARY KEY, folder TEXT NOT NULL UNIQUE,
@@ -101,21 +100,7 @@ void PrepareIndex(TDatabase& database, bool inMemory, std::chrono::milliseconds 
     }
 }
 
-// The search forms of a text's words, parted by spaces.
-std::string FoldedWords(const std::vector<TSearchWord>& words) {
-    std::string folded;
-    for (const TSearchWord& word : words) {
-        folded += (folded.empty() ? "" : " ") + word.folded;
-    }
-    return folded;
-}
-
 }  // namespace
-
-struct TSearchIndex::TIndexedFile {
-    std::int64_t id = 0;
-    TFileStamp stamp;
-};
 
 TSearchIndex::TSearchIndex(const std::string& file, TCzechWords words,
                            std::chrono::milliseconds lockWait)
@@ -138,33 +123,132 @@ TSearchIndex::TSearchIndex(const std::string& file, TCzechWords words,
 
 TSearchIndex::~TSearchIndex() = default;
 
-const std::vector<std::string>& TSearchIndex::StemsOfWritten(const std::string& cp1250) {
-    auto known = m_stems.find(cp1250);
-    if (known != m_stems.end()) {
-        return known->second;
-    }
-    std::vector<std::string> stems;
-    // Numbers, words with digits and words of a letter or two have no other forms worth a look.
-    const bool worthStems = cp1250.size() > 2 && std::ranges::none_of(cp1250, [](char c) {
-                                return c >= '0' && c <= '9';
-                            });
-    if (m_words.stemsOf && worthStems) {
-        for (const std::string& stem : m_words.stemsOf(Cp1250ToUtf8(cp1250))) {
-            stems.push_back(FoldedForSearch(stem));
+// Writes what the sets' readers found, a batch of sets in one transaction: each transaction
+// costs the full-text index a segment to write and merge later, so sets are written together,
+// for a short while at most, since another program that writes waits for it.
+class TSearchIndex::TSetWriter {
+public:
+    explicit TSetWriter(TDatabase& database)
+        : m_database(database),
+          m_addSet(
+              database.Prepare("INSERT OR IGNORE INTO sets(folder, reachable) VALUES (?1, ?2)")),
+          m_setOf(database.Prepare("SELECT id FROM sets WHERE folder = ?1")),
+          m_markSet(database.Prepare("UPDATE sets SET reachable = ?2 WHERE id = ?1")),
+          m_removeWords(database.Prepare("DELETE FROM words WHERE rowid = ?1")),
+          m_removeFile(database.Prepare("DELETE FROM files WHERE id = ?1")),
+          m_addFile(database.Prepare(
+              "INSERT INTO files(set_id, name, size, changed, holds, problems, typos, text, "
+              "answer1, answer2, answer3, answer4, correct, author) VALUES (?1, ?2, ?3, ?4, ?5, "
+              "?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)")),
+          m_addWords(database.Prepare("INSERT INTO words(rowid, question, answers, author, stems) "
+                                      "VALUES (?1, ?2, ?3, ?4, ?5)")),
+          m_rowOf(database.Prepare("SELECT id FROM files WHERE set_id = ?1 AND name = ?2")) {}
+
+    // `known`: the set as the index had it, where it did.
+    void Write(const std::optional<TKnownSet>& known, const TSetChanges& changes) {
+        if (known && known->reachable == changes.readable && changes.changed.empty() &&
+            changes.gone.empty()) {
+            return;  // a set as the index has it takes no write lock, which others would wait for
+        }
+        Begin();
+        std::int64_t setId = 0;
+        if (known) {
+            setId = known->id;
+            if (known->reachable != changes.readable) {
+                m_markSet.Bind(1, setId).Bind(2, changes.readable ? 1 : 0).Run();
+            }
+        } else {
+            m_addSet.Bind(1, changes.folder).Bind(2, changes.readable ? 1 : 0).Run();
+            m_setOf.Bind(1, changes.folder);
+            setId = m_setOf.Step() ? m_setOf.Integer(0) : 0;
+            m_setOf.Reset();
+        }
+        if (!changes.readable) {
+            return;  // what the index holds of it is kept, to be offered once it is back
+        }
+        for (const std::int64_t id : changes.gone) {
+            Remove(id);
+        }
+        for (const TChangedFile& file : changes.changed) {
+            // Another program may have indexed a file anew since it was looked at: whatever row
+            // the name has now goes.
+            m_rowOf.Bind(1, setId).BindBytes(2, file.name);
+            const std::optional<std::int64_t> row =
+                m_rowOf.Step() ? std::optional(m_rowOf.Integer(0)) : std::nullopt;
+            m_rowOf.Reset();
+            if (row) {
+                Remove(*row);
+            }
+            m_addFile.Bind(1, setId)
+                .BindBytes(2, file.name)
+                .Bind(3, static_cast<std::int64_t>(file.stamp.size))
+                .Bind(4, file.stamp.changed)
+                .Bind(5, file.holds ? 1 : 0)
+                .Bind(6, static_cast<std::int64_t>(file.problems))
+                .Bind(7, static_cast<std::int64_t>(file.typos))
+                .Bind(8, file.text)
+                .Bind(9, file.answers[0])
+                .Bind(10, file.answers[1])
+                .Bind(11, file.answers[2])
+                .Bind(12, file.answers[3])
+                .Bind(13, file.correct)
+                .Bind(14, file.author)
+                .Run();
+            if (!file.holds) {
+                continue;  // a damaged file is no question the game reads, nor one to find
+            }
+            m_addWords.Bind(1, m_database.LastRowId())
+                .Bind(2, file.questionWords)
+                .Bind(3, file.answerWords)
+                .Bind(4, file.authorWords)
+                .Bind(5, file.stems)
+                .Run();
         }
     }
-    return m_stems.emplace(cp1250, std::move(stems)).first->second;
-}
+
+    bool Writing() const { return m_transaction.has_value(); }
+    bool BatchFull() const {
+        return m_transaction && std::chrono::steady_clock::now() - m_begun >= kWritingAtOnce;
+    }
+    void Commit() {
+        if (m_transaction) {
+            m_transaction->Commit();
+            m_transaction.reset();
+        }
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kWritingAtOnce{100};
+
+    void Begin() {
+        if (!m_transaction) {
+            m_transaction.emplace(m_database);
+            m_begun = std::chrono::steady_clock::now();
+        }
+    }
+    void Remove(std::int64_t id) {
+        m_removeWords.Bind(1, id).Run();
+        m_removeFile.Bind(1, id).Run();
+    }
+
+    TDatabase& m_database;
+    TStatement m_addSet;
+    TStatement m_setOf;
+    TStatement m_markSet;
+    TStatement m_removeWords;
+    TStatement m_removeFile;
+    TStatement m_addFile;
+    TStatement m_addWords;
+    TStatement m_rowOf;
+    std::optional<TWriteTransaction> m_transaction;
+    std::chrono::steady_clock::time_point m_begun;
+};
 
 void TSearchIndex::Refresh(const std::vector<std::string>& sets,
                            const std::vector<std::string>& searched,
                            const std::vector<std::string>& unreachable,
                            const TStillWanted& stillWanted,
                            const std::function<void(const std::string& set)>& onRefreshed) {
-    struct TKnownSet {
-        std::int64_t id = 0;
-        bool reachable = true;
-    };
     std::map<std::string, TKnownSet> known;
     {
         TStatement statement = m_database->Prepare("SELECT id, folder, reachable FROM sets");
@@ -173,30 +257,63 @@ void TSearchIndex::Refresh(const std::vector<std::string>& sets,
                           TKnownSet{statement.Integer(0), statement.Integer(2) != 0});
         }
     }
-    for (const std::string& folder : sets) {
-        // Each set's refresh is whole: stopping between two leaves the index true to the files.
-        if (stillWanted && !stillWanted()) {
-            throw TSearchStopped();
+    std::vector<TSetToRead> toRead;
+    std::vector<std::optional<TKnownSet>> knownOfRead;
+    {
+        std::unordered_map<std::int64_t, std::size_t> readOfId;
+        for (const std::string& folder : sets) {
+            const auto found = known.find(folder);
+            knownOfRead.push_back(found != known.end() ? std::optional(found->second)
+                                                       : std::nullopt);
+            if (found != known.end()) {
+                readOfId.emplace(found->second.id, toRead.size());
+            }
+            toRead.push_back({.folder = folder, .indexed = {}});
         }
-        TKnownSet set;
-        if (const auto found = known.find(folder); found != known.end()) {
-            set = found->second;
-            known.erase(found);
-        } else {
-            TWriteTransaction transaction(*m_database);
-            m_database->Prepare("INSERT OR IGNORE INTO sets(folder, reachable) VALUES (?1, 1)")
-                .Bind(1, folder)
-                .Run();
-            TStatement look = m_database->Prepare("SELECT id FROM sets WHERE folder = ?1");
-            look.Bind(1, folder);
-            set.id = look.Step() ? look.Integer(0) : 0;
-            transaction.Commit();
-        }
-        RefreshSet(set.id, folder, set.reachable);
-        if (onRefreshed) {
-            onRefreshed(folder);
+        // Every file the index holds, in one pass, rather than a look-up for each set.
+        TStatement statement =
+            m_database->Prepare("SELECT set_id, id, name, size, changed FROM files");
+        while (statement.Step()) {
+            if (const auto read = readOfId.find(statement.Integer(0)); read != readOfId.end()) {
+                toRead[read->second].indexed.emplace(
+                    statement.Text(2),
+                    TIndexedFile{.id = statement.Integer(1),
+                                 .stamp = {static_cast<std::uint64_t>(statement.Integer(3)),
+                                           statement.Integer(4)}});
+            }
         }
     }
+    for (const std::string& folder : sets) {
+        known.erase(folder);
+    }
+    TSetWriter writer(*m_database);
+    std::vector<std::string> written;  // refreshed, not yet told
+    const auto tellWritten = [&] {
+        writer.Commit();
+        for (const std::string& folder : written) {
+            if (onRefreshed) {
+                onRefreshed(folder);
+            }
+        }
+        written.clear();
+    };
+    {
+        TSetsReadAhead reading(std::move(toRead), m_words, kReadingThreads);
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            // Each set's refresh is whole: stopping between two leaves the index true to the
+            // files.
+            if (stillWanted && !stillWanted()) {
+                tellWritten();
+                throw TSearchStopped();
+            }
+            writer.Write(knownOfRead[i], reading.Next());
+            written.push_back(sets[i]);
+            if (!writer.Writing() || writer.BatchFull()) {
+                tellWritten();
+            }
+        }
+    }
+    tellWritten();
     // What the bank no longer holds is forgotten; what lies beneath a folder that cannot be read
     // now is kept, to be offered again once it can.
     for (const auto& [knownFolder, knownSet] : known) {
@@ -225,158 +342,6 @@ void TSearchIndex::Refresh(const std::vector<std::string>& sets,
         }
         transaction.Commit();
     }
-}
-
-void TSearchIndex::RefreshSet(std::int64_t setId, const std::string& folder, bool reachable) {
-    const auto markUnreachable = [&] {
-        if (!reachable) {
-            return;
-        }
-        TWriteTransaction transaction(*m_database);
-        m_database->Prepare("UPDATE sets SET reachable = 0 WHERE id = ?1").Bind(1, setId).Run();
-        transaction.Commit();
-    };
-    std::optional<TSetFolder> set;
-    TRegisterContents contents;
-    try {
-        set.emplace(folder);
-        contents = ReadRegister(*set);
-    } catch (const TIoFailure&) {
-        markUnreachable();
-        return;
-    }
-    if (!contents.exists) {
-        markUnreachable();
-        return;
-    }
-    std::map<std::string, TIndexedFile> indexed;
-    {
-        TStatement statement =
-            m_database->Prepare("SELECT id, name, size, changed FROM files WHERE set_id = ?1");
-        statement.Bind(1, setId);
-        while (statement.Step()) {
-            indexed.emplace(statement.Text(1),
-                            TIndexedFile{.id = statement.Integer(0),
-                                         .stamp = {static_cast<std::uint64_t>(statement.Integer(2)),
-                                                   statement.Integer(3)}});
-        }
-    }
-    // What changed is read before the index is locked, so that other programs wait only for
-    // the writing.
-    struct TChanged {
-        std::string name;
-        TFileStamp stamp;
-        TQuestionFile file;
-    };
-    std::vector<TChanged> changed;
-    std::set<std::string> seen;
-    TTextReader reader;
-    for (const std::string& name : contents.names) {
-        if (!CanHoldAQuestion(name) || !seen.insert(name).second) {
-            continue;
-        }
-        const std::string path = PathOfName(name);
-        const std::optional<TFileStamp> stamp = StampOf(*set, path);
-        if (!stamp) {
-            continue;
-        }
-        const auto found = indexed.find(name);
-        if (found != indexed.end() && found->second.stamp == *stamp) {
-            indexed.erase(found);
-            continue;
-        }
-        try {
-            changed.push_back({name, *stamp, ReadQuestionFile(*set, path, reader)});
-        } catch (const TIoFailure&) {
-            continue;  // read again next time; meanwhile not offered
-        }
-        if (found != indexed.end()) {
-            indexed.erase(found);
-        }
-    }
-    // `indexed` now holds what is gone or could not be read. A set as the index has it takes no
-    // write lock, which other programs would wait for.
-    if (reachable && changed.empty() && indexed.empty()) {
-        return;
-    }
-    TWriteTransaction transaction(*m_database);
-    if (!reachable) {
-        m_database->Prepare("UPDATE sets SET reachable = 1 WHERE id = ?1").Bind(1, setId).Run();
-    }
-    TStatement removeWords = m_database->Prepare("DELETE FROM words WHERE rowid = ?1");
-    TStatement removeFile = m_database->Prepare("DELETE FROM files WHERE id = ?1");
-    for (const auto& [name, file] : indexed) {
-        removeWords.Bind(1, file.id).Run();
-        removeFile.Bind(1, file.id).Run();
-    }
-    TStatement addFile = m_database->Prepare(
-        "INSERT INTO files(set_id, name, size, changed, holds, problems, typos, text, answer1, "
-        "answer2, answer3, answer4, correct, author) VALUES (?1, ?2, ?3, ?4, ?5, ?13, ?14, ?6, "
-        "?7, ?8, ?9, ?10, ?11, ?12)");
-    TStatement addWords = m_database->Prepare(
-        "INSERT INTO words(rowid, question, answers, author, stems) VALUES (?1, ?2, ?3, ?4, ?5)");
-    // Another program may have indexed a file anew since it was looked at: whatever row the
-    // name has now goes.
-    TStatement rowOf = m_database->Prepare("SELECT id FROM files WHERE set_id = ?1 AND name = ?2");
-    for (const TChanged& file : changed) {
-        rowOf.Bind(1, setId).BindBytes(2, file.name);
-        const std::optional<std::int64_t> row =
-            rowOf.Step() ? std::optional(rowOf.Integer(0)) : std::nullopt;
-        rowOf.Reset();
-        if (row) {
-            removeWords.Bind(1, *row).Run();
-            removeFile.Bind(1, *row).Run();
-        }
-        const TQuestion& question = file.file.question;
-        const std::vector<TProblem> problems = ProblemsOfFile(file.file);
-        const bool holds = HoldsQuestion(problems);
-        // Typos are looked for where the programs look for them: in what the game reads as a
-        // question.
-        const std::size_t typos = holds && m_words.typosOf ? m_words.typosOf(question) : 0;
-        addFile.Bind(1, setId)
-            .BindBytes(2, file.name)
-            .Bind(3, static_cast<std::int64_t>(file.stamp.size))
-            .Bind(4, file.stamp.changed)
-            .Bind(5, holds ? 1 : 0)
-            .Bind(6, Cp1250ToUtf8(question.Text))
-            .Bind(7, Cp1250ToUtf8(question.Answer1))
-            .Bind(8, Cp1250ToUtf8(question.Answer2))
-            .Bind(9, Cp1250ToUtf8(question.Answer3))
-            .Bind(10, Cp1250ToUtf8(question.Answer4))
-            .Bind(11, question.Correct)
-            .Bind(12, Cp1250ToUtf8(question.Author))
-            .Bind(13, static_cast<std::int64_t>(problems.size()))
-            .Bind(14, static_cast<std::int64_t>(typos))
-            .Run();
-        if (!holds) {
-            continue;  // a damaged file is no question the game reads, nor one to find
-        }
-        const std::int64_t id = m_database->LastRowId();
-        const std::vector<TSearchWord> textWords = SearchWordsOf(question.Text);
-        std::vector<TSearchWord> answerWords;
-        for (const std::string* answer : question.Answers()) {
-            std::vector<TSearchWord> words = SearchWordsOf(*answer);
-            answerWords.insert(answerWords.end(), words.begin(), words.end());
-        }
-        std::string stems;
-        for (const std::vector<TSearchWord>* words :
-             {&textWords, static_cast<const std::vector<TSearchWord>*>(&answerWords)}) {
-            for (const TSearchWord& word : *words) {
-                for (const std::string& stem : StemsOfWritten(word.written)) {
-                    if (stem != word.folded) {
-                        stems += (stems.empty() ? "" : " ") + stem;
-                    }
-                }
-            }
-        }
-        addWords.Bind(1, id)
-            .Bind(2, FoldedWords(textWords))
-            .Bind(3, FoldedWords(answerWords))
-            .Bind(4, FoldedWords(SearchWordsOf(question.Author)))
-            .Bind(5, stems)
-            .Run();
-    }
-    transaction.Commit();
 }
 
 std::vector<TBankQuestion> TSearchIndex::Search(const TBankQuery& query,

@@ -26,12 +26,14 @@ class TDatabase;
 // How long a program waits for another one that writes the index, before it searches without it.
 inline constexpr std::chrono::milliseconds kIndexLockWait{10'000};
 
-// What the index asks of the Czech dictionary, where there is one: a word's stems, and how many
-// possible typos a question has.
-using TTyposOf = std::function<std::size_t(const TQuestion& question)>;
+// How many possible typos a question has. A counter remembers the words it looked up, and is
+// used by one thread at a time.
+using TTypoCounter = std::function<std::size_t(const TQuestion& question)>;
+// What the index asks of the Czech dictionary, where there is one: a word's stems (from any
+// thread), and counters of possible typos, one for each thread that reads sets.
 struct TCzechWords {
     TStemsOf stemsOf;
-    TTyposOf typosOf;
+    std::function<TTypoCounter()> newTypoCounter;
 };
 
 // Asked between sets whether the search is still wanted (a newer one replaced it, its window
@@ -93,15 +95,14 @@ public:
     std::vector<TBankSet> Sets() const;
 
 private:
-    struct TIndexedFile;
-    // `reachable`: as the index had the set so far.
-    void RefreshSet(std::int64_t setId, const std::string& folder, bool reachable);
-    // The stems of a word as written (Windows-1250), folded, looked up once per index.
-    const std::vector<std::string>& StemsOfWritten(const std::string& cp1250);
+    struct TKnownSet {
+        std::int64_t id = 0;
+        bool reachable = true;
+    };
+    class TSetWriter;
 
     std::unique_ptr<TDatabase> m_database;
     TCzechWords m_words;
-    std::unordered_map<std::string, std::vector<std::string>> m_stems;
 };
 
 // Puts the index file aside, with its journal, so that a new one is made in its place.

@@ -37,7 +37,7 @@ tarnel::TSearchIndex& Index() {
             << "Vytvoreno programem Editor otazek v1.1\r\n2\r\nAND OR NEAR NOT\r\n"
                "a\r\nb\r\nc\r\nd\r\n0\r\nx\r\n";
         auto made = std::make_unique<tarnel::TSearchIndex>(
-            ":memory:", tarnel::TCzechWords{.stemsOf = Stems, .typosOf = {}});
+            ":memory:", tarnel::TCzechWords{.stemsOf = Stems, .newTypoCounter = {}});
         made->Refresh({set.string()}, {set.string()}, {});
         std::filesystem::remove_all(set);
         return made;

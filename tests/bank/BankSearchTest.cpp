@@ -205,6 +205,49 @@ TEST_F(BankSearchTest, ASearchNoLongerWantedStopsBetweenSets) {
     EXPECT_EQ(Found("zeme"), TFound{"bank/zemepis/q1.txt"});
 }
 
+// Many sets are read side by side ahead of the writing: they are written and told in the bank's
+// order, each whole, and a stop leaves in the index exactly the sets written before it, none of
+// those already read beyond it.
+TEST_F(BankSearchTest, SetsReadAheadAreWrittenInOrderAndNoneBeyondAStop) {
+    std::vector<std::string> sets;
+    for (int i = 10; i < 40; ++i) {
+        const fs::path folder = Folder() / "velka" / ("sada" + std::to_string(i));
+        WriteSet(folder, {{"q1.txt", Q("Kolik nohou má pavouk?")},
+                          {"q2.txt", Q("Kde žije velryba číslo " + std::to_string(i) + "?")}});
+        sets.push_back(folder.string());
+    }
+    const std::vector<std::string> searched = {(Folder() / "velka").string()};
+    fs::create_directories(fs::path(m_index).parent_path());
+    const auto setsKnown = [](const TSearchIndex& index) {
+        std::vector<std::string> known;
+        for (const TBankSet& set : index.Sets()) {
+            EXPECT_EQ(set.questions, 2u) << set.folder;
+            known.push_back(set.folder);
+        }
+        return known;
+    };
+    for (const std::size_t stopAt : {0u, 1u, 13u, 29u}) {
+        SCOPED_TRACE(stopAt);
+        TSearchIndex index(m_index + std::to_string(stopAt), m_words);
+        std::size_t asked = 0;
+        std::vector<std::string> told;
+        const auto tell = [&told](const std::string& set) { told.push_back(set); };
+        EXPECT_THROW(index.Refresh(
+                         sets, searched, {}, [&] { return ++asked <= stopAt; }, tell),
+                     TSearchStopped);
+        const std::vector<std::string> written(sets.begin(),
+                                               sets.begin() + static_cast<long>(stopAt));
+        EXPECT_EQ(told, written);
+        EXPECT_EQ(setsKnown(index), written);
+        // The rest are brought in by the next refresh, the sets written before kept as they are.
+        told.clear();
+        index.Refresh(sets, searched, {}, {}, tell);
+        EXPECT_EQ(told, sets);
+        EXPECT_EQ(setsKnown(index), sets);
+        EXPECT_EQ(index.Search(ReadBankQuery("velryba")).size(), sets.size());
+    }
+}
+
 // The questions found come in as their sets are brought up to date, each set's once; a search
 // over before the first moment to tell them says them only in its result.
 TEST_F(BankSearchTest, TellsTheQuestionsFoundSetBySetAsTheirSetsComeIn) {
