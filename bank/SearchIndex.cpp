@@ -24,7 +24,7 @@ namespace {
 
 // "TRNL": what tells the index from another program's database.
 constexpr std::int64_t kApplicationId = 0x54524E4C;
-constexpr std::int64_t kIndexVersion = 2;
+constexpr std::int64_t kIndexVersion = 3;
 
 // Sets are read on as many threads beside the one writing the index: a bank's files are read,
 // looked up in the dictionary and written all at once on two cores.
@@ -39,9 +39,10 @@ CREATE TABLE files(id INTEGER PRIMARY KEY, set_id INTEGER NOT NULL, name BLOB NO
                    text TEXT NOT NULL, answer1 TEXT NOT NULL, answer2 TEXT NOT NULL,
                    answer3 TEXT NOT NULL, answer4 TEXT NOT NULL, correct INTEGER NOT NULL,
                    author TEXT NOT NULL, UNIQUE(set_id, name));
-CREATE VIRTUAL TABLE words USING fts5(question, answers, author, stems, tokenize = 'ascii');
+CREATE VIRTUAL TABLE words USING fts5(question, answers, author, stems, tokenize = 'ascii',
+                                      columnsize = 0);
 PRAGMA application_id = 1414680140;
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 )";
 
 std::int64_t Pragma(TDatabase& database, const char* name) {
@@ -125,7 +126,8 @@ TSearchIndex::~TSearchIndex() = default;
 
 // Writes what the sets' readers found, a batch of sets in one transaction: each transaction
 // costs the full-text index a segment to write and merge later, so sets are written together,
-// for a short while at most, since another program that writes waits for it.
+// for a short while at most and never while the next set is still being read, since another
+// program that writes waits for it.
 class TSearchIndex::TSetWriter {
 public:
     explicit TSetWriter(TDatabase& database)
@@ -305,6 +307,11 @@ void TSearchIndex::Refresh(const std::vector<std::string>& sets,
             if (stillWanted && !stillWanted()) {
                 tellWritten();
                 throw TSearchStopped();
+            }
+            // What was written is not held while the next set is still being read (a cold
+            // share, a large set): others would wait for the index, and its questions to be told.
+            if (writer.Writing() && !reading.NextIsRead()) {
+                tellWritten();
             }
             writer.Write(knownOfRead[i], reading.Next());
             written.push_back(sets[i]);

@@ -107,12 +107,18 @@ TChangedFile TSetChangesReader::Prepare(std::string name, const TFileStamp& stam
     // Typos are looked for where the programs look for them: in what the game reads as a
     // question.
     changed.typos = m_typos ? m_typos(question) : 0;
+    // Each stem once: a question is found by a word's other form, wherever and however often
+    // it stands.
+    std::vector<const std::string*> stems;
     const auto addWords = [&](std::string& folded, const std::string& cp1250) {
         const std::vector<TSearchWord> words = SearchWordsOf(cp1250);
         AddFoldedWords(folded, words);
         for (const TSearchWord& word : words) {
             for (const std::string& stem : StemsOfWritten(word.written)) {
-                if (stem != word.folded) {
+                if (stem != word.folded &&
+                    std::ranges::none_of(stems,
+                                         [&](const std::string* seen) { return *seen == stem; })) {
+                    stems.push_back(&stem);
                     changed.stems += (changed.stems.empty() ? "" : " ") + stem;
                 }
             }

@@ -59,6 +59,11 @@ TSetChanges TSetsReadAhead::Next() {
     return std::move(*read.changes);
 }
 
+bool TSetsReadAhead::NextIsRead() {
+    const std::lock_guard lock(m_lock);
+    return m_taken < m_read.size() && (m_read[m_taken].changes || m_read[m_taken].failure);
+}
+
 void TSetsReadAhead::ReadSets(TCzechWords words) {
     std::optional<TSetChangesReader> reader;
     std::exception_ptr readerFailure;

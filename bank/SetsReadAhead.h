@@ -33,6 +33,8 @@ public:
 
     // The next set's changes, in the order given, once read; throws what reading it threw.
     TSetChanges Next();
+    // Whether Next would give them without waiting.
+    bool NextIsRead();
 
 private:
     struct TRead {
