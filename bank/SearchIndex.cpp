@@ -24,7 +24,7 @@ namespace {
 
 // "TRNL": what tells the index from another program's database.
 constexpr std::int64_t kApplicationId = 0x54524E4C;
-constexpr std::int64_t kIndexVersion = 3;
+constexpr std::int64_t kIndexVersion = 4;
 
 // Sets are read on as many threads beside the one writing the index: a bank's files are read,
 // looked up in the dictionary and written all at once on two cores.
@@ -32,7 +32,9 @@ constexpr std::size_t kReadingThreads = 2;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE sets(id INTEGER PRIMARY KEY, folder TEXT NOT NULL UNIQUE,
-                  reachable INTEGER NOT NULL);
+                  reachable INTEGER NOT NULL, questions INTEGER NOT NULL DEFAULT 0,
+                  damaged INTEGER NOT NULL DEFAULT 0, problems INTEGER NOT NULL DEFAULT 0,
+                  typos INTEGER NOT NULL DEFAULT 0, last_change INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE files(id INTEGER PRIMARY KEY, set_id INTEGER NOT NULL, name BLOB NOT NULL,
                    size INTEGER NOT NULL, changed INTEGER NOT NULL, holds INTEGER NOT NULL,
                    problems INTEGER NOT NULL, typos INTEGER NOT NULL,
@@ -42,7 +44,7 @@ CREATE TABLE files(id INTEGER PRIMARY KEY, set_id INTEGER NOT NULL, name BLOB NO
 CREATE VIRTUAL TABLE words USING fts5(question, answers, author, stems, tokenize = 'ascii',
                                       columnsize = 0);
 PRAGMA application_id = 1414680140;
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;
 )";
 
 std::int64_t Pragma(TDatabase& database, const char* name) {
@@ -144,7 +146,12 @@ public:
               "?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)")),
           m_addWords(database.Prepare("INSERT INTO words(rowid, question, answers, author, stems) "
                                       "VALUES (?1, ?2, ?3, ?4, ?5)")),
-          m_rowOf(database.Prepare("SELECT id FROM files WHERE set_id = ?1 AND name = ?2")) {}
+          m_rowOf(database.Prepare("SELECT id FROM files WHERE set_id = ?1 AND name = ?2")),
+          m_countSet(database.Prepare(
+              "UPDATE sets SET (questions, damaged, problems, typos, last_change) = (SELECT "
+              "count(*) FILTER (WHERE holds), count(*) FILTER (WHERE NOT holds), count(*) "
+              "FILTER (WHERE problems > 0), coalesce(sum(typos), 0), coalesce(max(changed), 0) "
+              "FROM files WHERE set_id = ?1) WHERE id = ?1")) {}
 
     // `known`: the set as the index had it, where it did.
     void Write(const std::optional<TKnownSet>& known, const TSetChanges& changes) {
@@ -206,6 +213,9 @@ public:
                 .Bind(5, file.stems)
                 .Run();
         }
+        // The list of sets shows each one's counts, kept with the set so that a search reads
+        // them without counting every file of the bank.
+        m_countSet.Bind(1, setId).Run();
     }
 
     bool Writing() const { return m_transaction.has_value(); }
@@ -242,6 +252,7 @@ private:
     TStatement m_addFile;
     TStatement m_addWords;
     TStatement m_rowOf;
+    TStatement m_countSet;
     std::optional<TWriteTransaction> m_transaction;
     std::chrono::steady_clock::time_point m_begun;
 };
@@ -383,20 +394,17 @@ std::vector<TBankQuestion> TSearchIndex::Search(const TBankQuery& query,
 
 std::vector<TBankSet> TSearchIndex::Sets() const {
     std::vector<TBankSet> sets;
-    // One pass over the files, each set's counted together.
     TStatement statement = m_database->Prepare(
-        "SELECT s.folder, s.reachable, count(f.id) FILTER (WHERE f.holds), "
-        "count(f.id) FILTER (WHERE NOT f.holds), max(f.changed), "
-        "count(f.id) FILTER (WHERE f.problems > 0), total(f.typos) "
-        "FROM sets s LEFT JOIN files f ON f.set_id = s.id GROUP BY s.id ORDER BY s.folder");
+        "SELECT folder, reachable, questions, damaged, problems, typos, last_change FROM sets "
+        "ORDER BY folder");
     while (statement.Step()) {
-        const std::int64_t changed = statement.Integer(4);
+        const std::int64_t changed = statement.Integer(6);
         sets.push_back({.folder = statement.Text(0),
                         .reachable = statement.Integer(1) != 0,
                         .questions = static_cast<std::size_t>(statement.Integer(2)),
                         .damaged = static_cast<std::size_t>(statement.Integer(3)),
-                        .problems = static_cast<std::size_t>(statement.Integer(5)),
-                        .typos = static_cast<std::size_t>(statement.Integer(6)),
+                        .problems = static_cast<std::size_t>(statement.Integer(4)),
+                        .typos = static_cast<std::size_t>(statement.Integer(5)),
                         .lastChange = changed == 0 ? 0 : TimeOfChange(changed)});
     }
     return sets;
