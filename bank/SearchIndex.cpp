@@ -107,8 +107,8 @@ void PrepareIndex(TDatabase& database, bool inMemory, std::chrono::milliseconds 
 
 TSearchIndex::TSearchIndex(const std::string& file, TCzechWords words,
                            std::chrono::milliseconds lockWait)
-    : m_words(std::move(words)) {
-    const bool inMemory = file == ":memory:";
+    : m_file(file), m_inMemory(file == ":memory:"), m_words(std::move(words)) {
+    const bool inMemory = m_inMemory;
     for (int attempt = 0;; ++attempt) {
         try {
             m_database = std::make_unique<TDatabase>(file);
@@ -272,18 +272,19 @@ void TSearchIndex::Refresh(const std::vector<std::string>& sets,
     }
     std::vector<TSetToRead> toRead;
     std::vector<std::optional<TKnownSet>> knownOfRead;
-    {
-        std::unordered_map<std::int64_t, std::size_t> readOfId;
-        for (const std::string& folder : sets) {
-            const auto found = known.find(folder);
-            knownOfRead.push_back(found != known.end() ? std::optional(found->second)
-                                                       : std::nullopt);
-            if (found != known.end()) {
-                readOfId.emplace(found->second.id, toRead.size());
-            }
-            toRead.push_back({.folder = folder, .indexed = {}});
+    std::unordered_map<std::int64_t, std::size_t> readOfId;
+    for (const std::string& folder : sets) {
+        const auto found = known.find(folder);
+        knownOfRead.push_back(found != known.end() ? std::optional(found->second) : std::nullopt);
+        const std::int64_t setId = found != known.end() ? found->second.id : 0;
+        if (setId != 0) {
+            readOfId.emplace(setId, toRead.size());
         }
-        // Every file the index holds, in one pass, rather than a look-up for each set.
+        toRead.push_back({.folder = folder, .setId = setId, .indexed = {}});
+    }
+    // The threads reading the sets look up what the index holds of each in a file's index; one
+    // in memory has no other connection, and gives every file it holds in one pass.
+    if (m_inMemory) {
         TStatement statement =
             m_database->Prepare("SELECT set_id, id, name, size, changed FROM files");
         while (statement.Step()) {
@@ -311,7 +312,8 @@ void TSearchIndex::Refresh(const std::vector<std::string>& sets,
         written.clear();
     };
     {
-        TSetsReadAhead reading(std::move(toRead), m_words, kReadingThreads);
+        TSetsReadAhead reading(std::move(toRead), m_words, kReadingThreads,
+                               m_inMemory ? std::string() : m_file);
         for (std::size_t i = 0; i < sets.size(); ++i) {
             // Each set's refresh is whole: stopping between two leaves the index true to the
             // files.

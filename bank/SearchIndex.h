@@ -101,6 +101,8 @@ private:
     };
     class TSetWriter;
 
+    std::string m_file;
+    bool m_inMemory = false;
     std::unique_ptr<TDatabase> m_database;
     TCzechWords m_words;
 };

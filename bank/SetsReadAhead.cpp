@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "Sqlite.h"
+
 namespace tarnel {
 
 namespace {
@@ -12,14 +14,48 @@ namespace {
 // files.
 constexpr std::size_t kSetsAhead = 4;
 
+// A thread's own look at the index, which sees what was written before the set was asked for:
+// a set is written only once read.
+class TIndexLookUp {
+public:
+    explicit TIndexLookUp(const std::string& indexFile)
+        : m_database(indexFile),
+          m_filesOf(WithLockWait(m_database)
+                        .Prepare("SELECT name, id, size, changed FROM files WHERE set_id = ?1")) {}
+
+    TIndexedFiles FilesOf(std::int64_t setId) {
+        TIndexedFiles files;
+        m_filesOf.Bind(1, setId);
+        while (m_filesOf.Step()) {
+            files.emplace(m_filesOf.Text(0),
+                          TIndexedFile{.id = m_filesOf.Integer(1),
+                                       .stamp = {static_cast<std::uint64_t>(m_filesOf.Integer(2)),
+                                                 m_filesOf.Integer(3)}});
+        }
+        m_filesOf.Reset();
+        return files;
+    }
+
+private:
+    // Before anything is read, the schema among it: another program that makes or writes the
+    // index holds it a moment.
+    static TDatabase& WithLockWait(TDatabase& database) {
+        sqlite3_busy_timeout(database.Handle(), static_cast<int>(kIndexLockWait.count()));
+        return database;
+    }
+
+    TDatabase m_database;
+    TStatement m_filesOf;
+};
+
 }  // namespace
 
 TSetsReadAhead::TSetsReadAhead(std::vector<TSetToRead> sets, const TCzechWords& words,
-                               std::size_t threads)
+                               std::size_t threads, const std::string& indexFile)
     : m_sets(std::move(sets)), m_read(m_sets.size()) {
     try {
         for (std::size_t i = 0; i < std::max<std::size_t>(threads, 1); ++i) {
-            m_threads.emplace_back(&TSetsReadAhead::ReadSets, this, words);
+            m_threads.emplace_back(&TSetsReadAhead::ReadSets, this, words, indexFile);
         }
     } catch (...) {
         StopAndWait();
@@ -64,11 +100,15 @@ bool TSetsReadAhead::NextIsRead() {
     return m_taken < m_read.size() && (m_read[m_taken].changes || m_read[m_taken].failure);
 }
 
-void TSetsReadAhead::ReadSets(TCzechWords words) {
+void TSetsReadAhead::ReadSets(TCzechWords words, std::string indexFile) {
     std::optional<TSetChangesReader> reader;
+    std::optional<TIndexLookUp> lookUp;
     std::exception_ptr readerFailure;
     try {
         reader.emplace(std::move(words));
+        if (!indexFile.empty()) {
+            lookUp.emplace(indexFile);
+        }
     } catch (...) {
         readerFailure = std::current_exception();
     }
@@ -89,7 +129,10 @@ void TSetsReadAhead::ReadSets(TCzechWords words) {
             if (readerFailure) {
                 std::rethrow_exception(readerFailure);
             }
-            read.changes = reader->Read(m_sets[set].folder, m_sets[set].indexed);
+            const TSetToRead& toRead = m_sets[set];
+            read.changes = reader->Read(toRead.folder, lookUp && toRead.setId != 0
+                                                           ? lookUp->FilesOf(toRead.setId)
+                                                           : toRead.indexed);
         } catch (...) {
             read.failure = std::current_exception();
         }

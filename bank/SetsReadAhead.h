@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -19,13 +20,18 @@ namespace tarnel {
 
 struct TSetToRead {
     std::string folder;
+    std::int64_t setId = 0;  // the index's, where it knows the set
+    // Its files as the index holds them, where the threads do not look them up themselves.
     TIndexedFiles indexed;
 };
 
 class TSetsReadAhead {
 public:
-    // Starts reading `sets` on `threads` threads, each with a reader of its own.
-    TSetsReadAhead(std::vector<TSetToRead> sets, const TCzechWords& words, std::size_t threads);
+    // Starts reading `sets` on `threads` threads, each with a reader of its own. Where
+    // `indexFile` is given, each thread looks up what the index holds of a set in it, through a
+    // connection of its own; otherwise the sets come with it.
+    TSetsReadAhead(std::vector<TSetToRead> sets, const TCzechWords& words, std::size_t threads,
+                   const std::string& indexFile = {});
     // Stops the threads between two sets and waits for them.
     ~TSetsReadAhead();
     TSetsReadAhead(const TSetsReadAhead&) = delete;
@@ -41,7 +47,7 @@ private:
         std::optional<TSetChanges> changes;
         std::exception_ptr failure;
     };
-    void ReadSets(TCzechWords words);
+    void ReadSets(TCzechWords words, std::string indexFile);
     void StopAndWait();
 
     std::vector<TSetToRead> m_sets;
