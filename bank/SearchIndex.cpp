@@ -26,8 +26,8 @@ namespace {
 constexpr std::int64_t kApplicationId = 0x54524E4C;
 constexpr std::int64_t kIndexVersion = 4;
 
-// Sets are read on as many threads beside the one writing the index: a bank's files are read,
-// looked up in the dictionary and written all at once on two cores.
+// Sets are read on two threads beside the one writing the index, so that on two cores a bank's
+// files are read, looked up in the dictionary and written at once.
 constexpr std::size_t kReadingThreads = 2;
 
 constexpr const char* kSchema = R"(
@@ -108,15 +108,14 @@ void PrepareIndex(TDatabase& database, bool inMemory, std::chrono::milliseconds 
 TSearchIndex::TSearchIndex(const std::string& file, TCzechWords words,
                            std::chrono::milliseconds lockWait)
     : m_file(file), m_inMemory(file == ":memory:"), m_words(std::move(words)) {
-    const bool inMemory = m_inMemory;
     for (int attempt = 0;; ++attempt) {
         try {
             m_database = std::make_unique<TDatabase>(file);
-            PrepareIndex(*m_database, inMemory, lockWait);
+            PrepareIndex(*m_database, m_inMemory, lockWait);
             return;
         } catch (const TIndexFailure& failure) {
             m_database.reset();
-            if (!failure.Damaged() || inMemory || attempt > 0) {
+            if (!failure.Damaged() || m_inMemory || attempt > 0) {
                 throw;
             }
             PutIndexAside(PathOfUtf8(file));

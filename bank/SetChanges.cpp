@@ -36,7 +36,7 @@ TSetChangesReader::TSetChangesReader(TCzechWords words) : m_words(std::move(word
     }
 }
 
-TSetChanges TSetChangesReader::Read(const std::string& folder, const TIndexedFiles& indexed) {
+TSetChanges TSetChangesReader::Read(const std::string& folder, TIndexedFiles indexed) {
     TSetChanges changes;
     changes.folder = folder;
     std::optional<TSetFolder> set;
@@ -51,9 +51,8 @@ TSetChanges TSetChangesReader::Read(const std::string& folder, const TIndexedFil
         return changes;
     }
     changes.readable = true;
-    // The files the index holds that the set still has, unchanged or read anew; the others are
-    // gone.
-    std::unordered_set<std::string> kept;
+    // What remains of `indexed` once the set's files are looked at is gone from the set, or
+    // could not be read now.
     std::unordered_set<std::string> seen;
     for (std::string& name : contents.names) {
         if (!CanHoldAQuestion(name) || !seen.insert(name).second) {
@@ -66,13 +65,13 @@ TSetChanges TSetChangesReader::Read(const std::string& folder, const TIndexedFil
         }
         const auto found = indexed.find(name);
         if (found != indexed.end() && found->second.stamp == *stamp) {
-            kept.insert(name);
+            indexed.erase(found);
             continue;
         }
         try {
             const TQuestionFile file = ReadQuestionFile(*set, path, m_reader);
             if (found != indexed.end()) {
-                kept.insert(name);
+                indexed.erase(found);
             }
             changes.changed.push_back(Prepare(std::move(name), *stamp, file));
         } catch (const TIoFailure&) {
@@ -80,9 +79,7 @@ TSetChanges TSetChangesReader::Read(const std::string& folder, const TIndexedFil
         }
     }
     for (const auto& [name, file] : indexed) {
-        if (!kept.contains(name)) {
-            changes.gone.push_back(file.id);
-        }
+        changes.gone.push_back(file.id);
     }
     return changes;
 }

@@ -59,7 +59,7 @@ public:
 
     // `indexed`: the set's files as the index holds them. Never throws for what the set's
     // folder holds or lacks: a set that cannot be read now is `readable` false.
-    TSetChanges Read(const std::string& folder, const TIndexedFiles& indexed);
+    TSetChanges Read(const std::string& folder, TIndexedFiles indexed);
 
 private:
     TChangedFile Prepare(std::string name, const TFileStamp& stamp, const TQuestionFile& file);

@@ -129,10 +129,13 @@ void TSetsReadAhead::ReadSets(TCzechWords words, std::string indexFile) {
             if (readerFailure) {
                 std::rethrow_exception(readerFailure);
             }
-            const TSetToRead& toRead = m_sets[set];
-            read.changes = reader->Read(toRead.folder, lookUp && toRead.setId != 0
-                                                           ? lookUp->FilesOf(toRead.setId)
-                                                           : toRead.indexed);
+            // Each set is this thread's alone once claimed.
+            TSetToRead& toRead = m_sets[set];
+            if (lookUp && toRead.setId != 0) {
+                read.changes = reader->Read(toRead.folder, lookUp->FilesOf(toRead.setId));
+            } else {
+                read.changes = reader->Read(toRead.folder, std::move(toRead.indexed));
+            }
         } catch (...) {
             read.failure = std::current_exception();
         }
