@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 void WriteSet(const fs::path& folder, const std::string& text) {
     fs::create_directories(folder);
     WriteFile((folder / "q1.txt").string(),
-              QuestionFileContents(CzechQuestion(text, {"Osm", "Šest", "Čtyři", "Deset"}, 1,
-                                                 "Jana Nováková")));
+              QuestionFileContents(
+                  CzechQuestion(text, {"Osm", "Šest", "Čtyři", "Deset"}, 1, "Jana Nováková")));
     WriteFile((folder / "FileList.Qdx").string(), "q1.txt\r\n");
 }
 
