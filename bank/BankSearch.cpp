@@ -1,11 +1,13 @@
 #include "BankSearch.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <system_error>
 
+#include "BankWatch.h"
 #include "CzechSpelling.h"
 #include "SetFinder.h"
 #include "SpellChecker.h"
@@ -19,23 +21,36 @@ namespace {
 
 // The sets as the index knows them, by their full paths, and as they were found.
 struct TBankSets {
-    std::vector<std::string> sets;
-    std::vector<std::string> searched;
+    std::vector<std::string> sets;      // every set of the bank
+    std::vector<std::string> toRead;    // those the index is brought up to
+    std::vector<std::string> searched;  // the bank folders walked whole
     std::vector<std::string> unreachable;
     std::map<std::string, std::string> shownOf;
 };
 
-TBankSets FullPaths(const std::vector<std::string>& bankFolders, const TFoundSets& found) {
+// `walked`: the sets found beneath the bank folders walked, every one of which is read; `kept`:
+// those of the other bank folders, of which `changed` are read.
+TBankSets FullPaths(const std::vector<std::string>& walkedFolders, const TFoundSets& walked,
+                    const TFoundSets& kept, const std::vector<std::string>& changed) {
     TBankSets sets;
-    for (const std::string& folder : bankFolders) {
+    for (const std::string& folder : walkedFolders) {
         sets.searched.push_back(FullPathOf(folder));
     }
-    for (const std::string& set : found.sets) {
+    std::vector<std::string> found = walked.sets;
+    found.insert(found.end(), kept.sets.begin(), kept.sets.end());
+    std::ranges::sort(found);
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::set<std::string> toRead(walked.sets.begin(), walked.sets.end());
+    toRead.insert(changed.begin(), changed.end());
+    for (const std::string& set : found) {
         std::string full = FullPathOf(set);
         sets.shownOf.emplace(full, set);
+        if (toRead.contains(set)) {
+            sets.toRead.push_back(full);
+        }
         sets.sets.push_back(std::move(full));
     }
-    for (const TUnreadableFolder& folder : found.unreadable) {
+    for (const TUnreadableFolder& folder : walked.unreadable) {
         sets.unreachable.push_back(FullPathOf(folder.folder));
     }
     return sets;
@@ -94,24 +109,68 @@ private:
     std::chrono::steady_clock::time_point m_lastTold;
 };
 
-void RefreshAndSearch(TSearchIndex& index, const TBankSets& sets, const TBankQuery& query,
-                      const TSearchProgress& progress, TFoundTeller& teller, TBankSearch& search) {
+// The sets of a kept bank folder that another program's search found unreachable (a folder it
+// could not read for a moment) are read again: this one can.
+void ReadAgainWhereUnreachable(const TSearchIndex& index, TBankSets& sets) {
+    const std::set<std::string> toRead(sets.toRead.begin(), sets.toRead.end());
+    const std::set<std::string> all(sets.sets.begin(), sets.sets.end());
+    for (const TBankSet& known : index.Sets()) {
+        if (!known.reachable && all.contains(known.folder) && !toRead.contains(known.folder)) {
+            sets.toRead.push_back(known.folder);
+        }
+    }
+}
+
+void RefreshAndSearch(TSearchIndex& index, const std::vector<std::string>& bankFolders,
+                      const TBankQuery& query, const TSearchProgress& progress,
+                      TFoundTeller& teller, TBankWatch* watch, TBankSearch& search) {
+    if (watch != nullptr && index.InMemory()) {
+        watch = nullptr;  // made anew for this search alone: nothing of it is kept
+    }
+    TBankWatch::TLook look;
+    if (watch != nullptr) {
+        look = watch->NextLook(bankFolders, index.Made());
+    } else {
+        look.toWalk = bankFolders;
+    }
+    std::vector<TBankWatch::TWalk> walks;
+    TFoundSets walked;
+    for (const std::string& folder : look.toWalk) {
+        TBankWatch::TWalk walk;
+        if (watch != nullptr) {
+            walk = TBankWatch::Walk(folder);
+        } else {
+            walk.bankFolder = folder;
+            walk.found = FindSets({folder});
+        }
+        walked.sets.insert(walked.sets.end(), walk.found.sets.begin(), walk.found.sets.end());
+        walked.unreadable.insert(walked.unreadable.end(), walk.found.unreadable.begin(),
+                                 walk.found.unreadable.end());
+        walks.push_back(std::move(walk));
+    }
+    TBankSets sets = FullPaths(look.toWalk, walked, look.kept, look.changed);
+    if (!look.kept.sets.empty()) {
+        ReadAgainWhereUnreachable(index, sets);
+    }
     teller.Restart();
-    index.Refresh(sets.sets, sets.searched, sets.unreachable, progress.stillWanted,
+    index.Refresh(sets.toRead, sets.searched, sets.unreachable, progress.stillWanted,
                   [&](const std::string& set) { teller.Refreshed(index, sets, query, set); });
     search.questions = SearchSets(index, sets, query);
     search.sets = index.Sets();
+    search.unreadable = walked.unreadable;
+    search.setsRead = sets.toRead.size();
+    if (watch != nullptr) {
+        watch->Looked(look, std::move(walks), index.Made());
+    }
 }
 
 }  // namespace
 
 TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::string& query,
                        const std::string& indexFile, const TCzechWords& words,
-                       std::chrono::milliseconds lockWait, const TSearchProgress& progress) {
+                       std::chrono::milliseconds lockWait, const TSearchProgress& progress,
+                       TBankWatch* watch) {
     TBankSearch search;
-    const TFoundSets found = FindSets(bankFolders);
-    search.unreadable = found.unreadable;
-    const TBankSets sets = FullPaths(bankFolders, found);
     const TBankQuery read = ReadBankQuery(query);
     TFoundTeller teller(progress);
     std::error_code failure;
@@ -119,7 +178,7 @@ TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::s
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             TSearchIndex index(indexFile, words, lockWait);
-            RefreshAndSearch(index, sets, read, progress, teller, search);
+            RefreshAndSearch(index, bankFolders, read, progress, teller, watch, search);
             return search;
         } catch (const TIndexFailure& failure) {
             if (failure.Damaged() && attempt == 0) {
@@ -136,7 +195,7 @@ TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::s
         }
     }
     TSearchIndex index(":memory:", words);
-    RefreshAndSearch(index, sets, read, progress, teller, search);
+    RefreshAndSearch(index, bankFolders, read, progress, teller, nullptr, search);
     return search;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 
 namespace tarnel {
 
+class TBankWatch;
+
 struct TBankSearch {
     std::vector<TBankQuestion> questions;  // by set and name
     std::vector<TBankSet> sets;            // every set the index knows, by folder
@@ -21,6 +24,8 @@ struct TBankSearch {
     std::vector<TUnreadableFolder> unreadable;
     // Said once where the index is in memory only (UTF-8); empty otherwise.
     std::string note;
+    // The sets whose files were looked at again: every one, but where a watch vouched for some.
+    std::size_t setsRead = 0;
 };
 
 // The questions found in the sets brought up to date so far, given while the search goes on.
@@ -40,13 +45,14 @@ struct TSearchProgress {
 
 // Searches the sets beneath `bankFolders` for `query`, with the index in `indexFile` (UTF-8). The
 // index knows each set by its full path; the questions found name it as found beneath the bank
-// folder given.
+// folder given. A program that stays open keeps a `watch` from one search to the next, and only
+// the sets changed since are read again where it vouches for them.
 // Throws TIndexFailure only where not even an index in memory can be had, and TSearchStopped
 // once `progress.stillWanted` says the search is no longer wanted.
 TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::string& query,
                        const std::string& indexFile, const TCzechWords& words,
                        std::chrono::milliseconds lockWait = kIndexLockWait,
-                       const TSearchProgress& progress = {});
+                       const TSearchProgress& progress = {}, TBankWatch* watch = nullptr);
 
 // The Czech dictionary's stems and typos, or none where the dictionary is missing. Each call
 // gives a typo finder of its own, for one thread.

@@ -24,7 +24,7 @@ namespace {
 
 // "TRNL": what tells the index from another program's database.
 constexpr std::int64_t kApplicationId = 0x54524E4C;
-constexpr std::int64_t kIndexVersion = 4;
+constexpr std::int64_t kIndexVersion = 5;
 
 // Sets are read on two threads beside the one writing the index, so that on two cores a bank's
 // files are read, looked up in the dictionary and written at once.
@@ -43,8 +43,10 @@ CREATE TABLE files(id INTEGER PRIMARY KEY, set_id INTEGER NOT NULL, name BLOB NO
                    author TEXT NOT NULL, UNIQUE(set_id, name));
 CREATE VIRTUAL TABLE words USING fts5(question, answers, author, stems, tokenize = 'ascii',
                                       columnsize = 0);
+CREATE TABLE made(id INTEGER NOT NULL);
+INSERT INTO made(id) VALUES ((random() & 4611686018427387903) + 1);
 PRAGMA application_id = 1414680140;
-PRAGMA user_version = 4;
+PRAGMA user_version = 5;
 )";
 
 std::int64_t Pragma(TDatabase& database, const char* name) {
@@ -103,6 +105,11 @@ void PrepareIndex(TDatabase& database, bool inMemory, std::chrono::milliseconds 
     }
 }
 
+std::int64_t MadeOf(TDatabase& database) {
+    TStatement statement = database.Prepare("SELECT id FROM made");
+    return statement.Step() ? statement.Integer(0) : 0;
+}
+
 }  // namespace
 
 TSearchIndex::TSearchIndex(const std::string& file, TCzechWords words,
@@ -112,6 +119,7 @@ TSearchIndex::TSearchIndex(const std::string& file, TCzechWords words,
         try {
             m_database = std::make_unique<TDatabase>(file);
             PrepareIndex(*m_database, m_inMemory, lockWait);
+            m_made = MadeOf(*m_database);
             return;
         } catch (const TIndexFailure& failure) {
             m_database.reset();

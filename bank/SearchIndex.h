@@ -93,6 +93,10 @@ public:
                                       const std::vector<std::string>* sets = nullptr) const;
     // The sets the index knows, by folder.
     std::vector<TBankSet> Sets() const;
+    bool InMemory() const { return m_inMemory; }
+    // A number drawn when the index was made, telling it from the one made after it was put
+    // aside or deleted.
+    std::int64_t Made() const { return m_made; }
 
 private:
     struct TKnownSet {
@@ -103,6 +107,7 @@ private:
 
     std::string m_file;
     bool m_inMemory = false;
+    std::int64_t m_made = 0;
     std::unique_ptr<TDatabase> m_database;
     TCzechWords m_words;
 };

@@ -16,7 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void FindBeneath(const fs::path& folder, int depth, TFoundSets& found) {
+void FindBeneath(const fs::path& folder, int depth, TFoundSets& found,
+                 const TBeforeListing& beforeListing) {
+    if (beforeListing) {
+        beforeListing(Utf8OfPath(folder));
+    }
     std::error_code failure;
     fs::directory_iterator entries(folder, failure);
     if (failure) {
@@ -37,7 +41,7 @@ void FindBeneath(const fs::path& folder, int depth, TFoundSets& found) {
         }
         const bool isDirectory = entry.is_directory(typeFailure);
         const bool isFolder = !typeFailure && isDirectory && depth < kDeepestSet &&
-                              !Utf8OfPath(path.filename()).starts_with('.');
+                              MayHoldSets(Utf8OfPath(path.filename()));
         const bool isRegister = !typeFailure && !isDirectory && path.filename() == kRegisterName &&
                                 entry.is_regular_file(typeFailure) && !typeFailure;
         if ((!isRegister && !isFolder) ||
@@ -58,7 +62,7 @@ void FindBeneath(const fs::path& folder, int depth, TFoundSets& found) {
         found.sets.push_back(Utf8OfPath(folder));
     }
     for (const fs::path& beneath : folders) {
-        FindBeneath(beneath, depth + 1, found);
+        FindBeneath(beneath, depth + 1, found, beforeListing);
     }
 }
 
@@ -74,7 +78,12 @@ bool IsBeneath(const std::string& folder, const std::string& root) {
     return folder == root || folder.starts_with(root + "/") || folder.starts_with(root + "\\");
 }
 
-TFoundSets FindSets(const std::vector<std::string>& bankFolders) {
+bool MayHoldSets(const std::string& entryName) {
+    return !entryName.starts_with('.');
+}
+
+TFoundSets FindSets(const std::vector<std::string>& bankFolders,
+                    const TBeforeListing& beforeListing) {
     TFoundSets found;
     for (const std::string& folder : bankFolders) {
         const fs::path path = PathOfUtf8(folder);
@@ -84,14 +93,14 @@ TFoundSets FindSets(const std::vector<std::string>& bankFolders) {
             // A bank folder of its own may be a link the teacher made on purpose: it is followed,
             // the links beneath it are not.
             if (!failure && fs::is_directory(path, failure)) {
-                FindBeneath(path, 0, found);
+                FindBeneath(path, 0, found, beforeListing);
                 continue;
             }
             found.unreadable.push_back(
                 {folder, failure ? failure.message() : std::string("není to složka")});
             continue;
         }
-        FindBeneath(path, 0, found);
+        FindBeneath(path, 0, found, beforeListing);
     }
     std::ranges::sort(found.sets);
     found.sets.erase(std::unique(found.sets.begin(), found.sets.end()), found.sets.end());

@@ -2,6 +2,7 @@
 // folders, found without following a symbolic link or a junction out of them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,17 @@ std::string FullPathOf(const std::string& folder);
 // Whether `folder` is `root` or lies beneath it (full paths, UTF-8).
 bool IsBeneath(const std::string& folder, const std::string& root);
 
+// Told each folder (UTF-8, as the sets are named) just before it is listed, so that whoever
+// watches the folders for changes misses none made after the listing.
+using TBeforeListing = std::function<void(const std::string& folder)>;
+
 // Folders whose names start with a dot (the desktop's and version control's own) are passed
 // over, as are links, junctions and whatever else is not a plain folder.
-TFoundSets FindSets(const std::vector<std::string>& bankFolders);
+TFoundSets FindSets(const std::vector<std::string>& bankFolders,
+                    const TBeforeListing& beforeListing = {});
+
+// Whether a change to a folder's entry of this name may add or take away a set beneath it: a
+// folder that FindSets would look into.
+bool MayHoldSets(const std::string& entryName);
 
 }  // namespace tarnel

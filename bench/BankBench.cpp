@@ -1,12 +1,15 @@
 // The bank's search over a teacher's sets: the first indexing against reading the files alone,
 // a search of two words with its freshness check, that check over unchanged sets against
-// listing their folders, and the search after one question changed.
+// listing their folders, and the search after one question changed; by the command line, which
+// checks every set, and by the set window, which keeps what it knows of the bank between
+// searches.
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "BankSearch.h"
+#include "BankWatch.h"
 #include "BenchFolder.h"
 #include "BenchSupport.h"
 #include "FileNames.h"
@@ -89,10 +92,25 @@ void SearchIndexed(benchmark::State& state, const char* query) {
     SetNames(state, static_cast<double>(state.range(0) * kQuestionsPerSet));
 }
 
-void SearchAfterOneChange(benchmark::State& state) {
+// The same in the set window, which keeps what it knows of the bank from one search to the next.
+void WatchedSearch(benchmark::State& state, const char* query) {
+    const std::string bank = CzechBankFolder(static_cast<int>(state.range(0)), kQuestionsPerSet);
+    TBankWatch watch;
+    SearchBank({bank}, "", IndexFile(bank), Words(), kIndexLockWait, {}, &watch);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            SearchBank({bank}, query, IndexFile(bank), Words(), kIndexLockWait, {}, &watch));
+    }
+    SetNames(state, static_cast<double>(state.range(0) * kQuestionsPerSet));
+}
+
+// `watch`: the set window's search, which keeps one; null: the command line's.
+void SearchAfterOneChange(benchmark::State& state, bool watched) {
     const std::string bank = CzechBankFolder(static_cast<int>(state.range(0)), kQuestionsPerSet);
     const std::string changed = FindSets({bank}).sets.front() + "/" + PathOfName("q0000001.txt");
-    SearchBank({bank}, "", IndexFile(bank), Words());
+    TBankWatch kept;
+    TBankWatch* watch = watched ? &kept : nullptr;
+    SearchBank({bank}, "", IndexFile(bank), Words(), kIndexLockWait, {}, watch);
     unsigned round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -100,7 +118,8 @@ void SearchAfterOneChange(benchmark::State& state) {
             << "Vytvoreno programem Editor otazek v1.1\r\n1\r\nKolik nohou m\xE1 pavouk " << ++round
             << "?\r\na\r\nb\r\nc\r\nd\r\n0\r\nbench\r\n";
         state.ResumeTiming();
-        benchmark::DoNotOptimize(SearchBank({bank}, "pavouk nohy", IndexFile(bank), Words()));
+        benchmark::DoNotOptimize(
+            SearchBank({bank}, "pavouk nohy", IndexFile(bank), Words(), kIndexLockWait, {}, watch));
     }
     SetNames(state, static_cast<double>(state.range(0) * kQuestionsPerSet));
 }
@@ -115,7 +134,13 @@ void RegisterBankBenchmarks(const TBenchSizes& sizes) {
         benchmark::RegisterBenchmark("Bank.FreshnessCheck", SearchIndexed, "")->Arg(sets);
         benchmark::RegisterBenchmark("Bank.SearchTwoWords", SearchIndexed, "pavouk nohy")
             ->Arg(sets);
-        benchmark::RegisterBenchmark("Bank.SearchAfterOneChange", SearchAfterOneChange)->Arg(sets);
+        benchmark::RegisterBenchmark("Bank.SearchAfterOneChange", SearchAfterOneChange, false)
+            ->Arg(sets);
+        benchmark::RegisterBenchmark("Bank.WindowFreshnessCheck", WatchedSearch, "")->Arg(sets);
+        benchmark::RegisterBenchmark("Bank.WindowSearchTwoWords", WatchedSearch, "pavouk nohy")
+            ->Arg(sets);
+        benchmark::RegisterBenchmark("Bank.WindowSearchAfterOneChange", SearchAfterOneChange, true)
+            ->Arg(sets);
     }
 }
 

@@ -321,7 +321,7 @@ void TBankPanel::Search(const QString& text) {
     watcher->setFuture(QtConcurrent::run(
         &FileThreads(),
         [folders = m_bankFolders, query = text.toStdString(), index = Utf8OfPath(BankIndexFile()),
-         wanted = m_wanted, typed = !text.trimmed().isEmpty(),
+         wanted = m_wanted, watch = m_watch, typed = !text.trimmed().isEmpty(),
          every = m_foundEvery](QPromise<TOutcome>& promise) {
             TOutcome outcome;
             outcome.done = true;
@@ -336,8 +336,8 @@ void TBankPanel::Search(const QString& text) {
                         promise.addResult(std::move(more));
                     };
                 }
-                outcome.search =
-                    SearchBank(folders, query, index, CzechWords(), kIndexLockWait, progress);
+                outcome.search = SearchBank(folders, query, index, CzechWords(), kIndexLockWait,
+                                            progress, watch.get());
             } catch (const TSearchStopped&) {
                 // Replaced by a newer search, which shows its own.
             } catch (...) {

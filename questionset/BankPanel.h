@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BankSearch.h"
+#include "BankWatch.h"
 
 class QAction;
 class QLabel;
@@ -97,6 +98,8 @@ private:
     int m_running = 0;
     unsigned m_newest = 0;
     std::shared_ptr<std::atomic<bool>> m_wanted;
+    // What the searches know of the bank between them, shared with those still running.
+    std::shared_ptr<TBankWatch> m_watch = std::make_shared<TBankWatch>();
     // The search whose questions m_found shows, whole or as far as they came in.
     unsigned m_foundShownOf = 0;
     std::chrono::milliseconds m_foundEvery = TSearchProgress().foundEvery;

@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BankSearch.h"
+#include "BankWatch.h"
 #include "ChildProcess.h"
 #include "Cp1250.h"
 #include "QuestionFile.h"
@@ -425,6 +427,123 @@ TEST_F(BankSearchTest, TwoProgramsUseTheIndexAtOnce) {
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(Found("otazka 14"), TFound{"bank/zemepis/q1.txt"});
 }
+
+// The set window keeps what it knows of the bank between searches, and reads again only the sets
+// the system reported changed: whatever changed, it finds what a search that reads every set
+// finds.
+struct TWatchCase {
+    const char* name;
+    std::function<void()> change;
+    const char* query;
+    TFound found;
+    std::size_t setsRead;  // of the bank's sets, read again after the change
+};
+
+void PrintTo(const TWatchCase& watchCase, std::ostream* out) {
+    *out << watchCase.name;
+}
+
+class BankWatchTest : public BankSearchTest, public ::testing::WithParamInterface<TWatchCase> {
+protected:
+    TBankSearch Watched(const std::string& query) {
+        return SearchBank({"bank"}, query, m_index, m_words, kIndexLockWait, {}, &m_watch);
+    }
+    static TFound Named(const TBankSearch& search) {
+        TFound found;
+        for (const TBankQuestion& question : search.questions) {
+            found.push_back(question.set + "/" + Cp1250ToUtf8(question.name));
+        }
+        return found;
+    }
+
+    TBankWatch m_watch;
+};
+
+TEST_P(BankWatchTest, FindsWhatEverySetReadAgainWouldFind) {
+    const TWatchCase& watchCase = GetParam();
+    ASSERT_EQ(Watched("").setsRead, 2u);
+    ASSERT_EQ(Watched("").setsRead, 0u) << "an unchanged bank read again";
+    watchCase.change();
+    const TBankSearch watched = Watched(watchCase.query);
+    EXPECT_EQ(Named(watched), watchCase.found);
+    EXPECT_EQ(watched.setsRead, watchCase.setsRead);
+    EXPECT_EQ(Found(watchCase.query), watchCase.found) << "the search reading every set";
+    EXPECT_EQ(Watched(watchCase.query).setsRead, 0u) << "the change read twice";
+}
+
+void ReplaceByRename(const std::string& path, const std::string& bytes) {
+    WriteFile(path + ".tmp", bytes);
+    fs::rename(path + ".tmp", path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BankWatchTest,
+    ::testing::Values(
+        TWatchCase{"NothingChanged", [] {}, "velryba", {"bank/2024/prirodopis/q2.txt"}, 0},
+        TWatchCase{
+            "AQuestionWrittenInPlace",
+            [] {
+                std::ofstream("bank/2024/prirodopis/q2.txt", std::ios::binary | std::ios::trunc)
+                    << QuestionFileContents(Q("Kde žije tuleň?"));
+            },
+            "tulen",
+            {"bank/2024/prirodopis/q2.txt"},
+            1},
+        TWatchCase{"AQuestionSavedByRename",
+                   [] {
+                       ReplaceByRename("bank/zemepis/q1.txt",
+                                       QuestionFileContents(Q("Kde leží Brno?")));
+                   },
+                   "brno",
+                   {"bank/zemepis/q1.txt"},
+                   1},
+        TWatchCase{"AQuestionAddedToTheRegister",
+                   [] {
+                       WriteFile("bank/zemepis/q3.txt", QuestionFileContents(Q("Co je Vltava?")));
+                       ReplaceByRename("bank/zemepis/FileList.Qdx",
+                                       "q1.txt\r\nq2.txt\r\nq3.txt\r\n");
+                   },
+                   "vltava",
+                   {"bank/zemepis/q3.txt"},
+                   1},
+        TWatchCase{"AQuestionFileRemoved",
+                   [] { fs::remove("bank/2024/prirodopis/q2.txt"); },
+                   "velryba",
+                   {},
+                   1},
+        TWatchCase{"ASetAddedTwoFoldersDeep",
+                   [] {
+                       WriteSet("bank/2025/6a/dejepis", {{"q1.txt", Q("Kdy žil Karel IV.?")}});
+                   },
+                   "karel",
+                   {"bank/2025/6a/dejepis/q1.txt"},
+                   3},
+        TWatchCase{"ASetRemoved", [] { fs::remove_all("bank/zemepis"); }, "slovenska", {}, 1},
+        TWatchCase{"ASetRenamed",
+                   [] { fs::rename("bank/zemepis", "bank/zemepis-6a"); },
+                   "slovenska",
+                   {"bank/zemepis-6a/q2.txt"},
+                   2},
+        TWatchCase{"ARegisterRemoved",
+                   [] { fs::remove("bank/zemepis/FileList.Qdx"); },
+                   "slovenska",
+                   {},
+                   1},
+        TWatchCase{"AFileBesideTheSets",
+                   [] { WriteFile("bank/poznamky.txt", "Slovensko, Bratislava"); },
+                   "slovenska",
+                   {"bank/zemepis/q2.txt"},
+                   0},
+        TWatchCase{"TheIndexDeleted",
+                   [] {
+                       for (const char* part : {"", "-wal", "-shm"}) {
+                           fs::remove("cache/tarnel/bank-index.sqlite" + std::string(part));
+                       }
+                   },
+                   "velryba",
+                   {"bank/2024/prirodopis/q2.txt"},
+                   2}),
+    [](const ::testing::TestParamInfo<TWatchCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tarnel::test

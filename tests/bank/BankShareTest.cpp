@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BankSearch.h"
+#include "BankWatch.h"
 #include "SampleQuestions.h"
 #include "Share.h"
 #include "TempFolder.h"
@@ -101,6 +102,31 @@ TEST_F(BankShareTest, TheSetsReadBeforeAFrozenShareAreWrittenAndToldWhileItWaits
     EXPECT_EQ(failure, std::nullopt);
     EXPECT_EQ(told.Sets(), sets);
     EXPECT_EQ(index.Search(ReadBankQuery("slovenska")).size(), 1u);
+}
+
+// Another computer changes a share without a word to this one: the set window reads a set there
+// again at every search, and one on this computer's disk only once the system reports a change.
+TEST_F(BankShareTest, TheWindowReadsASetOnAShareAtEverySearch) {
+    TShare share("sshfs");
+    if (!share.SkipReason().empty()) {
+        GTEST_SKIP() << share.SkipReason();
+    }
+    ASSERT_EQ(share.Failure(), "");
+    WriteSet(Folder() / "doma" / "a", "Kolik nohou má pavouk?");
+    WriteSet(share.Folder() + "/b", "Kde žije velryba?");
+    const std::vector<std::string> bank = {(Folder() / "doma").string(), share.Folder()};
+    const std::string indexFile = (Folder() / "cache" / "bank-index.sqlite").string();
+    const TCzechWords words = CzechWords();
+    TBankWatch watch;
+    const auto search = [&] {
+        return SearchBank(bank, "velryba", indexFile, words, kIndexLockWait, {}, &watch);
+    };
+    ASSERT_EQ(search().setsRead, 2u);
+    const TBankSearch again = search();
+    EXPECT_EQ(again.setsRead, 1u);
+    EXPECT_EQ(again.questions.size(), 1u);
+    WriteSet(Folder() / "doma" / "a", "Kolik nohou má moucha?");
+    EXPECT_EQ(search().setsRead, 2u);
 }
 
 }  // namespace

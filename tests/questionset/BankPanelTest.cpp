@@ -138,6 +138,9 @@ TEST_F(BankPanelTest, TheQuestionsFoundComeInAsTheirSetsAreSearched) {
     Open();
     Bank()->AddFolder(QString::fromStdString((Folder() / "banka").string()));
     WaitForBank();
+    // Both sets changed since: the next search reads them again, one after the other.
+    MakeSet(Folder() / "banka" / "2024" / "prirodopis", {Czech("Kolik nohou má pavouk?", "Osm")});
+    MakeSet(Folder() / "banka" / "zemepis" / "mesta", {Czech("Kolik obyvatel má Brno?", "400")});
     Bank()->SetFoundEvery(std::chrono::milliseconds(0));
     // Each time rows come: whether the search still went on, and how many there were.
     std::vector<std::pair<bool, int>> cameIn;

@@ -1,0 +1,120 @@
+// One lock over what is known, never held while a folder is walked or a set read: a search that
+// waits for a share that stopped answering holds up no other one.
+#include "BankWatch.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "FileRegister.h"
+
+namespace tarnel {
+
+void TBankWatch::TakeChanges(TKept& kept) {
+    if (!kept.walk.watch) {
+        kept.walkAgain = true;
+        return;
+    }
+    const TFolderChanges taken = kept.walk.watch->TakeChanges();
+    if (taken.lostTrack) {
+        kept.walkAgain = true;
+        return;
+    }
+    for (const TFolderChange& change : taken.changes) {
+        const std::string& folder = kept.walk.watched.at(change.folder);
+        const bool isSet = std::ranges::binary_search(kept.walk.found.sets, folder);
+        if (change.name.empty()) {
+            kept.walkAgain = true;  // the folder itself went, or its rights changed
+        } else if (change.entryIsFolder) {
+            kept.walkAgain = kept.walkAgain || MayHoldSets(change.name);
+        } else if (change.name == kRegisterName) {
+            // A register made or replaced keeps a set a set; one removed may end it, and one
+            // elsewhere may begin one.
+            if (!isSet || change.kind == TFolderChange::TKind::Removed) {
+                kept.walkAgain = true;
+            } else {
+                m_changed[folder] = ++m_reported;
+            }
+        } else if (isSet) {
+            m_changed[folder] = ++m_reported;
+        }
+    }
+}
+
+TBankWatch::TLook TBankWatch::NextLook(const std::vector<std::string>& bankFolders,
+                                       std::int64_t indexMade) {
+    const std::lock_guard lock(m_lock);
+    TLook look;
+    for (const std::string& bankFolder : bankFolders) {
+        const auto kept = m_kept.find(bankFolder);
+        if (kept == m_kept.end() || indexMade != m_indexMade) {
+            look.toWalk.push_back(bankFolder);
+            continue;
+        }
+        TakeChanges(kept->second);
+        if (kept->second.walkAgain) {
+            look.toWalk.push_back(bankFolder);
+            continue;
+        }
+        const std::vector<std::string>& sets = kept->second.walk.found.sets;
+        look.kept.sets.insert(look.kept.sets.end(), sets.begin(), sets.end());
+        for (const std::string& set : sets) {
+            if (m_changed.contains(set)) {
+                look.changed.push_back(set);
+            }
+        }
+    }
+    look.asOf = m_reported;
+    return look;
+}
+
+TBankWatch::TWalk TBankWatch::Walk(const std::string& bankFolder) {
+    TWalk walk;
+    walk.bankFolder = bankFolder;
+    walk.watch = std::make_shared<TFolderWatch>();
+    bool vouched = true;
+    walk.found = FindSets({bankFolder}, [&](const std::string& folder) {
+        if (!vouched) {
+            return;
+        }
+        if (walk.watch->Watch(folder)) {
+            walk.watched.push_back(folder);
+        } else {
+            vouched = false;
+        }
+    });
+    if (!vouched || !walk.found.unreadable.empty()) {
+        walk.watch.reset();
+        walk.watched.clear();
+    }
+    return walk;
+}
+
+void TBankWatch::Looked(const TLook& look, std::vector<TWalk> walks, std::int64_t indexMade) {
+    const std::lock_guard lock(m_lock);
+    if (indexMade != m_indexMade) {
+        // Whatever was kept was of another index; this look walked every bank folder.
+        m_kept.clear();
+        m_indexMade = indexMade;
+    }
+    for (const std::string& set : look.changed) {
+        const auto changed = m_changed.find(set);
+        if (changed != m_changed.end() && changed->second <= look.asOf) {
+            m_changed.erase(changed);
+        }
+    }
+    for (TWalk& walk : walks) {
+        // Every change to its sets came before its watch began, and the search read it, or after,
+        // and the new watch has it.
+        for (const std::string& set : walk.found.sets) {
+            m_changed.erase(set);
+        }
+        if (walk.watch) {
+            std::string bankFolder = walk.bankFolder;
+            m_kept.insert_or_assign(std::move(bankFolder), TKept{std::move(walk), false});
+        } else {
+            m_kept.erase(walk.bankFolder);
+        }
+    }
+}
+
+}  // namespace tarnel
