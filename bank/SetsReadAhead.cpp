@@ -3,6 +3,8 @@
 #include "SetsReadAhead.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 
 #include "Sqlite.h"
 
@@ -48,14 +50,43 @@ private:
     TStatement m_filesOf;
 };
 
+// The stems the reading threads looked up, shared between them: the dictionary answers one
+// thread at a time, and each word form of a bank is asked once, not once a thread.
+TCzechWords WithStemsShared(TCzechWords words) {
+    if (!words.stemsOf) {
+        return words;
+    }
+    struct TShared {
+        TStemsOf stemsOf;
+        std::mutex lock;
+        std::unordered_map<std::string, std::vector<std::string>> stems;
+    };
+    auto shared = std::make_shared<TShared>();
+    shared->stemsOf = std::move(words.stemsOf);
+    words.stemsOf = [shared](const std::string& word) {
+        {
+            const std::lock_guard lock(shared->lock);
+            if (const auto known = shared->stems.find(word); known != shared->stems.end()) {
+                return known->second;
+            }
+        }
+        std::vector<std::string> stems = shared->stemsOf(word);
+        const std::lock_guard lock(shared->lock);
+        shared->stems.emplace(word, stems);
+        return stems;
+    };
+    return words;
+}
+
 }  // namespace
 
 TSetsReadAhead::TSetsReadAhead(std::vector<TSetToRead> sets, const TCzechWords& words,
                                std::size_t threads, const std::string& indexFile)
     : m_sets(std::move(sets)), m_read(m_sets.size()) {
     try {
+        const TCzechWords shared = WithStemsShared(words);
         for (std::size_t i = 0; i < std::max<std::size_t>(threads, 1); ++i) {
-            m_threads.emplace_back(&TSetsReadAhead::ReadSets, this, words, indexFile);
+            m_threads.emplace_back(&TSetsReadAhead::ReadSets, this, shared, indexFile);
         }
     } catch (...) {
         StopAndWait();
