@@ -58,10 +58,11 @@ TBankSets FullPaths(const std::vector<std::string>& walkedFolders, const TFoundS
 
 // The questions found in the sets given, each named as the bank found its set.
 std::vector<TBankQuestion> SearchSets(const TSearchIndex& index, const TBankSets& sets,
-                                      const TBankQuery& query,
+                                      const TBankQuery* query,
                                       const std::vector<std::string>* within = nullptr) {
     std::vector<TBankQuestion> questions =
-        index.Search(query, within == nullptr ? &sets.sets : within);
+        query != nullptr ? index.Search(*query, within == nullptr ? &sets.sets : within)
+                         : index.Questions(within == nullptr ? &sets.sets : within);
     for (TBankQuestion& question : questions) {
         if (const auto shown = sets.shownOf.find(question.set); shown != sets.shownOf.end()) {
             question.set = shown->second;
@@ -77,7 +78,7 @@ public:
     explicit TFoundTeller(const TSearchProgress& progress)
         : m_progress(progress), m_lastTold(std::chrono::steady_clock::now()) {}
 
-    void Refreshed(const TSearchIndex& index, const TBankSets& sets, const TBankQuery& query,
+    void Refreshed(const TSearchIndex& index, const TBankSets& sets, const TBankQuery* query,
                    const std::string& set) {
         if (!m_progress.onFound || !m_told.insert(set).second) {
             return;
@@ -122,7 +123,7 @@ void ReadAgainWhereUnreachable(const TSearchIndex& index, TBankSets& sets) {
 }
 
 void RefreshAndSearch(TSearchIndex& index, const std::vector<std::string>& bankFolders,
-                      const TBankQuery& query, const TSearchProgress& progress,
+                      const TBankQuery* query, const TSearchProgress& progress,
                       TFoundTeller& teller, TBankWatch* watch, TBankSearch& search) {
     if (watch != nullptr && index.InMemory()) {
         watch = nullptr;  // made anew for this search alone: nothing of it is kept
@@ -164,21 +165,19 @@ void RefreshAndSearch(TSearchIndex& index, const std::vector<std::string>& bankF
     }
 }
 
-}  // namespace
-
-TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::string& query,
-                       const std::string& indexFile, const TCzechWords& words,
-                       std::chrono::milliseconds lockWait, const TSearchProgress& progress,
-                       TBankWatch* watch) {
+// `query`: null to read every question.
+TBankSearch SearchOrRead(const std::vector<std::string>& bankFolders, const TBankQuery* query,
+                         const std::string& indexFile, const TCzechWords& words,
+                         std::chrono::milliseconds lockWait, const TSearchProgress& progress,
+                         TBankWatch* watch) {
     TBankSearch search;
-    const TBankQuery read = ReadBankQuery(query);
     TFoundTeller teller(progress);
     std::error_code failure;
     std::filesystem::create_directories(PathOfUtf8(indexFile).parent_path(), failure);
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             TSearchIndex index(indexFile, words, lockWait);
-            RefreshAndSearch(index, bankFolders, read, progress, teller, watch, search);
+            RefreshAndSearch(index, bankFolders, query, progress, teller, watch, search);
             return search;
         } catch (const TIndexFailure& failure) {
             if (failure.Damaged() && attempt == 0) {
@@ -195,8 +194,24 @@ TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::s
         }
     }
     TSearchIndex index(":memory:", words);
-    RefreshAndSearch(index, bankFolders, read, progress, teller, nullptr, search);
+    RefreshAndSearch(index, bankFolders, query, progress, teller, nullptr, search);
     return search;
+}
+
+}  // namespace
+
+TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::string& query,
+                       const std::string& indexFile, const TCzechWords& words,
+                       std::chrono::milliseconds lockWait, const TSearchProgress& progress,
+                       TBankWatch* watch) {
+    const TBankQuery read = ReadBankQuery(query);
+    return SearchOrRead(bankFolders, &read, indexFile, words, lockWait, progress, watch);
+}
+
+TBankSearch ReadBank(const std::vector<std::string>& bankFolders, const std::string& indexFile,
+                     const TCzechWords& words, std::chrono::milliseconds lockWait,
+                     const TSearchProgress& progress, TBankWatch* watch) {
+    return SearchOrRead(bankFolders, nullptr, indexFile, words, lockWait, progress, watch);
 }
 
 TCzechWords CzechWords() {

@@ -54,6 +54,12 @@ TBankSearch SearchBank(const std::vector<std::string>& bankFolders, const std::s
                        std::chrono::milliseconds lockWait = kIndexLockWait,
                        const TSearchProgress& progress = {}, TBankWatch* watch = nullptr);
 
+// The questions of every set beneath `bankFolders`, by set and name, the index brought up to
+// their files first as by a search.
+TBankSearch ReadBank(const std::vector<std::string>& bankFolders, const std::string& indexFile,
+                     const TCzechWords& words, std::chrono::milliseconds lockWait = kIndexLockWait,
+                     const TSearchProgress& progress = {}, TBankWatch* watch = nullptr);
+
 // The Czech dictionary's stems and typos, or none where the dictionary is missing. Each call
 // gives a typo finder of its own, for one thread.
 TCzechWords CzechWords();

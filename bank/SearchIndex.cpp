@@ -371,18 +371,13 @@ void TSearchIndex::Refresh(const std::vector<std::string>& sets,
     }
 }
 
-std::vector<TBankQuestion> TSearchIndex::Search(const TBankQuery& query,
-                                                const std::vector<std::string>* sets) const {
+namespace {
+
+// The questions a statement gives (set, name, text, four answers, right one, author), of `sets`
+// alone where given.
+std::vector<TBankQuestion> QuestionsOf(TStatement& statement,
+                                       const std::vector<std::string>* sets) {
     std::vector<TBankQuestion> found;
-    const std::string match = MatchExpression(query, m_words.stemsOf);
-    if (match.empty()) {
-        return found;
-    }
-    TStatement statement = m_database->Prepare(
-        "SELECT s.folder, f.name, f.text, f.answer1, f.answer2, f.answer3, f.answer4, f.correct, "
-        "f.author FROM words JOIN files f ON f.id = words.rowid JOIN sets s ON s.id = f.set_id "
-        "WHERE words MATCH ?1 AND s.reachable = 1 ORDER BY s.folder, f.name");
-    statement.Bind(1, match);
     const std::set<std::string> wanted = sets != nullptr
                                              ? std::set<std::string>(sets->begin(), sets->end())
                                              : std::set<std::string>();
@@ -399,6 +394,30 @@ std::vector<TBankQuestion> TSearchIndex::Search(const TBankQuery& query,
                          .author = statement.Text(8)});
     }
     return found;
+}
+
+}  // namespace
+
+std::vector<TBankQuestion> TSearchIndex::Search(const TBankQuery& query,
+                                                const std::vector<std::string>* sets) const {
+    const std::string match = MatchExpression(query, m_words.stemsOf);
+    if (match.empty()) {
+        return {};
+    }
+    TStatement statement = m_database->Prepare(
+        "SELECT s.folder, f.name, f.text, f.answer1, f.answer2, f.answer3, f.answer4, f.correct, "
+        "f.author FROM words JOIN files f ON f.id = words.rowid JOIN sets s ON s.id = f.set_id "
+        "WHERE words MATCH ?1 AND s.reachable = 1 ORDER BY s.folder, f.name");
+    statement.Bind(1, match);
+    return QuestionsOf(statement, sets);
+}
+
+std::vector<TBankQuestion> TSearchIndex::Questions(const std::vector<std::string>* sets) const {
+    TStatement statement = m_database->Prepare(
+        "SELECT s.folder, f.name, f.text, f.answer1, f.answer2, f.answer3, f.answer4, f.correct, "
+        "f.author FROM files f JOIN sets s ON s.id = f.set_id WHERE f.holds AND s.reachable = 1 "
+        "ORDER BY s.folder, f.name");
+    return QuestionsOf(statement, sets);
 }
 
 std::vector<TBankSet> TSearchIndex::Sets() const {

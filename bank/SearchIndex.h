@@ -91,6 +91,8 @@ public:
     // given. Throws TIndexFailure.
     std::vector<TBankQuestion> Search(const TBankQuery& query,
                                       const std::vector<std::string>* sets = nullptr) const;
+    // Every question of the reachable sets, by set and name; of `sets` alone where given.
+    std::vector<TBankQuestion> Questions(const std::vector<std::string>* sets = nullptr) const;
     // The sets the index knows, by folder.
     std::vector<TBankSet> Sets() const;
     bool InMemory() const { return m_inMemory; }

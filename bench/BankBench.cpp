@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BankDuplicates.h"
 #include "BankSearch.h"
 #include "BankWatch.h"
 #include "BenchFolder.h"
@@ -124,6 +125,42 @@ void SearchAfterOneChange(benchmark::State& state, bool watched) {
     SetNames(state, static_cast<double>(state.range(0) * kQuestionsPerSet));
 }
 
+// The questions the bank holds more than once, the same and the similar ones, once it is indexed:
+// its freshness check, every question read from the index, and their grouping.
+// `similarToo` false: the same ones alone.
+void Duplicates(benchmark::State& state, bool similarToo) {
+    const std::string bank = CzechBankFolder(static_cast<int>(state.range(0)), kQuestionsPerSet);
+    SearchBank({bank}, "", IndexFile(bank), Words());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FindBankDuplicates({bank}, IndexFile(bank), Words(), similarToo));
+    }
+    SetNames(state, static_cast<double>(state.range(0) * kQuestionsPerSet));
+}
+
+// The grouping alone, of questions in memory whose right answers are few (a bank of yes and no,
+// of numbers, of the same capitals): each right answer's questions are many, and the similar
+// ones are looked for among them.
+void GroupManyOfOneAnswer(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0)) * kQuestionsPerSet;
+    constexpr std::size_t kRightAnswers = 200;
+    std::vector<TBankQuestion> questions;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto index = static_cast<unsigned>(i) * 5;
+        questions.push_back({.set = "sada-" + std::to_string(i / kQuestionsPerSet),
+                             .name = std::to_string(i),
+                             .text = CzechSentence(index, 60),
+                             .answers = {"Odpověď " + std::to_string(i % kRightAnswers),
+                                         CzechSentence(index + 2, 15), CzechSentence(index + 3, 15),
+                                         CzechSentence(index + 4, 15)},
+                             .correct = 1,
+                             .author = "bench"});
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(GroupDuplicates(questions, Words().stemsOf));
+    }
+    SetNames(state, static_cast<double>(count));
+}
+
 }  // namespace
 
 void RegisterBankBenchmarks(const TBenchSizes& sizes) {
@@ -141,6 +178,9 @@ void RegisterBankBenchmarks(const TBenchSizes& sizes) {
             ->Arg(sets);
         benchmark::RegisterBenchmark("Bank.WindowSearchAfterOneChange", SearchAfterOneChange, true)
             ->Arg(sets);
+        benchmark::RegisterBenchmark("Bank.SameQuestions", Duplicates, false)->Arg(sets);
+        benchmark::RegisterBenchmark("Bank.SimilarQuestions", Duplicates, true)->Arg(sets);
+        benchmark::RegisterBenchmark("Bank.GroupManyOfOneAnswer", GroupManyOfOneAnswer)->Arg(sets);
     }
 }
 

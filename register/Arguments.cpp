@@ -55,6 +55,7 @@ enum TOption : int {
     kMoveTo,
     kWithDuplicates,
     kFind,
+    kDuplicates,
     kHelp
 };
 
@@ -76,6 +77,7 @@ constexpr option kOptions[] = {
     {"move-to", required_argument, nullptr, kMoveTo},
     {"with-duplicates", no_argument, nullptr, kWithDuplicates},
     {"find", required_argument, nullptr, kFind},
+    {"duplicates", no_argument, nullptr, kDuplicates},
     {"help", no_argument, nullptr, kHelp},
 };
 
@@ -133,6 +135,7 @@ const char* const kUsage =
     "        tarnel-register --copy-to JINÁ_SADA [--with-duplicates] SOUBOR...\n"
     "        tarnel-register --move-to JINÁ_SADA [--with-duplicates] SOUBOR...\n"
     "        tarnel-register --find TEXT [SLOŽKA...]\n"
+    "        tarnel-register --duplicates [SLOŽKA...]\n"
     "\n"
     "Ukáže rejstřík FileList.Qdx sady otázek ve SLOŽCE (bez ní v aktuální složce) tak, jak ho\n"
     "čte editor otázek: kolik má jmen, kolik z nich už má soubor s otázkou, kolik je volných\n"
@@ -216,6 +219,13 @@ const char* const kUsage =
     "                vedle sebe, -slovo vynechá otázky s tím slovem. Vypíše řádek na\n"
     "                otázku (CESTA: znění otázky) seřazené podle cesty. Stav 0, když něco\n"
     "                našla, 1, když nic, 2, když nějakou složku nešlo přečíst.\n"
+    "  --duplicates  najde otázky, které mají sady ve SLOŽKÁCH (bez nich ve složkách Moje\n"
+    "                sady) víckrát: stejné (bez ohledu na velikost písmen, diakritiku,\n"
+    "                mezery, interpunkci a pořadí odpovědí) a podobné (táž otázka jinými\n"
+    "                slovy se stejnou správnou odpovědí). Vypíše skupinu na odstavec:\n"
+    "                řádek stejné nebo podobné, pak řádek na otázku (CESTA: znění otázky);\n"
+    "                skupiny dělí prázdný řádek, poslední řádek je počet skupin. Stav 0,\n"
+    "                2, když nějakou složku nešlo přečíst.\n"
     "  --with-duplicates\n"
     "                zkopíruje či přesune i otázky, jejichž znění už JINÁ_SADA má.\n"
     "  --format F    formát souboru: csv, aiken, text, gift, moodle, xlsx, ods, docx, odt\n"
@@ -298,6 +308,9 @@ void TakeOption(int found, const std::string& value, TArguments& arguments) {
         case kFind:
             arguments.find = value;
             break;
+        case kDuplicates:
+            arguments.duplicates = true;
+            break;
         case kVariants:
             arguments.variants = ParseNumber<std::size_t>(
                 value, 1, tarnel::kMostVariants, "počet skupin musí být celé číslo od 1 do 10");
@@ -348,7 +361,7 @@ int TakeOptions(TArgv& argv, TArguments& arguments) {
 
 // What is left, once the options are taken out: the folder, or the files to copy.
 void TakeOperands(const TArgv& argv, int first, TArguments& arguments) {
-    if (arguments.find) {
+    if (arguments.find || arguments.duplicates) {
         for (int i = first; i < argv.Count(); ++i) {
             arguments.bankFolders.push_back(argv[i]);
         }
@@ -379,11 +392,11 @@ void CheckCombination(const TArguments& arguments) {
     const int actions = (arguments.check ? 1 : 0) + (arguments.balanceAnswers ? 1 : 0) +
                         (arguments.add ? 1 : 0) + (arguments.import ? 1 : 0) +
                         (arguments.exportTo ? 1 : 0) + (arguments.otherSet ? 1 : 0) +
-                        (arguments.find ? 1 : 0);
+                        (arguments.find ? 1 : 0) + (arguments.duplicates ? 1 : 0);
     if (actions > 1) {
         throw TUsageError{
-            "--add, --check, --balance-answers, --import, --export, --copy-to, --move-to a "
-            "--find nejdou spolu (viz tarnel-register --help)"};
+            "--add, --check, --balance-answers, --import, --export, --copy-to, --move-to, "
+            "--find a --duplicates nejdou spolu (viz tarnel-register --help)"};
     }
     if (!arguments.spelling && !arguments.check) {
         throw TUsageError{"--no-spelling platí jen pro --check"};

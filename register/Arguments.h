@@ -35,6 +35,8 @@ struct TArguments {
     std::vector<std::string> files;
     // --find: the words to look for, in the bank's folders given (none: the bank's own).
     std::optional<std::string> find;
+    // --duplicates: in the bank's folders given (none: the bank's own).
+    bool duplicates = false;
     std::vector<std::string> bankFolders;
     bool help = false;
 };

@@ -50,6 +50,8 @@ int CopyToOtherSet(const tarnel::TSetFolder& set, const std::string& otherFolder
 // Lists the questions of the bank's sets that match the words (BankCommands.cpp): in the
 // folders given, or without them in the bank's own.
 int FindInBank(const std::string& words, const std::vector<std::string>& folders);
+// --duplicates: the groups of questions the bank's sets hold more than once.
+int FindDuplicatesInBank(const std::vector<std::string>& folders);
 
 // The folder of the files given (UTF-8 paths), which must be one; a TUsageError otherwise.
 std::string SetOfFiles(const std::vector<std::string>& files);

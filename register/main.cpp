@@ -23,6 +23,9 @@ int main(int argc, char* argv[]) {
         if (arguments.find) {
             return FindInBank(*arguments.find, arguments.bankFolders);
         }
+        if (arguments.duplicates) {
+            return FindDuplicatesInBank(arguments.bankFolders);
+        }
         if (arguments.otherSet) {
             // The files' folder is the set they come from.
             const tarnel::TSetFolder set = OpenSet(SetOfFiles(arguments.files), true);

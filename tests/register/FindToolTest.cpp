@@ -12,6 +12,7 @@
 #include "ProgramRun.h"
 #include "QuestionFile.h"
 #include "SampleQuestions.h"
+#include "SpellingFiles.h"
 #include "TempFolder.h"
 
 namespace tarnel {
@@ -97,6 +98,53 @@ TEST_F(FindToolTest, WithoutAFolderTheBanksOwnAreSearched) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               (Folder() / "druha" / "sada" / "q7.txt").string() + ": Kolik nohou má moucha?\n");
+}
+
+// tarnel-register --duplicates: a question copied into another set with its answers reordered and
+// its punctuation changed is the same, one reworded with the same right answer is similar, and
+// Slovakia's capital is never Poland's.
+TEST_F(FindToolTest, DuplicatesAreGroupedByKindAndCounted) {
+    if (!std::filesystem::exists(SpellingFiles().wordFile)) {
+        GTEST_SKIP() << "the Czech dictionary (hunspell-cs) is not installed";
+    }
+    const auto write = [](const std::filesystem::path& folder, const std::string& name,
+                          const TQuestion& question) {
+        std::filesystem::create_directories(folder);
+        WriteFile((folder / name).string(), QuestionFileContents(question));
+        WriteFile((folder / "FileList.Qdx").string(), "q1.txt\r\nq2.txt\r\nq3.txt\r\n");
+    };
+    write("banka/6a", "q1.txt",
+          test::CzechQuestion("Jaké je hlavní město Slovenska?",
+                              {"Bratislava", "Košice", "Žilina", "Nitra"}, 1));
+    write("banka/6a", "q2.txt",
+          test::CzechQuestion("Kolik nohou má pavouk?", {"Šest", "Osm", "Deset", "Čtyři"}, 2));
+    write("banka/7a/zemepis", "q1.txt",
+          test::CzechQuestion("Jaké je hlavní město Polska?",
+                              {"Varšava", "Krakov", "Gdaňsk", "Poznaň"}, 1));
+    write("banka/7a/zemepis", "q3.txt",
+          test::CzechQuestion("Které město je hlavním městem Slovenska?",
+                              {"Prešov", "Bratislava", "Trnava", "Nitra"}, 2));
+    write("banka/8a", "q2.txt",
+          test::CzechQuestion("kolik nohou ma pavouk", {"Osm", "Čtyři", "Šest", "Deset"}, 1));
+
+    test::TProgramRun run = test::RunProgram(TARNEL_REGISTER_TOOL, {"--duplicates", "banka"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "stejné\n"
+              "banka/6a/q2.txt: Kolik nohou má pavouk?\n"
+              "banka/8a/q2.txt: kolik nohou ma pavouk\n"
+              "\n"
+              "podobné\n"
+              "banka/6a/q1.txt: Jaké je hlavní město Slovenska?\n"
+              "banka/7a/zemepis/q3.txt: Které město je hlavním městem Slovenska?\n"
+              "\n"
+              "Skupin: 2\n");
+
+    run = test::RunProgram(TARNEL_REGISTER_TOOL, {"--duplicates", "bank", "neni"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "Skupin: 0\n");
+    EXPECT_TRUE(run.err.starts_with("tarnel-register: složku „neni“ nelze přečíst: ")) << run.err;
 }
 
 }  // namespace

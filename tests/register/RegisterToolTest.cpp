@@ -217,8 +217,8 @@ TEST_F(RegisterToolTest, HelpGoesToStandardOutput) {
 // --- Wrong uses: one line on standard error, status 1, nothing written. ---
 
 const char* const kTwoActions =
-    "--add, --check, --balance-answers, --import, --export, --copy-to, --move-to a --find nejdou "
-    "spolu (viz tarnel-register --help)";
+    "--add, --check, --balance-answers, --import, --export, --copy-to, --move-to, --find a "
+    "--duplicates nejdou spolu (viz tarnel-register --help)";
 
 struct TWrongUse {
     const char* name;
