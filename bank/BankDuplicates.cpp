@@ -180,6 +180,19 @@ void JoinSimilar(const std::vector<TWording>& wordings, const std::vector<std::s
 
 }  // namespace
 
+std::string SameQuestionKey(const TBankQuestion& question) {
+    return KeysOf(question).same;
+}
+
+std::string SameQuestionKey(const TQuestion& question) {
+    TBankQuestion asked;
+    asked.text = Cp1250ToUtf8(question.Text);
+    asked.answers = {Cp1250ToUtf8(question.Answer1), Cp1250ToUtf8(question.Answer2),
+                     Cp1250ToUtf8(question.Answer3), Cp1250ToUtf8(question.Answer4)};
+    asked.correct = question.Correct;
+    return SameQuestionKey(asked);
+}
+
 std::vector<TDuplicateGroup> GroupDuplicates(const std::vector<TBankQuestion>& questions,
                                              const TStemsOf& stemsOf, bool similarToo) {
     // The same ones, by their keys.

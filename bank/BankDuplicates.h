@@ -25,6 +25,12 @@ struct TDuplicateGroup {
     std::vector<TBankQuestion> questions;  // by set and name
 };
 
+// What two questions the same have alike: their folded wording, right answer and answers in an
+// order of their own.
+std::string SameQuestionKey(const TBankQuestion& question);
+// The same of a question as its file holds it (Windows-1250).
+std::string SameQuestionKey(const TQuestion& question);
+
 // The groups of `questions` (by set and name): the same ones first, then the similar ones, each
 // kind by its first question. Two questions are compared only where they have the same right
 // answer and one of their rarest words in common, so that no bank has every pair compared.

@@ -1,8 +1,13 @@
-// Shuffling the groups of a printed test, the same on every platform for a seed.
+// Shuffling the groups of a printed test, and drawing a test from several sets, the same on
+// every platform for a seed.
 #include "PrintableGroups.h"
 
 #include <algorithm>
+#include <numeric>
 #include <random>
+#include <set>
+
+#include "CzechCount.h"
 
 namespace tarnel {
 
@@ -53,6 +58,49 @@ std::vector<std::vector<TQuestion>> PrintedGroups(const std::vector<TOutgoingQue
         groups.push_back(std::move(printed));
     }
     return groups;
+}
+
+std::vector<TOutgoingQuestion> DrawQuestions(
+    const std::vector<TDraw>& draws, std::uint32_t seed,
+    const std::function<std::string(const TQuestion&)>& sameKey) {
+    std::mt19937 generator(seed);
+    std::set<std::string> drawn;
+    std::vector<TOutgoingQuestion> test;
+    for (const TDraw& draw : draws) {
+        const std::size_t has = draw.questions.size();
+        if (has < draw.count) {
+            throw TDrawRefused("sada „" + draw.setName + "“ má " +
+                               (draw.unreadable > 0 ? "bez problémů jen " : "jen ") +
+                               CzechCount(has, "otázku", "otázky", "otázek") + ", ne " +
+                               std::to_string(draw.count) +
+                               (draw.unreadable > 0 ? " (souborů s problémem: " +
+                                                          std::to_string(draw.unreadable) + ")"
+                                                    : ""));
+        }
+        std::vector<std::size_t> order(has);
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        Shuffle(order, generator);
+        std::vector<std::size_t> taken;
+        for (const std::size_t i : order) {
+            if (taken.size() == draw.count) {
+                break;
+            }
+            if (drawn.insert(sameKey(draw.questions[i].question)).second) {
+                taken.push_back(i);
+            }
+        }
+        if (taken.size() < draw.count) {
+            throw TDrawRefused("sada „" + draw.setName + "“ má jen " +
+                               CzechCount(taken.size(), "otázku", "otázky", "otázek") +
+                               ", které test od sad před ní ještě nemá, ne " +
+                               std::to_string(draw.count));
+        }
+        std::ranges::sort(taken);
+        for (const std::size_t i : taken) {
+            test.push_back(draw.questions[i]);
+        }
+    }
+    return test;
 }
 
 std::uint32_t NewSeed() {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,28 @@ namespace tarnel {
 // answer following them.
 std::vector<std::vector<TQuestion>> PrintedGroups(const std::vector<TOutgoingQuestion>& questions,
                                                   std::size_t variants, std::uint32_t seed);
+
+// So many questions of a set for a test drawn from several.
+struct TDraw {
+    std::string setName;                       // as a refusal names it (UTF-8)
+    std::vector<TOutgoingQuestion> questions;  // its questions a test can print
+    std::size_t unreadable = 0;                // its files with problems that leave them out
+    std::size_t count = 0;
+};
+
+// A test drawn from several sets cannot be: a set has fewer questions than asked of it (UTF-8).
+class TDrawRefused : public TFailure {
+public:
+    using TFailure::TFailure;
+};
+
+// The questions of a test drawn from several sets: `count` of each, chosen at random, the same
+// ones for the same seed; a question another set gave already (the same by `sameKey`) is never
+// drawn twice. Each set's questions stand in its order, the sets one after another. Throws
+// TDrawRefused naming the first set that has too few.
+std::vector<TOutgoingQuestion> DrawQuestions(
+    const std::vector<TDraw>& draws, std::uint32_t seed,
+    const std::function<std::string(const TQuestion&)>& sameKey);
 
 // The test's title: the set's name, or "Test" where it has none (UTF-8).
 std::string TestTitle(const TPrintDetails& details);

@@ -132,6 +132,8 @@ const char* const kUsage =
     "        tarnel-register --export SOUBOR [--format F] [SLOŽKA]\n"
     "        tarnel-register --export TEST.pdf|.docx|.odt [--title NÁZEV] [--variants N]\n"
     "                        [--seed S] [SLOŽKA]\n"
+    "        tarnel-register --export TEST.pdf|.docx|.odt --take N SADA [--take N SADA...]\n"
+    "                        [--title NÁZEV] [--variants N] [--seed S]\n"
     "        tarnel-register --copy-to JINÁ_SADA [--with-duplicates] SOUBOR...\n"
     "        tarnel-register --move-to JINÁ_SADA [--with-duplicates] SOUBOR...\n"
     "        tarnel-register --find TEXT [SLOŽKA...]\n"
@@ -201,6 +203,11 @@ const char* const kUsage =
     "                zamíchané, každá svůj klíč.\n"
     "  --seed S      číslo, ze kterého se pořadí skupin počítá (0 až 4294967295): stejné\n"
     "                číslo vytiskne stejné skupiny. Bez volby se zvolí a vytiskne na klíči.\n"
+    "  --take N SADA test k vytištění z několika sad: N otázek (1 až 1000) sady ve složce\n"
+    "                SADA, vybraných náhodně podle --seed (stejné číslo vybere stejné\n"
+    "                otázky); --take se opakuje pro každou sadu. Otázku, kterou už test má\n"
+    "                z dřívější sady, znovu nevybere. Sadu, která nemá tolik otázek bez\n"
+    "                problémů, odmítne. Bez --title jsou nadpisem jména sad.\n"
     "  --copy-to JINÁ_SADA SOUBOR...\n"
     "                zkopíruje otázky ze SOUBORŮ (jedné sady, třeba q1.txt q7.txt nebo\n"
     "                sada/q1.txt) pod první volná jména rejstříku sady ve složce JINÁ_SADA,\n"
@@ -379,6 +386,10 @@ void TakeOperands(const TArgv& argv, int first, TArguments& arguments) {
         return;
     }
     for (int i = first; i < argv.Count(); ++i) {
+        if (!arguments.draws.empty()) {
+            throw TUsageError{"s --take se sady uvádějí za ním, ne " + Quoted(argv[i]) +
+                              " (viz tarnel-register --help)"};
+        }
         if (i > first) {
             throw TUsageError{"nejvýš jedna složka, ne i " + Quoted(argv[i]) +
                               " (viz tarnel-register --help)"};
@@ -418,6 +429,12 @@ void ChooseFormat(TArguments& arguments) {
                               " nepoznám podle přípony; zvolte ho volbou --format"};
         }
     }
+    if (!arguments.draws.empty() &&
+        (!arguments.exportTo || !tarnel::IsPrintableTest(*arguments.format))) {
+        throw TUsageError{
+            "--take platí jen pro test k vytištění (--export TEST.pdf, TEST.docx nebo "
+            "TEST.odt)"};
+    }
     const bool printChoice =
         arguments.variants > 1 || arguments.seed.has_value() || arguments.title.has_value();
     if (printChoice && (!arguments.exportTo || !tarnel::IsPrintableTest(*arguments.format))) {
@@ -431,12 +448,40 @@ void ChooseFormat(TArguments& arguments) {
     }
 }
 
+// --take N SADA, as many times as there are sets: taken out before getopt_long, which gives an
+// option one value.
+std::vector<std::string> TakeDraws(const std::vector<std::string>& given, TArguments& arguments) {
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (given[i] == "--") {
+            rest.insert(rest.end(), given.begin() + static_cast<std::ptrdiff_t>(i), given.end());
+            break;
+        }
+        if (given[i] != "--take") {
+            rest.push_back(given[i]);
+            continue;
+        }
+        if (i + 2 >= given.size()) {
+            throw TUsageError{"za --take chybí počet otázek a sada (viz tarnel-register --help)"};
+        }
+        arguments.draws.push_back({.count = ParseNumber<std::size_t>(
+                                       given[i + 1], 1, kMostDrawn,
+                                       ("počet otázek za --take musí být celé číslo od 1 do " +
+                                        std::to_string(kMostDrawn))
+                                           .c_str()),
+                                   .set = given[i + 2]});
+        i += 2;
+    }
+    return rest;
+}
+
 }  // namespace
 
 TArguments ParseArguments(const std::vector<std::string>& given) {
-    RefuseUnknownOptions(given);
-    TArgv argv(given);
     TArguments arguments;
+    const std::vector<std::string> rest = TakeDraws(given, arguments);
+    RefuseUnknownOptions(rest);
+    TArgv argv(rest);
     TakeOperands(argv, TakeOptions(argv, arguments), arguments);
     CheckCombination(arguments);
     ChooseFormat(arguments);

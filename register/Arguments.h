@@ -13,6 +13,15 @@ namespace register_tool {
 
 extern const char* const kUsage;
 
+// --take N SADA: so many questions of a set for a test drawn from several.
+struct TDrawChoice {
+    std::size_t count = 0;
+    std::string set;
+};
+
+// The most questions --take takes of one set.
+inline constexpr std::size_t kMostDrawn = 1000;
+
 struct TArguments {
     std::optional<std::size_t> add;
     bool check = false;
@@ -23,6 +32,7 @@ struct TArguments {
     std::optional<std::string> title;
     std::size_t variants = 1;
     std::optional<std::uint32_t> seed;
+    std::vector<TDrawChoice> draws;
     std::optional<tarnel::TFormat> format;
     std::string author = "unknown";
     bool skipRefused = false;

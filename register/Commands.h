@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Arguments.h"
 #include "Interchange.h"
 #include "SetFolder.h"
 
@@ -42,6 +43,9 @@ struct TPrintChoice {
 };
 int ExportFile(const tarnel::TSetFolder& set, const std::string& path, tarnel::TFormat format,
                const TPrintChoice& print);
+// --export TEST --take N SADA...: a printed test drawn from several sets.
+int ExportDrawnTest(const std::string& path, tarnel::TFormat format,
+                    const std::vector<TDrawChoice>& draws, const TPrintChoice& print);
 
 // Copies or moves the question files (register names, UTF-8) of `set` to the set in
 // `otherFolder`, as the author gave it (OtherSetCommands.cpp).

@@ -4,10 +4,12 @@
 #include <iostream>
 
 #include <filesystem>
+#include "BankDuplicates.h"
 #include "CommandLine.h"
 #include "CompilerBugs.h"
 #include "Cp1250.h"
 #include "IoFailure.h"
+#include "PrintableGroups.h"
 #include "PrintableTest.h"
 
 #include "FileBytes.h"
@@ -92,6 +94,20 @@ int ImportFile(const tarnel::TSetFolder& set, const std::string& path, const std
     return 0;
 }
 
+namespace {
+
+void TellExported(std::size_t count, tarnel::TFormat format, const std::string& path,
+                  const TPrintChoice& print, const tarnel::TPrintDetails& details) {
+    std::cout << "Exportováno otázek: " << count << " (" << tarnel::FormatName(format) << ", "
+              << path << ")\n";
+    if (print.variants > 1) {
+        std::cout << "Skupin: " << print.variants << " (znovu je vytiskne --variants "
+                  << print.variants << " --seed " << details.seed << ")\n";
+    }
+}
+
+}  // namespace
+
 int ExportFile(const tarnel::TSetFolder& set, const std::string& path, tarnel::TFormat format,
                const TPrintChoice& print) {
     if (!tarnel::NameExists(set, tarnel::kRegisterName)) {
@@ -113,12 +129,49 @@ int ExportFile(const tarnel::TSetFolder& set, const std::string& path, tarnel::T
         // The file's, or a writer's own (a zip archive or a PDF that cannot be made).
         throw tarnel::TFailure{"soubor " + Quoted(path) + " nelze zapsat: " + failure.Message()};
     }
-    std::cout << "Exportováno otázek: " << outgoing.questions.size() << " ("
-              << tarnel::FormatName(format) << ", " << path << ")\n";
-    if (print.variants > 1) {
-        std::cout << "Skupin: " << print.variants << " (znovu je vytiskne --variants "
-                  << print.variants << " --seed " << details.seed << ")\n";
+    TellExported(outgoing.questions.size(), format, path, print, details);
+    return 0;
+}
+
+int ExportDrawnTest(const std::string& path, tarnel::TFormat format,
+                    const std::vector<TDrawChoice>& draws, const TPrintChoice& print) {
+    std::vector<tarnel::TDraw> sets;
+    std::string names;
+    std::string taken;
+    for (const TDrawChoice& choice : draws) {
+        const tarnel::TSetFolder set = OpenSet(choice.set, false);
+        if (!tarnel::NameExists(set, tarnel::kRegisterName)) {
+            return Fail("ve složce " + Quoted(choice.set) + " není rejstřík FileList.Qdx");
+        }
+        tarnel::TOutgoingSet outgoing = tarnel::GatherQuestions(set, format);
+        std::string name = Utf8OfPath(PathOfUtf8(set.Path()).filename());
+        names += (names.empty() ? "" : ", ") + name;
+        taken += (taken.empty() ? "" : ", ") + std::to_string(choice.count) + " z " + name;
+        sets.push_back({.setName = std::move(name),
+                        .questions = std::move(outgoing.questions),
+                        .unreadable = outgoing.skipped.size(),
+                        .count = choice.count});
     }
+    tarnel::TPrintDetails details;
+    details.title = print.title.value_or(names);
+    details.variants = print.variants;
+    details.seed = print.seed.value_or(tarnel::NewSeed());
+    std::vector<tarnel::TOutgoingQuestion> drawn;
+    try {
+        drawn = tarnel::DrawQuestions(sets, details.seed, [](const tarnel::TQuestion& question) {
+            return tarnel::SameQuestionKey(question);
+        });
+    } catch (const tarnel::TDrawRefused& refused) {
+        return Fail(refused.Message());
+    }
+    try {
+        tarnel::WriteWholeFile(path, tarnel::WritePrintableTest(format, drawn, details));
+    } catch (const tarnel::TFailure& failure) {
+        throw tarnel::TFailure{"soubor " + Quoted(path) + " nelze zapsat: " + failure.Message()};
+    }
+    TellExported(drawn.size(), format, path, print, details);
+    std::cout << "Otázky vybrány náhodně: " << taken << " (znovu je vybere --seed " << details.seed
+              << ")\n";
     return 0;
 }
 

@@ -26,6 +26,11 @@ int main(int argc, char* argv[]) {
         if (arguments.duplicates) {
             return FindDuplicatesInBank(arguments.bankFolders);
         }
+        if (!arguments.draws.empty()) {
+            return ExportDrawnTest(
+                *arguments.exportTo, *arguments.format, arguments.draws,
+                {.title = arguments.title, .variants = arguments.variants, .seed = arguments.seed});
+        }
         if (arguments.otherSet) {
             // The files' folder is the set they come from.
             const tarnel::TSetFolder set = OpenSet(SetOfFiles(arguments.files), true);

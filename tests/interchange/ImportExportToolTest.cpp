@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -192,6 +193,56 @@ TEST_F(ImportExportToolTest, PrintedGroupsComeBackFromTheirSeed) {
         run.out.substr(at + said.size(), run.out.find(')', at) - at - said.size());
     ASSERT_EQ(RunTool({"--export", "d.pdf", "--variants", "2", "--seed", seed}).status, 0);
     EXPECT_EQ(ReadFile("c.pdf"), ReadFile("d.pdf"));
+}
+
+// --take N SADA, once a set: so many of each, the same ones again for the same seed, and a set
+// with too few refused with nothing written.
+TEST_F(ImportExportToolTest, APrintedTestDrawnFromSeveralSets) {
+    if (!test::HasPdfToText()) {
+        GTEST_SKIP() << "pdftotext is missing (scripts/deps installs poppler-utils)";
+    }
+    for (const std::string set : {"A", "B"}) {
+        std::filesystem::create_directory(set);
+        std::string names;
+        for (int i = 1; i <= 6; ++i) {
+            const std::string name = "q" + std::to_string(i) + ".txt";
+            names += name + "\r\n";
+            WriteFile(set + "/" + name,
+                      QuestionFileContents(CzechQuestion("Otázka " + set + std::to_string(i) + "?",
+                                                         {"a", "b", "c", "d"}, 1)));
+        }
+        WriteFile(set + "/FileList.Qdx", names);
+    }
+    const auto questionsIn = [](const std::string& pdf) {
+        std::vector<std::string> found;
+        const std::string text = test::PdfText(*ReadFile(pdf));
+        for (std::size_t at = text.find("Otázka "); at != std::string::npos;
+             at = text.find("Otázka ", at + 1)) {
+            found.push_back(text.substr(at + std::string("Otázka ").size(), 2));
+        }
+        return found;
+    };
+    test::TProgramRun run =
+        RunTool({"--export", "test.pdf", "--take", "3", "A", "--take", "2", "B", "--seed", "5"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Exportováno otázek: 5 (PDF, test.pdf)\n"
+              "Otázky vybrány náhodně: 3 z A, 2 z B (znovu je vybere --seed 5)\n");
+    const std::vector<std::string> drawn = questionsIn("test.pdf");
+    ASSERT_EQ(drawn.size(), 5u);
+    EXPECT_EQ(std::ranges::count_if(drawn, [](const std::string& q) { return q[0] == 'A'; }), 3);
+    EXPECT_EQ(std::ranges::count_if(drawn, [](const std::string& q) { return q[0] == 'B'; }), 2);
+    ASSERT_EQ(
+        RunTool({"--export", "again.pdf", "--take", "3", "A", "--take", "2", "B", "--seed", "5"})
+            .status,
+        0);
+    EXPECT_EQ(questionsIn("again.pdf"), drawn);
+    EXPECT_TRUE(test::PdfText(*ReadFile("test.pdf")).starts_with("A, B\n"));
+
+    run = RunTool({"--export", "refused.pdf", "--take", "3", "A", "--take", "7", "B"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tarnel-register: sada „B“ má jen 6 otázek, ne 7\n");
+    EXPECT_FALSE(std::filesystem::exists("refused.pdf"));
 }
 
 // The title heads each group and the keys; without --title, the set's folder's name does.
