@@ -29,7 +29,9 @@
 #include "BackgroundWork.h"
 #include "BankFolders.h"
 #include "BankPlaces.h"
+#include "BankTables.h"
 #include "Cp1250.h"
+#include "DuplicatesDialog.h"
 #include "EditorStart.h"
 #include "QuestionPreview.h"
 #include "SetFinder.h"
@@ -62,67 +64,6 @@ bool SameQuestions(const std::vector<TBankQuestion>& shown,
     });
 }
 
-QString NameOfFolder(const std::string& folder) {
-    return QString::fromStdString(Utf8OfPath(PathOfUtf8(folder).filename()));
-}
-
-// The question as a question file holds it, for the preview.
-TQuestion QuestionOf(const TBankQuestion& found) {
-    TQuestion question;
-    question.Text = Utf8ToCp1250(found.text);
-    question.Answer1 = Utf8ToCp1250(found.answers[0]);
-    question.Answer2 = Utf8ToCp1250(found.answers[1]);
-    question.Answer3 = Utf8ToCp1250(found.answers[2]);
-    question.Answer4 = Utf8ToCp1250(found.answers[3]);
-    question.Correct = found.correct;
-    question.Author = Utf8ToCp1250(found.author);
-    return question;
-}
-
-QTableWidget* MakeTable(const QStringList& headers, const QString& name, QWidget* parent) {
-    auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
-    table->setHorizontalHeaderLabels(headers);
-    table->setAccessibleName(name);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setTabKeyNavigation(false);
-    table->setCornerButtonEnabled(false);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    return table;
-}
-
-QTableWidgetItem* Cell(const QString& text) {
-    return new QTableWidgetItem(text);
-}
-
-// Enter on a table's row does what a double click does.
-class TEnterActivates : public QObject {
-public:
-    TEnterActivates(QTableWidget* table, std::function<void(int row)> activate)
-        : QObject(table), m_table(table), m_activate(std::move(activate)) {
-        table->installEventFilter(this);
-        QObject::connect(table, &QTableWidget::cellDoubleClicked,
-                         [this](int row, int) { m_activate(row); });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_table && event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_table->currentRow() >= 0) {
-                m_activate(m_table->currentRow());
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QTableWidget* m_table;
-    std::function<void(int row)> m_activate;
-};
 
 }  // namespace
 
@@ -132,6 +73,7 @@ TBankPanel::TBankPanel(QWidget* parent)
       m_addAction(new QAction(QStringLiteral("Přidat slo&žku…"), this)),
       // Every letter of its name is another action's mnemonic already.
       m_removeAction(new QAction(QStringLiteral("Odebrat složku"), this)),
+      m_duplicatesAction(new QAction(QStringLiteral("Duplicity…"), this)),
       m_sets(MakeTable(
           {QStringLiteral("Sada"), QStringLiteral("Otázek"), QStringLiteral("S problémem"),
            QStringLiteral("Překlepů"), QStringLiteral("Poslední změna"), QStringLiteral("Složka")},
@@ -150,7 +92,7 @@ TBankPanel::TBankPanel(QWidget* parent)
     m_folders->setMaximumHeight(64);
     layout->addWidget(m_folders);
     auto* folderButtons = new QHBoxLayout;
-    for (QAction* action : {m_addAction, m_removeAction}) {
+    for (QAction* action : {m_addAction, m_removeAction, m_duplicatesAction}) {
         auto* button = new QPushButton(action->text(), this);
         button->setAccessibleName(QString(action->text()).remove(QLatin1Char('&')));
         button->setEnabled(action->isEnabled());
@@ -189,6 +131,7 @@ TBankPanel::TBankPanel(QWidget* parent)
     });
     connect(m_addAction, &QAction::triggered, this, qOverload<>(&TBankPanel::AddFolder));
     connect(m_removeAction, &QAction::triggered, this, &TBankPanel::RemoveFolder);
+    connect(m_duplicatesAction, &QAction::triggered, this, &TBankPanel::ShowDuplicates);
     connect(m_folders, &QListWidget::currentRowChanged, this,
             [this](int row) { m_removeAction->setEnabled(row >= 0); });
     connect(m_found, &QTableWidget::currentCellChanged, this, &TBankPanel::ShowSelectedQuestion);
@@ -228,6 +171,13 @@ TBankPanel::~TBankPanel() {
     if (m_wanted) {
         m_wanted->store(false);
     }
+}
+
+void TBankPanel::ShowDuplicates() {
+    auto* dialog = new TDuplicatesDialog(m_bankFolders, m_watch, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &TDuplicatesDialog::QuestionChosen, this, &TBankPanel::QuestionChosen);
+    dialog->show();
 }
 
 void TBankPanel::ShowFolders() {
@@ -463,12 +413,7 @@ void TBankPanel::ShowSelectedQuestion() {
         m_preview->Show(nullptr);
         return;
     }
-    const TBankQuestion& found = m_questions[static_cast<std::size_t>(row)];
-    m_preview->ShowFound(QuestionOf(found),
-                         QStringLiteral("Sada: %1 · Soubor: %2 · Autor: %3")
-                             .arg(QDir::toNativeSeparators(QString::fromStdString(found.set)),
-                                  QString::fromStdString(Cp1250ToUtf8(found.name)),
-                                  QString::fromStdString(found.author)));
+    PreviewFound(*m_preview, m_questions[static_cast<std::size_t>(row)]);
 }
 
 void TBankPanel::ChooseQuestion(int row) {

@@ -50,6 +50,9 @@ public:
     // The actions of the folders' buttons, which the window's menu offers too.
     QAction* AddFolderAction() const { return m_addAction; }
     QAction* RemoveFolderAction() const { return m_removeAction; }
+    QAction* DuplicatesAction() const { return m_duplicatesAction; }
+    // Opens the questions the bank's sets hold more than once, in a window of their own.
+    void ShowDuplicates();
     QListWidget* Folders() const { return m_folders; }
     QTableWidget* Sets() const { return m_sets; }
     QLineEdit* SearchField() const { return m_search; }
@@ -85,6 +88,7 @@ private:
     QListWidget* m_folders;
     QAction* m_addAction;
     QAction* m_removeAction;
+    QAction* m_duplicatesAction;
     QTableWidget* m_sets;
     QLineEdit* m_search;
     QTableWidget* m_found;

@@ -229,6 +229,7 @@ void TQuestionSetWindow::CreateMenus() {
     set->addAction(m_showBank);
     set->addAction(m_bank->AddFolderAction());
     set->addAction(m_bank->RemoveFolderAction());
+    set->addAction(m_bank->DuplicatesAction());
     set->addSeparator();
     set->addAction(m_synchronize);
     set->addAction(m_move);

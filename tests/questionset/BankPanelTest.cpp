@@ -10,6 +10,7 @@
 #include "BankFolders.h"
 #include "BankPanel.h"
 #include "BankPlaces.h"
+#include "DuplicatesDialog.h"
 #include "QuestionPreview.h"
 #include "QuestionSetWindowFixture.h"
 #include "QuestionTable.h"
@@ -129,6 +130,42 @@ TEST_F(BankPanelTest, SearchesEverySetAsTheTeacherTypesAndOpensTheQuestionFound)
     QTest::qWait(400);
     WaitForBank();
     EXPECT_EQ(Bank()->Found()->rowCount(), 0);
+}
+
+// Duplicity…: the question copied into another set with its answers reordered and its case and
+// punctuation changed is grouped with the first, and Enter opens the copy in its set.
+TEST_F(BankPanelTest, TheDuplicatesAreListedByGroupAndOpenInTheirSets) {
+    TQuestion copy = Czech("kolik nohou MÁ pavouk", "Osm");
+    std::swap(copy.Answer1, copy.Answer4);
+    copy.Correct = copy.Correct == 1 ? 4 : copy.Correct == 4 ? 1 : copy.Correct;
+    MakeSet(Folder() / "banka" / "7a", {Czech("Co jí veverka?", "Oříšky"), copy});
+    Open();
+    Bank()->AddFolder(QString::fromStdString((Folder() / "banka").string()));
+    WaitForBank();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*window));
+    Bank()->DuplicatesAction()->trigger();
+    auto* dialog = Bank()->findChild<TDuplicatesDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QSignalSpy shown(dialog, &TDuplicatesDialog::Shown);
+    ASSERT_TRUE(shown.wait(30'000));
+    EXPECT_EQ(Column(dialog->Groups(), 0), (QStringList{"stejné 1", "stejné 1"}));
+    EXPECT_EQ(Column(dialog->Groups(), 1), (QStringList{"prirodopis", "7a"}));
+    EXPECT_EQ(dialog->Note()->text(), "Skupin stejných otázek: 1, podobných: 0.");
+    EXPECT_EQ(dialog->Preview()->QuestionText()->text(), "Kolik nohou má pavouk?");
+
+    dialog->Groups()->setFocus();
+    dialog->Groups()->selectRow(1);
+    QSignalSpy loaded(&*window, &TQuestionSetWindow::Loaded);
+    QTest::keyClick(dialog->Groups(), Qt::Key_Return);
+    ASSERT_TRUE(loaded.wait(10'000));
+    EXPECT_TRUE(window->windowTitle().endsWith(
+        QDir::toNativeSeparators(QString::fromStdString((Folder() / "banka" / "7a").string()))))
+        << window->windowTitle().toStdString();
+    const int row = window->Questions()->SelectedRow();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(window->Model()->Entry(row).name, "q2.txt");
+    dialog->close();
 }
 
 // The questions found come in as their sets are searched, and the one the teacher chose among the
