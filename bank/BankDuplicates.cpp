@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -184,17 +185,34 @@ std::string SameQuestionKey(const TBankQuestion& question) {
     return KeysOf(question).same;
 }
 
-std::string SameQuestionKey(const TQuestion& question) {
+namespace {
+
+TBankQuestion AsBankQuestion(const TQuestion& question) {
     TBankQuestion asked;
     asked.text = Cp1250ToUtf8(question.Text);
     asked.answers = {Cp1250ToUtf8(question.Answer1), Cp1250ToUtf8(question.Answer2),
                      Cp1250ToUtf8(question.Answer3), Cp1250ToUtf8(question.Answer4)};
     asked.correct = question.Correct;
-    return SameQuestionKey(asked);
+    asked.author = Cp1250ToUtf8(question.Author);
+    return asked;
 }
 
-std::vector<TDuplicateGroup> GroupDuplicates(const std::vector<TBankQuestion>& questions,
-                                             const TStemsOf& stemsOf, bool similarToo) {
+}  // namespace
+
+std::string SameQuestionKey(const TQuestion& question) {
+    return SameQuestionKey(AsBankQuestion(question));
+}
+
+namespace {
+
+// A group by the numbers of its questions, in order.
+struct TGroupOf {
+    TDuplicateGroup::TKind kind = TDuplicateGroup::TKind::Same;
+    std::vector<std::size_t> members;
+};
+
+std::vector<TGroupOf> GroupNumbers(const std::vector<TBankQuestion>& questions,
+                                   const TStemsOf& stemsOf, bool similarToo) {
     // The same ones, by their keys.
     std::unordered_map<std::string, std::size_t> classOfKey;
     std::vector<std::vector<std::size_t>> classes;
@@ -208,13 +226,10 @@ std::vector<TDuplicateGroup> GroupDuplicates(const std::vector<TBankQuestion>& q
         }
         classes[found->second].push_back(i);
     }
-    std::vector<TDuplicateGroup> groups;
+    std::vector<TGroupOf> groups;
     for (const std::vector<std::size_t>& members : classes) {
         if (members.size() > 1) {
-            TDuplicateGroup& group = groups.emplace_back();
-            for (const std::size_t i : members) {
-                group.questions.push_back(questions[i]);
-            }
+            groups.push_back({.kind = TDuplicateGroup::TKind::Same, .members = members});
         }
     }
 
@@ -291,9 +306,20 @@ std::vector<TDuplicateGroup> GroupDuplicates(const std::vector<TBankQuestion>& q
             all.insert(all.end(), classes[c].begin(), classes[c].end());
         }
         std::ranges::sort(all);
+        groups.push_back({.kind = TDuplicateGroup::TKind::Similar, .members = std::move(all)});
+    }
+    return groups;
+}
+
+}  // namespace
+
+std::vector<TDuplicateGroup> GroupDuplicates(const std::vector<TBankQuestion>& questions,
+                                             const TStemsOf& stemsOf, bool similarToo) {
+    std::vector<TDuplicateGroup> groups;
+    for (const TGroupOf& numbers : GroupNumbers(questions, stemsOf, similarToo)) {
         TDuplicateGroup& group = groups.emplace_back();
-        group.kind = TDuplicateGroup::TKind::Similar;
-        for (const std::size_t i : all) {
+        group.kind = numbers.kind;
+        for (const std::size_t i : numbers.members) {
             group.questions.push_back(questions[i]);
         }
     }
@@ -304,6 +330,48 @@ std::vector<TDuplicateGroup> GroupDuplicates(const std::vector<TBankQuestion>& q
         return std::pair(a.kind, firstOf(a)) < std::pair(b.kind, firstOf(b));
     });
     return groups;
+}
+
+std::vector<std::optional<TBankMatch>> MatchInBank(const std::vector<TBankQuestion>& incoming,
+                                                   const std::vector<TBankQuestion>& bank,
+                                                   const TStemsOf& stemsOf) {
+    std::vector<TBankQuestion> all = bank;
+    all.insert(all.end(), incoming.begin(), incoming.end());
+    std::vector<std::optional<TBankMatch>> matches(incoming.size());
+    // The same ones come first, and a question that has its same one keeps it.
+    for (const TGroupOf& group : GroupNumbers(all, stemsOf, true)) {
+        const auto held =
+            std::ranges::find_if(group.members, [&](std::size_t i) { return i < bank.size(); });
+        if (held == group.members.end()) {
+            continue;
+        }
+        for (const std::size_t i : group.members) {
+            if (i >= bank.size() && !matches[i - bank.size()]) {
+                matches[i - bank.size()] = TBankMatch{.kind = group.kind, .held = bank[*held]};
+            }
+        }
+    }
+    return matches;
+}
+
+std::vector<std::optional<TBankMatch>> MatchInOtherSets(const std::vector<TQuestion>& incoming,
+                                                        const std::string& setFolder,
+                                                        const std::vector<std::string>& bankFolders,
+                                                        const std::string& indexFile,
+                                                        const TCzechWords& words) {
+    if (bankFolders.empty() || incoming.empty()) {
+        return std::vector<std::optional<TBankMatch>>(incoming.size());
+    }
+    TBankSearch read = ReadBank(bankFolders, indexFile, words);
+    // The set's own questions are its own duplicates, which the set's check names.
+    const std::string own = FullPathOf(setFolder);
+    std::erase_if(read.questions,
+                  [&](const TBankQuestion& question) { return FullPathOf(question.set) == own; });
+    std::vector<TBankQuestion> coming;
+    for (const TQuestion& question : incoming) {
+        coming.push_back(AsBankQuestion(question));
+    }
+    return MatchInBank(coming, read.questions, words.stemsOf);
 }
 
 TBankDuplicates FindBankDuplicates(const std::vector<std::string>& bankFolders,

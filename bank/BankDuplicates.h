@@ -3,6 +3,7 @@
 // same right answer.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,25 @@ std::string SameQuestionKey(const TQuestion& question);
 // `similarToo` false: the same ones alone, which come sooner.
 std::vector<TDuplicateGroup> GroupDuplicates(const std::vector<TBankQuestion>& questions,
                                              const TStemsOf& stemsOf, bool similarToo = true);
+
+// A question the bank holds already, as the same one or a similar one.
+struct TBankMatch {
+    TDuplicateGroup::TKind kind = TDuplicateGroup::TKind::Same;
+    TBankQuestion held;
+};
+// For each of `incoming`, a question of `bank` it is the same as, else one it is similar to;
+// none where there is neither.
+std::vector<std::optional<TBankMatch>> MatchInBank(const std::vector<TBankQuestion>& incoming,
+                                                   const std::vector<TBankQuestion>& bank,
+                                                   const TStemsOf& stemsOf);
+
+// The same for questions coming into the set in `setFolder` (Windows-1250, as their files will
+// hold them), against the other sets beneath `bankFolders`, the index brought up to them first.
+std::vector<std::optional<TBankMatch>> MatchInOtherSets(const std::vector<TQuestion>& incoming,
+                                                        const std::string& setFolder,
+                                                        const std::vector<std::string>& bankFolders,
+                                                        const std::string& indexFile,
+                                                        const TCzechWords& words);
 
 struct TBankDuplicates {
     std::vector<TDuplicateGroup> groups;

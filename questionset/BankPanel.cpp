@@ -64,7 +64,6 @@ bool SameQuestions(const std::vector<TBankQuestion>& shown,
     });
 }
 
-
 }  // namespace
 
 TBankPanel::TBankPanel(QWidget* parent)
@@ -144,12 +143,7 @@ TBankPanel::TBankPanel(QWidget* parent)
 
     // The bank starts with the folder of the set opened before, where there is no list yet.
     try {
-        if (const std::optional<std::vector<std::string>> folders =
-                ReadBankFolders(BankFoldersFile())) {
-            m_bankFolders = *folders;
-        } else if (const std::string last = LastQuestionSet(); !last.empty()) {
-            m_bankFolders = {Utf8OfPath(PathOfUtf8(last).parent_path())};
-        }
+        m_bankFolders = SavedFolders();
     } catch (const std::exception& failure) {
         m_note->setText(QStringLiteral("Seznam složek se sadami nelze přečíst: ") +
                         QString::fromUtf8(failure.what()));
@@ -157,6 +151,16 @@ TBankPanel::TBankPanel(QWidget* parent)
     }
     m_preview->Show(nullptr);
     ShowFolders();
+}
+
+std::vector<std::string> TBankPanel::SavedFolders() {
+    if (std::optional<std::vector<std::string>> folders = ReadBankFolders(BankFoldersFile())) {
+        return std::move(*folders);
+    }
+    if (const std::string last = LastQuestionSet(); !last.empty()) {
+        return {Utf8OfPath(PathOfUtf8(last).parent_path())};
+    }
+    return {};
 }
 
 void TBankPanel::showEvent(QShowEvent* event) {

@@ -22,10 +22,11 @@ void PreviewFound(TQuestionPreview& preview, const TBankQuestion& found) {
     question.Answer4 = Utf8ToCp1250(found.answers[3]);
     question.Correct = found.correct;
     question.Author = Utf8ToCp1250(found.author);
-    preview.ShowFound(question, QStringLiteral("Sada: %1 · Soubor: %2 · Autor: %3")
-                                    .arg(QDir::toNativeSeparators(QString::fromStdString(found.set)),
-                                         QString::fromStdString(Cp1250ToUtf8(found.name)),
-                                         QString::fromStdString(found.author)));
+    preview.ShowFound(question,
+                      QStringLiteral("Sada: %1 · Soubor: %2 · Autor: %3")
+                          .arg(QDir::toNativeSeparators(QString::fromStdString(found.set)),
+                               QString::fromStdString(Cp1250ToUtf8(found.name)),
+                               QString::fromStdString(found.author)));
 }
 
 QString NameOfFolder(const std::string& folder) {

@@ -37,9 +37,9 @@ TDuplicatesDialog::TDuplicatesDialog(std::vector<std::string> bankFolders,
     : QDialog(parent),
       m_bankFolders(std::move(bankFolders)),
       m_watch(std::move(watch)),
-      m_groups(MakeTable({QStringLiteral("Skupina"), QStringLiteral("Sada"),
-                          QStringLiteral("Otázka")},
-                         QStringLiteral("Otázky, které mají sady víckrát"), this)),
+      m_groups(
+          MakeTable({QStringLiteral("Skupina"), QStringLiteral("Sada"), QStringLiteral("Otázka")},
+                    QStringLiteral("Otázky, které mají sady víckrát"), this)),
       m_preview(new TQuestionPreview(this)),
       m_note(new QLabel(this)) {
     setWindowTitle(QStringLiteral("Duplicity – Moje sady"));
@@ -74,8 +74,8 @@ TDuplicatesDialog::TDuplicatesDialog(std::vector<std::string> bankFolders,
 
 void TDuplicatesDialog::Find() {
     if (m_bankFolders.empty()) {
-        m_note->setText(QStringLiteral(
-            "Moje sady nemají žádnou složku: přidejte ji (Sada › Přidat složku…)."));
+        m_note->setText(
+            QStringLiteral("Moje sady nemají žádnou složku: přidejte ji (Sada › Přidat složku…)."));
         QMetaObject::invokeMethod(this, &TDuplicatesDialog::Shown, Qt::QueuedConnection);
         return;
     }
@@ -92,8 +92,9 @@ void TDuplicatesDialog::Find() {
         emit Shown();
     });
     watcher->setFuture(QtConcurrent::run(
-        &FileThreads(), [folders = m_bankFolders, watch = m_watch,
-                         index = Utf8OfPath(BankIndexFile())]() -> TOutcome {
+        &FileThreads(),
+        [folders = m_bankFolders, watch = m_watch,
+         index = Utf8OfPath(BankIndexFile())]() -> TOutcome {
             TOutcome outcome;
             try {
                 outcome.found = FindBankDuplicates(folders, index, CzechWords(), true, watch.get());
@@ -127,11 +128,10 @@ void TDuplicatesDialog::ShowFound(const TBankDuplicates& found) {
     }
     m_groups->resizeColumnToContents(kGroup);
     m_groups->resizeColumnToContents(kSet);
-    QString note = found.groups.empty()
-                       ? QStringLiteral("Žádnou otázku nemají sady víckrát.")
-                       : QStringLiteral("Skupin stejných otázek: %1, podobných: %2.")
-                             .arg(same)
-                             .arg(similar);
+    QString note =
+        found.groups.empty()
+            ? QStringLiteral("Žádnou otázku nemají sady víckrát.")
+            : QStringLiteral("Skupin stejných otázek: %1, podobných: %2.").arg(same).arg(similar);
     for (const TUnreadableFolder& folder : found.unreadable) {
         note += QStringLiteral(" Složku %1 nelze přečíst: %2.")
                     .arg(QString::fromStdString(folder.folder), QString::fromStdString(folder.why));

@@ -46,9 +46,10 @@ void AddRow(QTableWidget* table, const QStringList& cells) {
 
 TImportPreviewDialog::TImportPreviewDialog(const QString& file, const TIncoming& incoming,
                                            std::size_t freeNames, const TTextsOfSet& textsOfSet,
-                                           QWidget* parent)
+                                           TInOtherSets inOtherSets, QWidget* parent)
     : QDialog(parent),
       m_incoming(incoming.questions),
+      m_inOtherSets(std::move(inOtherSets)),
       m_refused(incoming.refusals.size()),
       m_freeNames(freeNames) {
     setWindowTitle(QStringLiteral("Importovat otázky z %1").arg(file));
@@ -59,16 +60,17 @@ TImportPreviewDialog::TImportPreviewDialog(const QString& file, const TIncoming&
     layout->addWidget(m_summary);
 
     m_sameAs.resize(m_incoming.size());
+    m_inOtherSets.named.resize(m_incoming.size());
     for (const TDuplicate& duplicate : FindDuplicates(m_incoming, textsOfSet)) {
         m_sameAs[duplicate.index] = QString::fromStdString(SameAs(duplicate));
     }
 
     auto* questionsLabel = new QLabel(QStringLiteral("&Otázky k importu:"), this);
     layout->addWidget(questionsLabel);
-    m_questions =
-        Table({QStringLiteral("Řádek"), QStringLiteral("Otázka"), QStringLiteral("Správná odpověď"),
-               QStringLiteral("Autor"), QStringLiteral("Stejné znění má")},
-              QStringLiteral("Otázky k importu"), this);
+    m_questions = Table(
+        {QStringLiteral("Řádek"), QStringLiteral("Otázka"), QStringLiteral("Správná odpověď"),
+         QStringLiteral("Autor"), QStringLiteral("Stejné znění má"), QStringLiteral("V jiné sadě")},
+        QStringLiteral("Otázky k importu"), this);
     questionsLabel->setBuddy(m_questions);
     for (std::size_t i = 0; i < m_incoming.size(); ++i) {
         const TQuestion& question = m_incoming[i].question;
@@ -78,7 +80,11 @@ TImportPreviewDialog::TImportPreviewDialog(const QString& file, const TIncoming&
             right += QStringLiteral(" (%1)").arg(QString::fromStdString(m_incoming[i].rightBy));
         }
         AddRow(m_questions, {QString::number(m_incoming[i].line), FromCp1250(question.Text), right,
-                             FromCp1250(question.Author), m_sameAs[i]});
+                             FromCp1250(question.Author), m_sameAs[i], m_inOtherSets.named[i]});
+        // Ticked: imported. The author unticks a question another set holds, or any other.
+        QTableWidgetItem* tick = m_questions->item(static_cast<int>(i), 0);
+        tick->setFlags(tick->flags() | Qt::ItemIsUserCheckable);
+        tick->setCheckState(Qt::Checked);
         if (!m_sameAs[i].isEmpty()) {
             for (int column = 0; column < m_questions->columnCount(); ++column) {
                 m_questions->item(static_cast<int>(i), column)
@@ -91,7 +97,7 @@ TImportPreviewDialog::TImportPreviewDialog(const QString& file, const TIncoming&
     header->setStretchLastSection(false);
     m_questions->resizeColumnsToContents();
     const int letter = m_questions->fontMetrics().averageCharWidth();
-    for (const int column : {2, 3, 4}) {
+    for (const int column : {2, 3, 4, 5}) {
         header->resizeSection(column, std::max(header->sectionSizeHint(column),
                                                std::min(header->sectionSize(column), 20 * letter)));
     }
@@ -149,6 +155,11 @@ TImportPreviewDialog::TImportPreviewDialog(const QString& file, const TIncoming&
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_skipDuplicates, &QCheckBox::toggled, this, &TImportPreviewDialog::ShowSummary);
+    connect(m_questions, &QTableWidget::itemChanged, this, [this](const QTableWidgetItem* item) {
+        if (item->column() == 0) {
+            ShowSummary();
+        }
+    });
     layout->addWidget(buttons);
     ShowSummary();
     resize(860, 620);
@@ -157,7 +168,9 @@ TImportPreviewDialog::TImportPreviewDialog(const QString& file, const TIncoming&
 std::vector<TIncomingQuestion> TImportPreviewDialog::Chosen() const {
     std::vector<TIncomingQuestion> chosen;
     for (std::size_t i = 0; i < m_incoming.size(); ++i) {
-        if (!m_skipDuplicates->isChecked() || m_sameAs[i].isEmpty()) {
+        const QTableWidgetItem* tick = m_questions->item(static_cast<int>(i), 0);
+        if ((tick == nullptr || tick->checkState() == Qt::Checked) &&
+            (!m_skipDuplicates->isChecked() || m_sameAs[i].isEmpty())) {
             chosen.push_back(m_incoming[i]);
         }
     }
@@ -176,11 +189,12 @@ void TImportPreviewDialog::ShowSummary() {
         m_import->setText(text);
         m_import->setAccessibleName(QString(text).remove(QLatin1Char('&')));
     }
-    QString refused;
+    QString refused =
+        m_inOtherSets.note.isEmpty() ? QString() : m_inOtherSets.note + QStringLiteral(" ");
     if (m_refused > 0) {
-        refused = QString::fromStdString(CzechCount(m_refused, "otázku nebo místo",
-                                                    "otázky nebo místa", "otázek nebo míst")) +
-                  QStringLiteral(" souboru nejde převzít (viz dole). ");
+        refused += QString::fromStdString(CzechCount(m_refused, "otázku nebo místo",
+                                                     "otázky nebo místa", "otázek nebo míst")) +
+                   QStringLiteral(" souboru nejde převzít (viz dole). ");
     }
     if (count == 0) {
         m_summary->setText(QStringLiteral("Nic se nenaimportuje: ") + refused +

@@ -1,5 +1,6 @@
 // What an import will do, shown before anything is written: the questions it will save, those
-// the set already holds, and what it refuses with the line, the question and the reason.
+// the set already holds, those another set of the bank holds or holds in other words, and what it
+// refuses with the line, the question and the reason. Each question can be left out by its tick.
 // Importing the whole file is offered when nothing is refused; where some questions are, the
 // ones that can be taken are offered apart. Either way the register needs a free name for every
 // question that comes in.
@@ -22,12 +23,21 @@ namespace tarnel {
 
 class TQuestionPreview;
 
+// What the bank's other sets hold of the questions coming in, a text a question ("už je v sadě
+// Zeměpis 6.A, q0012.txt"; empty for none), and why they could not be searched, where they could
+// not.
+struct TInOtherSets {
+    std::vector<QString> named;
+    QString note;
+};
+
 class TImportPreviewDialog : public QDialog {
     Q_OBJECT
 public:
     // `file` is the imported file as the author chose it; `freeNames` the register's free names.
     TImportPreviewDialog(const QString& file, const TIncoming& incoming, std::size_t freeNames,
-                         const TTextsOfSet& textsOfSet, QWidget* parent = nullptr);
+                         const TTextsOfSet& textsOfSet, TInOtherSets inOtherSets = {},
+                         QWidget* parent = nullptr);
 
     QTableWidget* Questions() const { return m_questions; }
     QTableWidget* Refusals() const { return m_refusals; }
@@ -48,6 +58,7 @@ private:
     // Per incoming question: the file of the set, or the earlier line of the file, with the
     // same text; empty for none.
     std::vector<QString> m_sameAs;
+    TInOtherSets m_inOtherSets;
     std::size_t m_refused;
     std::size_t m_freeNames;
     QTableWidget* m_questions;

@@ -2,6 +2,7 @@
 // bank whose copies, rewordings and lookalikes are grouped as a teacher would group them.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,34 @@ TEST(BankDuplicatesTest, GroupsTheSameFirstThenTheSimilarEachByItsFirstQuestion)
     EXPECT_EQ(paths(groups[0]), (std::vector<std::string>{"bank/6a/q2.txt", "bank/8a/q1.txt"}));
     EXPECT_EQ(groups[1].kind, TKind::Similar);
     EXPECT_EQ(paths(groups[1]), (std::vector<std::string>{"bank/6a/q1.txt", "bank/7a/q2.txt"}));
+}
+
+// What an import brings, against the bank: the same one named before a similar one, and a new
+// question matched with nothing.
+TEST(BankDuplicatesTest, AnIncomingQuestionIsMatchedWithTheOneTheBankHolds) {
+    const TCzechWords words = CzechWords();
+    if (!words.stemsOf) {
+        GTEST_SKIP() << "the Czech dictionary (hunspell-cs) is not installed";
+    }
+    TBankQuestion held = kCapital;
+    held.set = "bank/Zeměpis 6.A";
+    held.name = "q0012.txt";
+    const std::vector<TBankQuestion> bank = {held, kSpider};
+    const std::vector<std::optional<TBankMatch>> matches =
+        MatchInBank({Asked("", "Které město je hlavním městem Slovenska?",
+                           {"Prešov", "Bratislava", "Trnava", "Nitra"}, 2),
+                     Asked("", "Co jí veverka?", {"Oříšky", "Maso", "Trávu", "Ryby"}, 1),
+                     Asked("", "Jaké je hlavní město Slovenska",
+                           {"Nitra", "Žilina", "Košice", "Bratislava"}, 4)},
+                    bank, words.stemsOf);
+    ASSERT_EQ(matches.size(), 3u);
+    ASSERT_TRUE(matches[0].has_value());
+    EXPECT_EQ(matches[0]->kind, TKind::Similar);
+    EXPECT_EQ(matches[0]->held.name, "q0012.txt");
+    EXPECT_FALSE(matches[1].has_value());
+    ASSERT_TRUE(matches[2].has_value());
+    EXPECT_EQ(matches[2]->kind, TKind::Same);
+    EXPECT_EQ(matches[2]->held.set, "bank/Zeměpis 6.A");
 }
 
 }  // namespace

@@ -34,6 +34,8 @@
 #include <set>
 #include <string>
 
+#include "BankFolders.h"
+#include "BankPlaces.h"
 #include "Cp1250.h"
 #include "FieldSpelling.h"
 #include "ImportPreviewDialog.h"
@@ -566,6 +568,39 @@ TEST_F(QuestionSetWindowTest, ImportShowsWhatComesInAndSavesOnlyWhenTheAuthorAgr
     EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\nq3.txt\r\nq4.txt\r\n");
     WaitForReading();
     EXPECT_EQ(Cell(3, TQuestionTableModel::Question), "Kolik je 1 + 1?");
+}
+
+// A question another set of the bank holds: the preview names that set and file, and the question
+// comes in unless the author unticks it.
+TEST_F(QuestionSetWindowTest, AnImportNamesTheOtherSetThatHoldsAQuestion) {
+    std::filesystem::create_directories("../zemepis");
+    WriteFile("../zemepis/q7.txt",
+              QuestionFileContents(Czech("Jak se jmenuje hlavní město Slovenska?", "Bratislava")));
+    WriteFile("../zemepis/FileList.Qdx", "q7.txt\r\n");
+    WriteBankFolders(BankFoldersFile(), {Folder().string()});
+    Open();
+    WriteFile("../new.csv",
+              "Otázka;1;2;3;4;Správně\n"
+              "jak se jmenuje hlavni mesto Slovenska;Bratislava;b;c;d;A\n"
+              "Kolik je 1 + 1?;1;2;3;4;B\n");
+    AnswerNextBox([](QWidget* box) {
+        auto* preview = qobject_cast<TImportPreviewDialog*>(box);
+        ASSERT_NE(preview, nullptr);
+        ASSERT_EQ(preview->Questions()->rowCount(), 2);
+        EXPECT_EQ(preview->Questions()->item(0, 5)->text(), "už je v sadě zemepis, q7.txt");
+        EXPECT_EQ(preview->Questions()->item(1, 5)->text(), "");
+        EXPECT_EQ(preview->Chosen().size(), 2u) << "a question another set holds is taken";
+        preview->Questions()->item(0, 0)->setCheckState(Qt::Unchecked);
+        ASSERT_EQ(preview->Chosen().size(), 1u);
+        EXPECT_EQ(preview->Chosen()[0].question.Text, "Kolik je 1 + 1?");
+        EXPECT_TRUE(preview->Summary()->text().contains("otázek: 1"))
+            << preview->Summary()->text().toStdString();
+        preview->accept();
+    });
+    window->ImportExport()->ImportFrom(QString::fromStdString((Folder() / "new.csv").string()));
+    WaitForWork();
+    EXPECT_EQ(ReadFile("SO.Qdx"), "q1.txt\r\nq2.txt\r\nq3.txt\r\nq4.txt\r\n");
+    EXPECT_FALSE(std::filesystem::exists("q5.txt"));
 }
 
 // A file that mixes a refused question and one the set holds already with a new one: the
