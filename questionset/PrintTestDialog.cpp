@@ -7,12 +7,14 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -20,6 +22,7 @@
 #include "Interchange.h"
 #include "PrintableTest.h"
 #include "ProgramSettings.h"
+#include "QuestionSetDialog.h"
 
 namespace tarnel {
 
@@ -49,6 +52,8 @@ TPrintTestDialog::TPrintTestDialog(const QString& setFolder, const QString& file
       m_newSeed(new QPushButton(QStringLiteral("&Nové číslo"), this)),
       m_lastSeed(new QPushButton(this)),
       m_file(new QLineEdit(this)),
+      m_sets(new QTableWidget(0, 2, this)),
+      m_removeSet(new QPushButton(QStringLiteral("Odebrat sadu"), this)),
       m_problem(new QLabel(this)),
       m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
     setWindowTitle(QStringLiteral("Tisk testu"));
@@ -94,11 +99,48 @@ TPrintTestDialog::TPrintTestDialog(const QString& setFolder, const QString& file
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(chooseFile);
 
+    // Empty: the set's questions, all of them.
+    m_sets->setHorizontalHeaderLabels({QStringLiteral("Sada"), QStringLiteral("Otázek")});
+    m_sets->setAccessibleName(QStringLiteral("Sady, ze kterých se otázky vyberou"));
+    m_sets->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_sets->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_sets->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_sets->verticalHeader()->hide();
+    m_sets->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_sets->setMaximumHeight(120);
+    m_sets->hide();
+    auto* addSet = new QPushButton(QStringLiteral("Při&dat sadu…"), this);
+    connect(addSet, &QPushButton::clicked, this, &TPrintTestDialog::ChooseSet);
+    m_removeSet->hide();
+    connect(m_removeSet, &QPushButton::clicked, this, [this] {
+        if (m_sets->currentRow() >= 0) {
+            m_sets->removeRow(m_sets->currentRow());
+        }
+        m_sets->setVisible(m_sets->rowCount() > 0);
+        m_removeSet->setVisible(m_sets->rowCount() > 0);
+        UpdateSeed();
+    });
+    auto* setButtons = new QHBoxLayout;
+    setButtons->addWidget(addSet);
+    setButtons->addWidget(m_removeSet);
+    setButtons->addStretch(1);
+    auto* setsHint = new QLabel(
+        QStringLiteral("Bez dalších sad se vytisknou všechny otázky této sady. S nimi se z každé "
+                       "sady vybere náhodně tolik otázek, kolik je u ní; stejné číslo rozložení "
+                       "vybere stejné otázky."),
+        this);
+    setsHint->setWordWrap(true);
+    auto* setsColumn = new QVBoxLayout;
+    setsColumn->addWidget(m_sets);
+    setsColumn->addLayout(setButtons);
+    setsColumn->addWidget(setsHint);
+
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Nad&pis:"), m_title);
     form->addRow(QStringLiteral("Počet &skupin:"), m_groups);
     form->addRow(QStringLiteral("Číslo &rozložení:"), seedRow);
     form->addRow(QString(), seedHint);
+    form->addRow(QStringLiteral("Otázky ze s&ad:"), setsColumn);
     form->addRow(QStringLiteral("&Soubor:"), fileRow);
 
     m_problem->setWordWrap(true);
@@ -118,10 +160,60 @@ TPrintTestDialog::TPrintTestDialog(const QString& setFolder, const QString& file
 }
 
 TPrintChoice TPrintTestDialog::Choice() const {
+    std::vector<TDrawnSet> drawFrom;
+    for (int row = 0; row < m_sets->rowCount(); ++row) {
+        const auto* count = qobject_cast<const QSpinBox*>(m_sets->cellWidget(row, 1));
+        drawFrom.push_back({.folder = m_sets->item(row, 0)->data(Qt::UserRole).toString(),
+                            .count = static_cast<std::size_t>(count->value())});
+    }
+    const bool seeded = m_groups->value() > 1 || !drawFrom.empty();
     return {.title = m_title->text().trimmed(),
             .variants = static_cast<std::size_t>(m_groups->value()),
-            .seed = m_groups->value() > 1 ? Seed().value_or(0) : 0,
-            .file = FileWithExtension()};
+            .seed = seeded ? Seed().value_or(0) : 0,
+            .file = FileWithExtension(),
+            .drawFrom = std::move(drawFrom)};
+}
+
+void TPrintTestDialog::AddSet(const QString& folder, int count) {
+    if (m_sets->rowCount() == 0 &&
+        QDir(folder).absolutePath() != QDir(m_setFolder).absolutePath()) {
+        // The set the dialog is for is drawn from first.
+        AddSet(m_setFolder, count);
+    }
+    // A title the author left as offered names the sets drawn from.
+    const bool titleOffered = m_title->text() == DrawnSetsTitle();
+    const int row = m_sets->rowCount();
+    m_sets->insertRow(row);
+    auto* name = new QTableWidgetItem(QDir(folder).dirName());
+    name->setData(Qt::UserRole, folder);
+    name->setToolTip(QDir::toNativeSeparators(folder));
+    m_sets->setItem(row, 0, name);
+    auto* questions = new QSpinBox(m_sets);
+    questions->setRange(1, 1000);
+    questions->setValue(count);
+    questions->setAccessibleName(
+        QStringLiteral("Počet otázek ze sady %1").arg(QDir(folder).dirName()));
+    m_sets->setCellWidget(row, 1, questions);
+    if (titleOffered) {
+        m_title->setText(DrawnSetsTitle());
+    }
+    m_sets->show();
+    m_removeSet->show();
+    UpdateSeed();
+}
+
+QString TPrintTestDialog::DrawnSetsTitle() const {
+    QStringList names;
+    for (int row = 0; row < m_sets->rowCount(); ++row) {
+        names << m_sets->item(row, 0)->text();
+    }
+    return names.isEmpty() ? QDir(m_setFolder).dirName() : names.join(QStringLiteral(", "));
+}
+
+void TPrintTestDialog::ChooseSet() {
+    if (const std::optional<QString> folder = ChooseQuestionSet(m_setFolder)) {
+        AddSet(*folder, 10);
+    }
 }
 
 void TPrintTestDialog::accept() {
@@ -144,9 +236,9 @@ void TPrintTestDialog::ChooseFile() {
     }
 }
 
-// The seed matters only for groups.
+// The seed matters only for groups, and for questions drawn from sets.
 void TPrintTestDialog::UpdateSeed() {
-    const bool grouped = m_groups->value() > 1;
+    const bool grouped = m_groups->value() > 1 || m_sets->rowCount() > 0;
     for (QWidget* field : {static_cast<QWidget*>(m_seed), static_cast<QWidget*>(m_newSeed),
                            static_cast<QWidget*>(m_lastSeed)}) {
         field->setEnabled(grouped);
@@ -157,7 +249,7 @@ QString TPrintTestDialog::Refusal() const {
     if (m_title->text().trimmed().isEmpty()) {
         return QStringLiteral("Napište nadpis testu.");
     }
-    if (m_groups->value() > 1 && !Seed()) {
+    if ((m_groups->value() > 1 || m_sets->rowCount() > 0) && !Seed()) {
         return QStringLiteral("Číslo rozložení musí být celé číslo od 0 do 4294967295.");
     }
     if (m_file->text().trimmed().isEmpty()) {

@@ -1,6 +1,7 @@
 // The one dialog a printed test is asked for in: its title, the number of groups, the seed of
-// their orders and the file (.pdf, or .docx/.odt to edit). What it was last given is remembered
-// for the set, except the seed: a new one is offered, and the last one is a click away.
+// their orders, the sets it is drawn from where it is not the set's whole, and the file (.pdf, or
+// .docx/.odt to edit). What it was last given is remembered for the set, except the seed (a new
+// one is offered, and the last one is a click away) and the sets drawn from.
 #pragma once
 
 #include <QDialog>
@@ -9,14 +10,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QTableWidget;
 
 namespace tarnel {
+
+// So many questions of a set, for a test drawn from several.
+struct TDrawnSet {
+    QString folder;
+    std::size_t count = 0;
+};
 
 // What a printed test is asked for.
 struct TPrintChoice {
@@ -24,6 +33,8 @@ struct TPrintChoice {
     std::size_t variants = 1;
     std::uint32_t seed = 0;
     QString file;
+    // None: the set's questions, all of them.
+    std::vector<TDrawnSet> drawFrom;
 };
 
 class TPrintTestDialog : public QDialog {
@@ -42,11 +53,17 @@ public:
     QPushButton* LastSeedButton() const { return m_lastSeed; }
     QLineEdit* FileField() const { return m_file; }
     QLabel* Problem() const { return m_problem; }
+    QTableWidget* DrawnSets() const { return m_sets; }
+    // Draws `count` questions of the set in `folder` too; the first set added is this one.
+    void AddSet(const QString& folder, int count);
 
     void accept() override;
 
 private:
     void ChooseFile();
+    void ChooseSet();
+    // The names of the sets drawn from, or the set's own where there are none.
+    QString DrawnSetsTitle() const;
     void UpdateSeed();
     // What keeps the dialog from printing, or nothing.
     QString Refusal() const;
@@ -62,6 +79,8 @@ private:
     QPushButton* m_newSeed;
     QPushButton* m_lastSeed;
     QLineEdit* m_file;
+    QTableWidget* m_sets;
+    QPushButton* m_removeSet;
     QLabel* m_problem;
     QDialogButtonBox* m_buttons;
 };

@@ -18,6 +18,7 @@
 #include "Cp1250Text.h"
 #include "FileBytes.h"
 #include "ImportPreviewDialog.h"
+#include "PrintableGroups.h"
 #include "PrintableTest.h"
 #include "SetChanges.h"
 #include "SetCheck.h"
@@ -215,6 +216,10 @@ void TSetImportExport::ExportTo(const QString& path, const TPrintChoice& print) 
     if (!format || m_workplace.Busy()) {
         return;
     }
+    if (!print.drawFrom.empty()) {
+        ExportDrawn(path, *format, print);
+        return;
+    }
     // A printable test is titled as asked, or with the set's name: its folder's.
     TPrintDetails details;
     details.title = (print.title.isEmpty() ? QDir(m_workplace.Folder()).dirName() : print.title)
@@ -254,6 +259,53 @@ void TSetImportExport::ExportTo(const QString& path, const TPrintChoice& print) 
             };
         },
         QStringLiteral("Soubor %1 nelze zapsat").arg(QDir::toNativeSeparators(path)));
+}
+
+void TSetImportExport::ExportDrawn(const QString& path, TFormat format, const TPrintChoice& print) {
+    QStringList names;
+    for (const TDrawnSet& drawn : print.drawFrom) {
+        names << QDir(drawn.folder).dirName();
+    }
+    TPrintDetails details;
+    details.title = (print.title.isEmpty() ? names.join(QStringLiteral(", ")) : print.title)
+                        .toUtf8()
+                        .toStdString();
+    details.variants = print.variants;
+    details.seed = print.seed;
+    m_workplace.StartWork(
+        QStringLiteral("Vybírám otázky ze sad…"), true,
+        [this, path, format, details,
+         drawFrom = print.drawFrom](const TWorkControl& control) -> TBackgroundWork::TShowResult {
+            std::vector<TDraw> draws;
+            for (const TDrawnSet& drawn : drawFrom) {
+                control.StopHere();
+                TOutgoingSet set = GatherQuestions(TSetFolder(drawn.folder.toStdString()), format);
+                draws.push_back({.setName = QDir(drawn.folder).dirName().toStdString(),
+                                 .questions = std::move(set.questions),
+                                 .unreadable = set.skipped.size(),
+                                 .count = drawn.count});
+            }
+            const std::vector<TOutgoingQuestion> questions =
+                DrawQuestions(draws, details.seed,
+                              [](const TQuestion& question) { return SameQuestionKey(question); });
+            control.StopHere();
+            WriteWholeFile(path.toStdString(), WritePrintableTest(format, questions, details));
+            QStringList taken;
+            for (const TDraw& draw : draws) {
+                taken << QStringLiteral("%1 z %2")
+                             .arg(draw.count)
+                             .arg(QString::fromStdString(draw.setName));
+            }
+            return [this, path, count = questions.size(), taken, seed = details.seed] {
+                m_workplace.Say(
+                    QStringLiteral("Test s otázkami: %1 (%2), číslo rozložení %3, do %4")
+                        .arg(count)
+                        .arg(taken.join(QStringLiteral(", ")))
+                        .arg(seed)
+                        .arg(path));
+            };
+        },
+        QStringLiteral("Test do souboru %1 nelze vytvořit").arg(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace tarnel

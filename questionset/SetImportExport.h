@@ -26,7 +26,7 @@ public:
     void ImportFrom(const QString& path);
     // Writes every whole question of the set to the file, in the format of its extension; a
     // printable test as `print` asks (its file aside), titled with the set's name without a
-    // title.
+    // title; drawn from the sets it names where it names some.
     void ExportTo(const QString& path, const TPrintChoice& print = {});
 
 private:
@@ -34,6 +34,8 @@ private:
     std::optional<TFormat> FormatOfFile(const QString& path);
     // The import's second step: the questions the author agreed to.
     void ImportAgreed(std::vector<TIncomingQuestion> questions);
+    // A printed test of so many questions of each set, titled with their names without a title.
+    void ExportDrawn(const QString& path, TFormat format, const TPrintChoice& print);
 
     TSetWorkplace& m_workplace;
 };

@@ -49,6 +49,7 @@
 #include "QuestionTable.h"
 #include "QuestionTableModel.h"
 #include "SampleQuestions.h"
+#include "SetPrinting.h"
 #include "Share.h"
 #include "Synchronize.h"
 #include "TempFolder.h"
@@ -678,8 +679,9 @@ TEST_F(QuestionSetWindowTest, ExportPrintsGroupsFromTheirNumber) {
             status = window->statusBar()->currentMessage();
             qobject_cast<QDialog*>(box)->accept();
         });
-        window->ImportExport()->ExportTo(QString::fromStdString((Folder() / name).string()),
-                                         {.title = {}, .variants = 2, .seed = 7, .file = {}});
+        window->ImportExport()->ExportTo(
+            QString::fromStdString((Folder() / name).string()),
+            {.title = {}, .variants = 2, .seed = 7, .file = {}, .drawFrom = {}});
         WaitForWork();
     }
     EXPECT_TRUE(status.endsWith("b.pdf, skupin: 2, číslo rozložení: 7")) << status.toStdString();
@@ -730,6 +732,51 @@ TEST_F(QuestionSetWindowTest, PrintTestAsksInOneDialogAndPrintsUnderTheTitle) {
         EXPECT_TRUE(page.starts_with("Zeměpis 7.A – opakování\n")) << page;
     }
     EXPECT_NE(pages.back().find("--variants 2 --seed 7"), std::string::npos) << pages.back();
+}
+
+// A test drawn from this set and another: so many of each, titled with both names, and the same
+// questions again from the same number.
+TEST_F(QuestionSetWindowTest, PrintTestDrawsSoManyQuestionsOfEachSet) {
+    if (!HasPdfToText()) {
+        GTEST_SKIP() << "pdftotext is missing (scripts/deps installs poppler-utils)";
+    }
+    std::filesystem::create_directories("../jina");
+    for (const char* name : {"q1.txt", "q2.txt", "q3.txt"}) {
+        WriteFile(std::string("../jina/") + name,
+                  QuestionFileContents(Czech((std::string("Jiná otázka ") + name).c_str(), "a")));
+    }
+    WriteFile("../jina/FileList.Qdx", "q1.txt\r\nq2.txt\r\nq3.txt\r\n");
+    Open();
+    const auto print = [&](const std::string& file) {
+        AnswerNextBox([&](QWidget* box) {
+            auto* dialog = qobject_cast<TPrintTestDialog*>(box);
+            ASSERT_NE(dialog, nullptr);
+            dialog->AddSet(QString::fromStdString((Folder() / "jina").string()), 2);
+            ASSERT_EQ(dialog->DrawnSets()->rowCount(), 2) << "this set comes first";
+            qobject_cast<QSpinBox*>(dialog->DrawnSets()->cellWidget(0, 1))->setValue(1);
+            EXPECT_EQ(dialog->TitleField()->text(), "set, jina");
+            dialog->SeedField()->setText(QStringLiteral("5"));
+            dialog->FileField()->setText(QString::fromStdString(file));
+            dialog->accept();
+        });
+        window->Printing()->PrintTest();
+        WaitForWork();
+        const std::optional<std::string> pdf = ReadFile(file);
+        return pdf ? test::PdfText(*pdf) : std::string();
+    };
+    const std::string text = print((Folder() / "drawn.pdf").string());
+    EXPECT_TRUE(text.starts_with("set, jina\n")) << text;
+    const auto count = [&text](const std::string& what) {
+        std::size_t found = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos;
+             at = text.find(what, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    EXPECT_EQ(count("Jiná otázka"), 2u);
+    EXPECT_EQ(count("Jakou barvu má citron?") + count("Kolik je 2 + 2?"), 1u);
+    EXPECT_EQ(print((Folder() / "again.pdf").string()), text);
 }
 
 TEST_F(QuestionSetWindowTest, EveryControlHasAnAccessibleName) {
