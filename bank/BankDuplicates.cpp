@@ -355,7 +355,7 @@ std::vector<std::optional<TBankMatch>> MatchInBank(const std::vector<TBankQuesti
 }
 
 std::vector<std::optional<TBankMatch>> MatchInOtherSets(const std::vector<TQuestion>& incoming,
-                                                        const std::string& setFolder,
+                                                        const std::vector<std::string>& leftOut,
                                                         const std::vector<std::string>& bankFolders,
                                                         const std::string& indexFile,
                                                         const TCzechWords& words) {
@@ -364,9 +364,13 @@ std::vector<std::optional<TBankMatch>> MatchInOtherSets(const std::vector<TQuest
     }
     TBankSearch read = ReadBank(bankFolders, indexFile, words);
     // The set's own questions are its own duplicates, which the set's check names.
-    const std::string own = FullPathOf(setFolder);
-    std::erase_if(read.questions,
-                  [&](const TBankQuestion& question) { return FullPathOf(question.set) == own; });
+    std::set<std::string> left;
+    for (const std::string& folder : leftOut) {
+        left.insert(FullPathOf(folder));
+    }
+    std::erase_if(read.questions, [&](const TBankQuestion& question) {
+        return left.contains(FullPathOf(question.set));
+    });
     std::vector<TBankQuestion> coming;
     for (const TQuestion& question : incoming) {
         coming.push_back(AsBankQuestion(question));

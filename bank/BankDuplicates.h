@@ -50,10 +50,11 @@ std::vector<std::optional<TBankMatch>> MatchInBank(const std::vector<TBankQuesti
                                                    const std::vector<TBankQuestion>& bank,
                                                    const TStemsOf& stemsOf);
 
-// The same for questions coming into the set in `setFolder` (Windows-1250, as their files will
-// hold them), against the other sets beneath `bankFolders`, the index brought up to them first.
+// The same for questions coming into a set (Windows-1250, as their files will hold them),
+// against the sets beneath `bankFolders` but those `leftOut` (the set they come into, the one
+// they are copied from), the index brought up to them first.
 std::vector<std::optional<TBankMatch>> MatchInOtherSets(const std::vector<TQuestion>& incoming,
-                                                        const std::string& setFolder,
+                                                        const std::vector<std::string>& leftOut,
                                                         const std::vector<std::string>& bankFolders,
                                                         const std::string& indexFile,
                                                         const TCzechWords& words);

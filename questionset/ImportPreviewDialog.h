@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BankMatches.h"
 #include "Interchange.h"
 #include "SetTransfer.h"
 
@@ -22,14 +23,6 @@ class QTableWidget;
 namespace tarnel {
 
 class TQuestionPreview;
-
-// What the bank's other sets hold of the questions coming in, a text a question ("už je v sadě
-// Zeměpis 6.A, q0012.txt"; empty for none), and why they could not be searched, where they could
-// not.
-struct TInOtherSets {
-    std::vector<QString> named;
-    QString note;
-};
 
 class TImportPreviewDialog : public QDialog {
     Q_OBJECT

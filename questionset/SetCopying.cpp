@@ -6,6 +6,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <optional>
+
+#include "BankMatches.h"
 #include "CountText.h"
 #include "Cp1250Text.h"
 #include "OtherSetCopy.h"
@@ -56,14 +59,80 @@ void TSetCopying::CopySelectedTo(const QString& folder, bool move) {
         [this, folder, names, move,
          set = m_workplace.Set()](const TWorkControl&) -> TBackgroundWork::TShowResult {
             std::vector<TQuestionToCopy> questions = ReadQuestionsToCopy(set, names);
-            const TOtherSetCheck check =
-                CheckOtherSet(set, TSetFolder(folder.toStdString()), questions);
-            return [this, folder, questions = std::move(questions), check, move]() mutable {
+            TOtherSetCheck check = CheckOtherSet(set, TSetFolder(folder.toStdString()), questions);
+            std::vector<TQuestion> asked;
+            for (const TQuestionToCopy& question : questions) {
+                asked.push_back(question.question);
+            }
+            TInOtherSets elsewhere = HeldInOtherSets(asked, {set.Path(), folder.toStdString()});
+            return [this, folder, questions = std::move(questions), check, move,
+                    elsewhere = std::move(elsewhere)]() mutable {
+                if (!AgreedDespiteOtherSets(questions, check, elsewhere, move)) {
+                    return;
+                }
                 CopyChecked(folder, std::move(questions), check, move);
             };
         },
         move ? QStringLiteral("Otázky nelze přesunout")
              : QStringLiteral("Otázky nelze zkopírovat"));
+}
+
+bool TSetCopying::AgreedDespiteOtherSets(std::vector<TQuestionToCopy>& questions,
+                                         TOtherSetCheck& check, const TInOtherSets& elsewhere,
+                                         bool move) {
+    QStringList held;
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        if (!elsewhere.named[i].isEmpty()) {
+            held << QStringLiteral("%1 „%2“ – %3")
+                        .arg(FromCp1250(questions[i].name), FromCp1250(questions[i].question.Text),
+                             elsewhere.named[i]);
+        }
+    }
+    if (!elsewhere.note.isEmpty()) {
+        m_workplace.Say(elsewhere.note);
+    }
+    if (held.isEmpty()) {
+        return true;
+    }
+    const QString doing = move ? QStringLiteral("přesunout") : QStringLiteral("zkopírovat");
+    QMessageBox box(QMessageBox::Question, kQuestionSetTitle,
+                    QStringLiteral("Tyto otázky už mají jiné sady z Mých sad:\n\n%1\n\n"
+                                   "Přesto je %2, nebo je vynechat?")
+                        .arg(held.join(QLatin1Char('\n')), doing),
+                    QMessageBox::Cancel, m_workplace.Window());
+    QPushButton* insist = box.addButton(
+        move ? QStringLiteral("Přesto přesunout") : QStringLiteral("Přesto zkopírovat"),
+        QMessageBox::AcceptRole);
+    QPushButton* leaveOut = box.addButton(QStringLiteral("Vynechat"), QMessageBox::AcceptRole);
+    // Still taken unless the author says otherwise.
+    box.setDefaultButton(insist);
+    box.exec();
+    if (box.clickedButton() == leaveOut) {
+        // The other set's duplicates follow their questions to their new places.
+        std::vector<std::optional<std::size_t>> placeOf(questions.size());
+        std::vector<TQuestionToCopy> kept;
+        for (std::size_t i = 0; i < questions.size(); ++i) {
+            if (elsewhere.named[i].isEmpty()) {
+                placeOf[i] = kept.size();
+                kept.push_back(std::move(questions[i]));
+            }
+        }
+        questions = std::move(kept);
+        std::vector<TDuplicate> held;
+        for (TDuplicate duplicate : check.held) {
+            if (placeOf[duplicate.index]) {
+                duplicate.index = *placeOf[duplicate.index];
+                held.push_back(std::move(duplicate));
+            }
+        }
+        check.held = std::move(held);
+        if (questions.empty()) {
+            m_workplace.Say(QStringLiteral("Nic nezbylo, všechny otázky už mají jiné sady."));
+            return false;
+        }
+        return true;
+    }
+    return box.clickedButton() == insist;
 }
 
 void TSetCopying::CopyChecked(const QString& folder, std::vector<TQuestionToCopy> questions,

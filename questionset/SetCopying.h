@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "BankMatches.h"
 #include "SetWorkplace.h"
 
 namespace tarnel {
@@ -29,6 +30,10 @@ public:
 
 private:
     void AskForAnotherSet(bool move);
+    // Asks about questions other sets of the bank hold, leaving them out where the author asks;
+    // false where nothing is to be copied.
+    bool AgreedDespiteOtherSets(std::vector<TQuestionToCopy>& questions, TOtherSetCheck& check,
+                                const TInOtherSets& elsewhere, bool move);
     // The second step, once the other set was read.
     void CopyChecked(const QString& folder, std::vector<TQuestionToCopy> questions,
                      const TOtherSetCheck& check, bool move);

@@ -10,11 +10,7 @@
 #include <memory>
 
 #include "BankDuplicates.h"
-#include "BankPanel.h"
-#include "BankPlaces.h"
-#include "BankSearch.h"
-#include "BankTables.h"
-#include "Cp1250.h"
+#include "BankMatches.h"
 #include "Cp1250Text.h"
 #include "FileBytes.h"
 #include "ImportPreviewDialog.h"
@@ -49,38 +45,6 @@ struct TImportPreview {
     TTextsOfSet textsOfSet;
     TInOtherSets inOtherSets;
 };
-
-// What the bank's other sets hold of the questions coming in: "už je v sadě Zeměpis 6.A,
-// q0012.txt", "podobnou má sada …"; said once where they cannot be searched, the import going
-// on without.
-TInOtherSets InOtherSets(const std::vector<TIncomingQuestion>& incoming, const TSetFolder& set) {
-    TInOtherSets held;
-    held.named.resize(incoming.size());
-    try {
-        const std::vector<std::string> folders = TBankPanel::SavedFolders();
-        std::vector<TQuestion> questions;
-        for (const TIncomingQuestion& question : incoming) {
-            questions.push_back(question.question);
-        }
-        const std::vector<std::optional<TBankMatch>> matches = MatchInOtherSets(
-            questions, set.Path(), folders, Utf8OfPath(BankIndexFile()), CzechWords());
-        for (std::size_t i = 0; i < matches.size(); ++i) {
-            if (!matches[i]) {
-                continue;
-            }
-            const QString where = QStringLiteral("%1, %2").arg(
-                NameOfFolder(matches[i]->held.set),
-                QString::fromStdString(Cp1250ToUtf8(matches[i]->held.name)));
-            held.named[i] = matches[i]->kind == TDuplicateGroup::TKind::Same
-                                ? QStringLiteral("už je v sadě ") + where
-                                : QStringLiteral("podobnou má sada ") + where;
-        }
-    } catch (const std::exception& failure) {
-        held.note = QStringLiteral("Jiné sady z Mých sad nešlo prohledat: ") +
-                    QString::fromUtf8(failure.what());
-    }
-    return held;
-}
 
 // Reports the rows read as they come, and stops where the author asked.
 TEntriesRead ReportReading(const TWorkControl& control, const QString& what) {
@@ -139,7 +103,11 @@ void TSetImportExport::ImportFrom(const QString& path) {
             preview->freeNames = CountsOf(check).free;
             preview->textsOfSet = TextsOfSet(check);
             control.Report(QStringLiteral("Hledám otázky, které mají jiné sady…"));
-            preview->inOtherSets = InOtherSets(preview->incoming.questions, set);
+            std::vector<TQuestion> incoming;
+            for (const TIncomingQuestion& question : preview->incoming.questions) {
+                incoming.push_back(question.question);
+            }
+            preview->inOtherSets = HeldInOtherSets(incoming, {set.Path()});
             return [this, path, preview] {
                 TImportPreviewDialog dialog(QFileInfo(path).fileName(), preview->incoming,
                                             preview->freeNames, preview->textsOfSet,

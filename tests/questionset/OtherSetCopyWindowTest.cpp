@@ -17,6 +17,8 @@
 #include <set>
 #include <string>
 
+#include "BankFolders.h"
+#include "BankPlaces.h"
 #include "Question.h"
 #include "QuestionSetWindowFixture.h"
 #include "QuestionTableModel.h"
@@ -166,6 +168,43 @@ TEST_F(OtherSetCopyWindowTest, AQuestionTheOtherSetHoldsIsLeftOutOnRequest) {
     EXPECT_TRUE(asked.contains("q2.txt „Kolik je 2 + 2?“ – stejné znění má o3.txt"))
         << asked.toStdString();
     EXPECT_EQ(ReadFile("../other/o1.txt"), ReadFile("q1.txt"));
+    EXPECT_FALSE(std::filesystem::exists("../other/o2.txt"));
+}
+
+// A question a third set of the bank (the sets beside this one) holds too: named with that set,
+// still copied unless the author leaves it out, the other set's own duplicates asked about after.
+TEST_F(OtherSetCopyWindowTest, AQuestionAThirdSetHoldsIsNamedAndLeftOutOnRequest) {
+    std::filesystem::create_directory("../treti");
+    WriteFile("../treti/t9.txt", QuestionFileContents(Czech("jakou barvu ma citron", "Žlutá")));
+    WriteFile("../treti/FileList.Qdx", "t9.txt\r\n");
+    WriteFile("../other/o3.txt", QuestionFileContents(Czech("Kolik je 2 + 2?", "4")));
+    WriteBankFolders(BankFoldersFile(), {Folder().string()});
+    Open();
+    SelectFirstTwo();
+    QString elsewhere;
+    QString held;
+    AnswerNextBox([&](QWidget* box) {
+        auto* messageBox = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(messageBox, nullptr);
+        elsewhere = messageBox->text();
+        EXPECT_EQ(messageBox->defaultButton()->text(), "Přesto zkopírovat");
+        PressInNextBox("Přesto zkopírovat", held);
+        for (QAbstractButton* shown : messageBox->buttons()) {
+            if (shown->text() == "Vynechat") {
+                shown->click();
+            }
+        }
+    });
+    window->Copying()->CopySelectedTo(m_other, false);
+    ASSERT_TRUE(QTest::qWaitFor([] { return std::filesystem::exists("../other/o1.txt"); }, 10'000));
+    WaitForAll();
+    EXPECT_TRUE(elsewhere.contains("q1.txt „Jakou barvu má citron?“ – už je v sadě treti, t9.txt"))
+        << elsewhere.toStdString();
+    EXPECT_FALSE(elsewhere.contains("q2.txt")) << elsewhere.toStdString();
+    // q1 left out; q2, which the other set holds, copied all the same as asked.
+    EXPECT_TRUE(held.contains("q2.txt „Kolik je 2 + 2?“ – stejné znění má o3.txt"))
+        << held.toStdString();
+    EXPECT_EQ(ReadFile("../other/o1.txt"), ReadFile("q2.txt"));
     EXPECT_FALSE(std::filesystem::exists("../other/o2.txt"));
 }
 
