@@ -18,6 +18,7 @@
 #include "BankWatch.h"
 #include "ChildProcess.h"
 #include "Cp1250.h"
+#include "FolderWatch.h"
 #include "QuestionFile.h"
 #include "SampleQuestions.h"
 #include "TempFolder.h"
@@ -445,6 +446,13 @@ void PrintTo(const TWatchCase& watchCase, std::ostream* out) {
 
 class BankWatchTest : public BankSearchTest, public ::testing::WithParamInterface<TWatchCase> {
 protected:
+    void SetUp() override {
+        BankSearchTest::SetUp();
+        if (!TFolderWatch().Watch(Folder().string())) {
+            GTEST_SKIP() << "the system reports no changes to " << Folder()
+                         << " (not a file system of this computer's own disks)";
+        }
+    }
     TBankSearch Watched(const std::string& query) {
         return SearchBank({"bank"}, query, m_index, m_words, kIndexLockWait, {}, &m_watch);
     }
@@ -469,6 +477,40 @@ TEST_P(BankWatchTest, FindsWhatEverySetReadAgainWouldFind) {
     EXPECT_EQ(watched.setsRead, watchCase.setsRead);
     EXPECT_EQ(Found(watchCase.query), watchCase.found) << "the search reading every set";
     EXPECT_EQ(Watched(watchCase.query).setsRead, 0u) << "the change read twice";
+}
+
+// A disk mounted over a folder of the bank changes what it holds without a word from the folders'
+// watch: the next search walks the bank again. A disk mounted elsewhere changes nothing here.
+TEST_F(BankWatchTest, ADiskMountedInTheBankIsLookedAtAndOneElsewhereIsNot) {
+    fs::create_directories("jinde");
+    const TChildOutcome outcome = RunInChild([this]() -> std::string {
+        if (std::string why = EnterPrivateMountNamespace(); !why.empty()) {
+            return why;
+        }
+        if (Watched("").setsRead != 2 || Watched("").setsRead != 0) {
+            return "the bank was not read once and then kept";
+        }
+        if (std::string why = MountTmpfs("jinde", 1 << 20); !why.empty()) {
+            return why;
+        }
+        if (const std::size_t read = Watched("").setsRead; read != 0) {
+            return "a disk mounted outside the bank read " + std::to_string(read) + " sets";
+        }
+        if (std::string why = MountTmpfs("bank/2024", 1 << 20); !why.empty()) {
+            return why;
+        }
+        WriteSet("bank/2024/dejepis", {{"q1.txt", Q("Kolik nohou má stonožka?")}});
+        const TFound found = Named(Watched("kolik nohou"));
+        if (found != TFound{"bank/2024/dejepis/q1.txt"}) {
+            std::string shown;
+            for (const std::string& question : found) {
+                shown += " " + question;
+            }
+            return "found after the mount:" + shown;
+        }
+        return "";
+    });
+    EXPECT_CHILD_PASSED(outcome);
 }
 
 void ReplaceByRename(const std::string& path, const std::string& bytes) {

@@ -114,18 +114,29 @@ std::string DropToNobody() {
     return "";
 }
 
-std::string MountTinyTmpfs(const std::string& folder, std::size_t bytes) {
+std::string EnterPrivateMountNamespace() {
     if (::unshare(CLONE_NEWNS) != 0) {
         return std::string(kSkipMark) + Explain("no private mount namespace (needs root)");
     }
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
         return std::string(kSkipMark) + Explain("cannot make the mounts private");
     }
+    return "";
+}
+
+std::string MountTmpfs(const std::string& folder, std::size_t bytes) {
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
     if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {
         return std::string(kSkipMark) + Explain("cannot mount a tmpfs");
     }
     return "";
+}
+
+std::string MountTinyTmpfs(const std::string& folder, std::size_t bytes) {
+    if (std::string why = EnterPrivateMountNamespace(); !why.empty()) {
+        return why;
+    }
+    return MountTmpfs(folder, bytes);
 }
 
 }  // namespace tarnel::test

@@ -38,6 +38,9 @@ std::string DropToNobody();
 // In a child: mounts a tmpfs of `bytes` bytes over `folder` in a mount namespace of its own, so
 // a full disk can be tried without touching the machine. Returns an empty string, or why not.
 std::string MountTinyTmpfs(const std::string& folder, std::size_t bytes);
+// The same in two steps: the child's mount namespace of its own, then any number of mounts in it.
+std::string EnterPrivateMountNamespace();
+std::string MountTmpfs(const std::string& folder, std::size_t bytes);
 
 }  // namespace tarnel::test
 
