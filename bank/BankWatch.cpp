@@ -70,7 +70,7 @@ TBankWatch::TLook TBankWatch::NextLook(const std::vector<std::string>& bankFolde
 TBankWatch::TWalk TBankWatch::Walk(const std::string& bankFolder) {
     TWalk walk;
     walk.bankFolder = bankFolder;
-    walk.watch = std::make_shared<TFolderWatch>();
+    walk.watch = std::make_unique<TFolderWatch>();
     bool vouched = true;
     walk.found = FindSets({bankFolder}, [&](const std::string& folder) {
         if (!vouched) {

@@ -25,7 +25,7 @@ public:
         std::string bankFolder;
         TFoundSets found;
         // Null where the folder's changes cannot all be known.
-        std::shared_ptr<TFolderWatch> watch;
+        std::unique_ptr<TFolderWatch> watch;
         std::vector<std::string> watched;  // by the watch's numbers
     };
     // What the next search looks at.

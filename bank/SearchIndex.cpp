@@ -373,8 +373,12 @@ void TSearchIndex::Refresh(const std::vector<std::string>& sets,
 
 namespace {
 
-// The questions a statement gives (set, name, text, four answers, right one, author), of `sets`
-// alone where given.
+// What a question of the bank is read from, in the order QuestionsOf takes it.
+constexpr const char* kQuestionColumns =
+    "SELECT s.folder, f.name, f.text, f.answer1, f.answer2, f.answer3, f.answer4, f.correct, "
+    "f.author ";
+
+// The questions a statement of kQuestionColumns gives, of `sets` alone where given.
 std::vector<TBankQuestion> QuestionsOf(TStatement& statement,
                                        const std::vector<std::string>* sets) {
     std::vector<TBankQuestion> found;
@@ -405,8 +409,8 @@ std::vector<TBankQuestion> TSearchIndex::Search(const TBankQuery& query,
         return {};
     }
     TStatement statement = m_database->Prepare(
-        "SELECT s.folder, f.name, f.text, f.answer1, f.answer2, f.answer3, f.answer4, f.correct, "
-        "f.author FROM words JOIN files f ON f.id = words.rowid JOIN sets s ON s.id = f.set_id "
+        std::string(kQuestionColumns) +
+        "FROM words JOIN files f ON f.id = words.rowid JOIN sets s ON s.id = f.set_id "
         "WHERE words MATCH ?1 AND s.reachable = 1 ORDER BY s.folder, f.name");
     statement.Bind(1, match);
     return QuestionsOf(statement, sets);
@@ -414,8 +418,8 @@ std::vector<TBankQuestion> TSearchIndex::Search(const TBankQuery& query,
 
 std::vector<TBankQuestion> TSearchIndex::Questions(const std::vector<std::string>* sets) const {
     TStatement statement = m_database->Prepare(
-        "SELECT s.folder, f.name, f.text, f.answer1, f.answer2, f.answer3, f.answer4, f.correct, "
-        "f.author FROM files f JOIN sets s ON s.id = f.set_id WHERE f.holds AND s.reachable = 1 "
+        std::string(kQuestionColumns) +
+        "FROM files f JOIN sets s ON s.id = f.set_id WHERE f.holds AND s.reachable = 1 "
         "ORDER BY s.folder, f.name");
     return QuestionsOf(statement, sets);
 }

@@ -8,6 +8,8 @@
 #include <set>
 
 #include "CzechCount.h"
+#include "SetTransfer.h"
+#include "Utf8Paths.h"
 
 namespace tarnel {
 
@@ -58,6 +60,30 @@ std::vector<std::vector<TQuestion>> PrintedGroups(const std::vector<TOutgoingQue
         groups.push_back(std::move(printed));
     }
     return groups;
+}
+
+TDraw DrawOf(const TSetFolder& set, TFormat format, std::size_t count) {
+    TOutgoingSet outgoing = GatherQuestions(set, format);
+    return {.setName = Utf8OfPath(PathOfUtf8(set.Path()).filename()),
+            .questions = std::move(outgoing.questions),
+            .unreadable = outgoing.skipped.size(),
+            .count = count};
+}
+
+std::string DrawnTitle(const std::vector<TDraw>& draws) {
+    std::string title;
+    for (const TDraw& draw : draws) {
+        title += (title.empty() ? "" : ", ") + draw.setName;
+    }
+    return title;
+}
+
+std::string DrawnFrom(const std::vector<TDraw>& draws) {
+    std::string taken;
+    for (const TDraw& draw : draws) {
+        taken += (taken.empty() ? "" : ", ") + std::to_string(draw.count) + " z " + draw.setName;
+    }
+    return taken;
 }
 
 std::vector<TOutgoingQuestion> DrawQuestions(

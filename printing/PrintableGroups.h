@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PrintableTest.h"
+#include "SetFolder.h"
 
 namespace tarnel {
 
@@ -26,6 +27,13 @@ struct TDraw {
     std::size_t unreadable = 0;                // its files with problems that leave them out
     std::size_t count = 0;
 };
+
+// So many questions of the set, those a test in `format` can print, the set named by its folder.
+TDraw DrawOf(const TSetFolder& set, TFormat format, std::size_t count);
+// The sets' names, as a drawn test is titled without a title of its own: "Zeměpis 6.A, …".
+std::string DrawnTitle(const std::vector<TDraw>& draws);
+// How many of which set: "10 z Zeměpis 6.A, 5 z Zeměpis 7.A".
+std::string DrawnFrom(const std::vector<TDraw>& draws);
 
 // A test drawn from several sets cannot be: a set has fewer questions than asked of it (UTF-8).
 class TDrawRefused : public TFailure {

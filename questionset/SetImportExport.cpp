@@ -230,45 +230,32 @@ void TSetImportExport::ExportTo(const QString& path, const TPrintChoice& print) 
 }
 
 void TSetImportExport::ExportDrawn(const QString& path, TFormat format, const TPrintChoice& print) {
-    QStringList names;
-    for (const TDrawnSet& drawn : print.drawFrom) {
-        names << QDir(drawn.folder).dirName();
-    }
     TPrintDetails details;
-    details.title = (print.title.isEmpty() ? names.join(QStringLiteral(", ")) : print.title)
-                        .toUtf8()
-                        .toStdString();
     details.variants = print.variants;
     details.seed = print.seed;
     m_workplace.StartWork(
         QStringLiteral("Vybírám otázky ze sad…"), true,
-        [this, path, format, details,
-         drawFrom = print.drawFrom](const TWorkControl& control) -> TBackgroundWork::TShowResult {
+        [this, path, format, details, title = print.title.toStdString(), drawFrom = print.drawFrom](
+            const TWorkControl& control) mutable -> TBackgroundWork::TShowResult {
             std::vector<TDraw> draws;
             for (const TDrawnSet& drawn : drawFrom) {
                 control.StopHere();
-                TOutgoingSet set = GatherQuestions(TSetFolder(drawn.folder.toStdString()), format);
-                draws.push_back({.setName = QDir(drawn.folder).dirName().toStdString(),
-                                 .questions = std::move(set.questions),
-                                 .unreadable = set.skipped.size(),
-                                 .count = drawn.count});
+                draws.push_back(
+                    DrawOf(TSetFolder(drawn.folder.toStdString()), format, drawn.count));
             }
+            // A test not titled otherwise names the sets it is drawn from.
+            details.title = title.empty() ? DrawnTitle(draws) : title;
             const std::vector<TOutgoingQuestion> questions =
                 DrawQuestions(draws, details.seed,
                               [](const TQuestion& question) { return SameQuestionKey(question); });
             control.StopHere();
             WriteWholeFile(path.toStdString(), WritePrintableTest(format, questions, details));
-            QStringList taken;
-            for (const TDraw& draw : draws) {
-                taken << QStringLiteral("%1 z %2")
-                             .arg(draw.count)
-                             .arg(QString::fromStdString(draw.setName));
-            }
-            return [this, path, count = questions.size(), taken, seed = details.seed] {
+            return [this, path, count = questions.size(),
+                    taken = QString::fromStdString(DrawnFrom(draws)), seed = details.seed] {
                 m_workplace.Say(
                     QStringLiteral("Test s otázkami: %1 (%2), číslo rozložení %3, do %4")
                         .arg(count)
-                        .arg(taken.join(QStringLiteral(", ")))
+                        .arg(taken)
                         .arg(seed)
                         .arg(path));
             };

@@ -136,24 +136,15 @@ int ExportFile(const tarnel::TSetFolder& set, const std::string& path, tarnel::T
 int ExportDrawnTest(const std::string& path, tarnel::TFormat format,
                     const std::vector<TDrawChoice>& draws, const TPrintChoice& print) {
     std::vector<tarnel::TDraw> sets;
-    std::string names;
-    std::string taken;
     for (const TDrawChoice& choice : draws) {
         const tarnel::TSetFolder set = OpenSet(choice.set, false);
         if (!tarnel::NameExists(set, tarnel::kRegisterName)) {
             return Fail("ve složce " + Quoted(choice.set) + " není rejstřík FileList.Qdx");
         }
-        tarnel::TOutgoingSet outgoing = tarnel::GatherQuestions(set, format);
-        std::string name = Utf8OfPath(PathOfUtf8(set.Path()).filename());
-        names += (names.empty() ? "" : ", ") + name;
-        taken += (taken.empty() ? "" : ", ") + std::to_string(choice.count) + " z " + name;
-        sets.push_back({.setName = std::move(name),
-                        .questions = std::move(outgoing.questions),
-                        .unreadable = outgoing.skipped.size(),
-                        .count = choice.count});
+        sets.push_back(tarnel::DrawOf(set, format, choice.count));
     }
     tarnel::TPrintDetails details;
-    details.title = print.title.value_or(names);
+    details.title = print.title.value_or(tarnel::DrawnTitle(sets));
     details.variants = print.variants;
     details.seed = print.seed.value_or(tarnel::NewSeed());
     std::vector<tarnel::TOutgoingQuestion> drawn;
@@ -170,8 +161,8 @@ int ExportDrawnTest(const std::string& path, tarnel::TFormat format,
         throw tarnel::TFailure{"soubor " + Quoted(path) + " nelze zapsat: " + failure.Message()};
     }
     TellExported(drawn.size(), format, path, print, details);
-    std::cout << "Otázky vybrány náhodně: " << taken << " (znovu je vybere --seed " << details.seed
-              << ")\n";
+    std::cout << "Otázky vybrány náhodně: " << tarnel::DrawnFrom(sets)
+              << " (znovu je vybere --seed " << details.seed << ")\n";
     return 0;
 }
 
