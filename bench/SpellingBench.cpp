@@ -7,27 +7,23 @@
 #include "BenchSupport.h"
 #include "CzechSpelling.h"
 #include "SetCheck.h"
+#include "SetTypos.h"
 #include "TypoFinder.h"
 
 namespace tarnel::bench {
 namespace {
 
-// The possible typos of a set's questions, found as the set window finds them after reading
-// the set (a finder for the reading, each distinct word looked up once), against the reading
-// alone of the same set.
+// A set read with its questions' possible typos, as the set window reads it (each distinct
+// word looked up once, alongside the reading), against the reading alone of the same set.
 template <bool kTypos>
 void OpenCzechSet(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     TInFolder in(CzechQuestionSetFolder(count));
     const std::shared_ptr<TSpellChecker> checker = CzechSpellChecker();
     for (auto _ : state) {
-        const TSetCheck check = CheckQuestionSet(Here());
-        if (kTypos) {
-            TTypoFinder finder(*checker);
-            for (const TEntryCheck& entry : check.entries) {
-                benchmark::DoNotOptimize(finder.Typos(entry.file->question));
-            }
-        }
+        const TSetCheck check =
+            kTypos ? CheckQuestionSetWithTypos(Here(), *checker) : CheckQuestionSet(Here());
+        benchmark::DoNotOptimize(check.entries.data());
     }
     SetNames(state, count);
 }

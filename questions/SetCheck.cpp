@@ -358,7 +358,8 @@ std::size_t CountFreeNames(const TSetFolder& set) {
     return free;
 }
 
-TSetCheck CheckQuestionSet(const TSetFolder& set, const TEntriesRead& entriesRead) {
+TSetCheck CheckQuestionSet(const TSetFolder& set, const TEntriesRead& entriesRead,
+                           const TEntryChecked& entryChecked) {
     TSetCheck check;
     TBatchesOfEntries batches(entriesRead);
     TRegisterWalk walk(set, TExistenceTest::TAbsentNames::ConfirmWhereCaseIsIgnored);
@@ -373,6 +374,9 @@ TSetCheck CheckQuestionSet(const TSetFolder& set, const TEntriesRead& entriesRea
             existing.push_back(walk.Name());
         }
         check.entries.push_back(CheckLine(set, ++line, walk.TakeName(), exists, reader));
+        if (entryChecked) {
+            entryChecked(check.entries.size() - 1, check.entries.back());
+        }
         batches.Add(check.entries.back());
     }
     walk.Close();

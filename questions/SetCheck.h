@@ -115,9 +115,14 @@ std::size_t CountFreeNames(const TSetFolder& set);
 // file); the check returned at the end has everything.
 using TEntriesRead = std::function<void(std::vector<TEntryCheck> batch)>;
 
+// Told of each register entry the moment it is checked, with its place among the entries, on
+// the checking thread: work on each question read (its typos) keeps pace with the reading.
+using TEntryChecked = std::function<void(std::size_t index, const TEntryCheck& entry)>;
+
 // Checks the question set in the set's folder. Throws TIoFailure when the register cannot be
 // read; a question file that cannot be read is a problem of its line. Sets are checked one by
 // one or several at once, on any threads.
-TSetCheck CheckQuestionSet(const TSetFolder& set, const TEntriesRead& entriesRead = {});
+TSetCheck CheckQuestionSet(const TSetFolder& set, const TEntriesRead& entriesRead = {},
+                           const TEntryChecked& entryChecked = {});
 
 }  // namespace tarnel

@@ -9,7 +9,7 @@
 
 #include "BackgroundWork.h"
 #include "CzechSpelling.h"
-#include "TypoFinder.h"
+#include "SetTypos.h"
 #include "WorkFailure.h"
 
 namespace tarnel {
@@ -18,32 +18,17 @@ namespace {
 
 std::atomic<int> readingsUnderWay{0};
 
-// Each readable question's typos, each distinct word of the set looked up once.
-void FindTypos(TSetReading& reading) {
-    std::shared_ptr<TSpellChecker> checker;
-    try {
-        checker = CzechSpellChecker();
-    } catch (const TSpellingUnavailable& missing) {
-        reading.spellingMissing = QString::fromStdString(MissingDictionaryNote(missing.what()));
-        return;
-    }
-    TTypoFinder finder(*checker);
-    const auto find = [&finder](TEntryCheck& entry) {
-        if (HoldsQuestion(entry)) {
-            entry.typos = finder.Typos(entry.file->question);
-        }
-    };
-    std::ranges::for_each(reading.check.entries, find);
-    if (reading.check.fallback) {
-        find(*reading.check.fallback);
-    }
-}
-
 TSetReading ReadSet(const TSetFolder& set, const TEntriesRead& entriesRead) {
     TSetReading reading;
     try {
-        reading.check = CheckQuestionSet(set, entriesRead);
-        FindTypos(reading);
+        std::shared_ptr<TSpellChecker> checker;
+        try {
+            checker = CzechSpellChecker();
+        } catch (const TSpellingUnavailable& missing) {
+            reading.spellingMissing = QString::fromStdString(MissingDictionaryNote(missing.what()));
+        }
+        reading.check = checker ? CheckQuestionSetWithTypos(set, *checker, entriesRead)
+                                : CheckQuestionSet(set, entriesRead);
     } catch (const TWorkStopped&) {
         // Replaced by a newer reading: nobody waits for its result.
     } catch (...) {

@@ -2,6 +2,8 @@
 // unit or a number as a whole, then each piece into its runs of letters.
 #include "CzechWords.h"
 
+#include <array>
+
 #include "Cp1250.h"
 
 namespace tarnel {
@@ -45,24 +47,62 @@ struct TCharacter {
     std::size_t byte;
 };
 
-// The text's characters, in a buffer each thread reuses: a set's check splits tens of
-// thousands of short texts.
-const std::vector<TCharacter>& Characters(std::string_view text) {
-    thread_local std::vector<TCharacter> characters;
-    characters.clear();
-    for (std::size_t position = 0; position < text.size();) {
-        const std::size_t byte = position;
-        const auto first = static_cast<unsigned char>(text[position]);
-        // Most letters of a Czech text are ASCII: one byte, no decoding.
-        if (first < 0x80) {
-            characters.push_back({first, byte});
-            ++position;
-        } else {
-            characters.push_back({DecodeUtf8(text, position), byte});
+// A UTF-8 text's characters, decoded into a buffer each thread reuses: a window checks many
+// short texts.
+class TUtf8Characters {
+public:
+    explicit TUtf8Characters(std::string_view text) : m_characters(Buffer()), m_end(text.size()) {
+        for (std::size_t position = 0; position < text.size();) {
+            const std::size_t byte = position;
+            const auto first = static_cast<unsigned char>(text[position]);
+            // Most letters of a Czech text are ASCII: one byte, no decoding.
+            if (first < 0x80) {
+                m_characters.push_back({first, byte});
+                ++position;
+            } else {
+                m_characters.push_back({DecodeUtf8(text, position), byte});
+            }
         }
     }
-    return characters;
-}
+    std::size_t size() const { return m_characters.size(); }
+    char32_t Code(std::size_t index) const { return m_characters[index].code; }
+    // The byte a character starts at; the text's end for the end.
+    std::size_t Byte(std::size_t index) const {
+        return index < m_characters.size() ? m_characters[index].byte : m_end;
+    }
+
+private:
+    static std::vector<TCharacter>& Buffer() {
+        thread_local std::vector<TCharacter> characters;
+        characters.clear();
+        return characters;
+    }
+
+    std::vector<TCharacter>& m_characters;
+    std::size_t m_end;
+};
+
+// A Windows-1250 text, as a question file holds it, a byte a character: a set's check splits
+// tens of thousands of texts, which need no decoding.
+class TCp1250Characters {
+public:
+    explicit TCp1250Characters(std::string_view text) : m_text(text) {}
+    std::size_t size() const { return m_text.size(); }
+    char32_t Code(std::size_t index) const {
+        static const std::array<char32_t, 256> codes = [] {
+            std::array<char32_t, 256> table{};
+            for (std::size_t byte = 0; byte < table.size(); ++byte) {
+                table[byte] = Cp1250ToCodePoint(static_cast<unsigned char>(byte));
+            }
+            return table;
+        }();
+        return codes[static_cast<unsigned char>(m_text[index])];
+    }
+    std::size_t Byte(std::size_t index) const { return index; }
+
+private:
+    std::string_view m_text;
+};
 
 bool LowerEquals(std::string_view text, std::string_view lowerPrefix) {
     if (text.size() < lowerPrefix.size()) {
@@ -79,77 +119,87 @@ bool LowerEquals(std::string_view text, std::string_view lowerPrefix) {
 
 // A piece between spaces that is no word at all: a web address, an e-mail, a unit ("km/s",
 // "m/s2"), a number or anything holding a digit ("CO2", "3D").
-bool IsNoWord(std::string_view piece, const std::vector<TCharacter>& characters, std::size_t first,
+template <typename Characters>
+bool IsNoWord(std::string_view piece, const Characters& characters, std::size_t first,
               std::size_t end) {
     if (piece.find('@') != std::string_view::npos || piece.find("://") != std::string_view::npos ||
         piece.find('/') != std::string_view::npos || LowerEquals(piece, "www.")) {
         return true;
     }
     for (std::size_t i = first; i < end; ++i) {
-        if (IsDigit(characters[i].code)) {
+        if (IsDigit(characters.Code(i))) {
             return true;
         }
     }
     return false;
 }
 
-bool IsAbbreviation(const std::vector<TCharacter>& characters, std::size_t first, std::size_t end) {
+template <typename Characters>
+bool IsAbbreviation(const Characters& characters, std::size_t first, std::size_t end) {
     if (end - first > kLongestAbbreviation) {
         return false;
     }
     for (std::size_t i = first; i < end; ++i) {
-        if (!IsCapital(characters[i].code)) {
+        if (!IsCapital(characters.Code(i))) {
             return false;
         }
     }
     return true;
 }
 
-}  // namespace
-
-std::vector<TWordPlace> WordsToCheck(std::string_view utf8) {
-    const std::vector<TCharacter>& characters = Characters(utf8);
-    const auto byteAt = [&](std::size_t index) {
-        return index < characters.size() ? characters[index].byte : utf8.size();
-    };
-    std::vector<TWordPlace> words;
+// The words of `text`, whose characters are `characters`, added to `words`.
+template <typename Characters>
+void AddWords(std::string_view text, const Characters& characters, std::vector<TWordPlace>& words) {
     std::size_t i = 0;
     while (i < characters.size()) {
-        if (IsSpace(characters[i].code)) {
+        if (IsSpace(characters.Code(i))) {
             ++i;
             continue;
         }
         const std::size_t pieceStart = i;
-        while (i < characters.size() && !IsSpace(characters[i].code)) {
+        while (i < characters.size() && !IsSpace(characters.Code(i))) {
             ++i;
         }
         const std::size_t pieceEnd = i;
+        const std::size_t pieceByte = characters.Byte(pieceStart);
         const std::string_view piece =
-            utf8.substr(byteAt(pieceStart), byteAt(pieceEnd) - byteAt(pieceStart));
+            text.substr(pieceByte, characters.Byte(pieceEnd) - pieceByte);
         if (IsNoWord(piece, characters, pieceStart, pieceEnd)) {
             continue;
         }
         for (std::size_t j = pieceStart; j < pieceEnd;) {
-            if (!IsLetter(characters[j].code)) {
+            if (!IsLetter(characters.Code(j))) {
                 ++j;
                 continue;
             }
             const std::size_t wordStart = j;
             // A hyphen between letters joins a compound, which the dictionary knows whole
             // ("česko-slovenský", where "česko" alone is no word).
-            while (j < pieceEnd && (IsLetter(characters[j].code) ||
-                                    (characters[j].code == U'-' && j + 1 < pieceEnd &&
-                                     IsLetter(characters[j + 1].code)))) {
+            while (j < pieceEnd && (IsLetter(characters.Code(j)) ||
+                                    (characters.Code(j) == U'-' && j + 1 < pieceEnd &&
+                                     IsLetter(characters.Code(j + 1))))) {
                 ++j;
             }
             if (j - wordStart < 2 || IsAbbreviation(characters, wordStart, j)) {
                 continue;
             }
-            words.push_back(
-                {byteAt(wordStart), byteAt(j) - byteAt(wordStart), wordStart, j - wordStart});
+            const std::size_t wordByte = characters.Byte(wordStart);
+            words.push_back({wordByte, characters.Byte(j) - wordByte, wordStart, j - wordStart});
         }
     }
+}
+
+}  // namespace
+
+std::vector<TWordPlace> WordsToCheck(std::string_view utf8) {
+    std::vector<TWordPlace> words;
+    AddWords(utf8, TUtf8Characters(utf8), words);
     return words;
+}
+
+void WordsToCheckCp1250(std::string_view cp1250, std::vector<TWordPlace>& words) {
+    words.clear();
+    AddWords(cp1250, TCp1250Characters(cp1250), words);
 }
 
 }  // namespace tarnel

@@ -24,6 +24,9 @@ struct TWordPlace {
 
 // The words of `utf8` to look up, in order.
 std::vector<TWordPlace> WordsToCheck(std::string_view utf8);
+// The same of a text in Windows-1250, as a question file holds it, into `words` (whose memory
+// a caller checking many texts keeps): the places' bytes and characters are the same.
+void WordsToCheckCp1250(std::string_view cp1250, std::vector<TWordPlace>& words);
 
 // Abbreviations are written in capitals and are short: "ČR", "NATO", "USA".
 inline constexpr std::size_t kLongestAbbreviation = 5;

@@ -26,6 +26,24 @@ bool TTypoFinder::Knows(std::string_view word) {
     return knows;
 }
 
+bool TTypoFinder::KnowsCp1250(std::string_view word) {
+    if (const auto known = m_knownCp1250.find(word); known != m_knownCp1250.end()) {
+        return known->second;
+    }
+    const bool knows = m_checker.Knows(Cp1250ToUtf8(word));
+    m_knownCp1250.emplace(word, knows);
+    return knows;
+}
+
+void TTypoFinder::AddTyposCp1250(std::string_view cp1250, std::vector<std::string>& typos) {
+    WordsToCheckCp1250(cp1250, m_places);
+    for (const TWordPlace& place : m_places) {
+        if (!KnowsCp1250(place.In(cp1250))) {
+            AddOnce(typos, Cp1250ToUtf8(place.In(cp1250)));
+        }
+    }
+}
+
 std::vector<std::string> TTypoFinder::Typos(std::string_view utf8) {
     std::vector<std::string> typos;
     for (const TWordPlace& place : TyposPlaces(utf8)) {
@@ -45,11 +63,10 @@ std::vector<TWordPlace> TTypoFinder::TyposPlaces(std::string_view utf8) {
 }
 
 std::vector<std::string> TTypoFinder::Typos(const TQuestion& question) {
-    std::vector<std::string> typos = Typos(Cp1250ToUtf8(question.Text));
+    std::vector<std::string> typos;
+    AddTyposCp1250(question.Text, typos);
     for (const std::string* answer : question.Answers()) {
-        for (std::string& typo : Typos(Cp1250ToUtf8(*answer))) {
-            AddOnce(typos, std::move(typo));
-        }
+        AddTyposCp1250(*answer, typos);
     }
     return typos;
 }

@@ -27,6 +27,11 @@ public:
 
 private:
     bool Knows(std::string_view word);
+    // The same of a word in Windows-1250, remembered as it is written there: most words of a
+    // set are met before, and only a word met for the first time is converted for the
+    // dictionary.
+    bool KnowsCp1250(std::string_view word);
+    void AddTyposCp1250(std::string_view cp1250, std::vector<std::string>& typos);
 
     // Looked up by the words' views into the text, without a copy of each.
     struct TWordHash {
@@ -38,6 +43,8 @@ private:
 
     const TSpellChecker& m_checker;
     std::unordered_map<std::string, bool, TWordHash, std::equal_to<>> m_known;
+    std::unordered_map<std::string, bool, TWordHash, std::equal_to<>> m_knownCp1250;
+    std::vector<TWordPlace> m_places;
 };
 
 }  // namespace tarnel

@@ -44,6 +44,10 @@ class TyposTest : public ::testing::TestWithParam<TTyposCase> {};
 TEST_P(TyposTest, NamesTheWordsTheDictionaryLacks) {
     TTypoFinder finder(Czech());
     EXPECT_THAT(finder.Typos(GetParam().text), ElementsAreArray(GetParam().typos));
+    // A question file's text, in its own encoding, is split into the same words.
+    TQuestion question;
+    question.Text = Utf8ToCp1250(GetParam().text);
+    EXPECT_THAT(TTypoFinder(Czech()).Typos(question), ElementsAreArray(GetParam().typos));
 }
 
 INSTANTIATE_TEST_SUITE_P(
