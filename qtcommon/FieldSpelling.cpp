@@ -13,11 +13,13 @@
 #include <QPointer>
 #include <QPromise>
 #include <QTextCharFormat>
+#include <QTimer>
 
 #include <thread>
 
 #include "CzechSpelling.h"
 #include "OwnDictionary.h"
+#include "ThreadPriority.h"
 #include "TypoFinder.h"
 
 namespace tarnel {
@@ -42,13 +44,18 @@ TOpening OpenCzech() {
     return opening;
 }
 
+// The latest the dictionary starts opening, for fields whose window is never painted.
+constexpr int kLatestOpeningMs = 3000;
+
 // Opens the dictionary on a thread of its own that nobody waits for: a program that ends while
-// the dictionary still opens ends at once (the pool's threads would be waited for).
+// the dictionary still opens ends at once (the pool's threads would be waited for). The thread
+// runs below the window's priority, so that the window stays quick to answer while it works.
 QFuture<TOpening> OpenCzechAside() {
     QPromise<TOpening> promise;
     QFuture<TOpening> future = promise.future();
     promise.start();
     std::thread([promise = std::move(promise)]() mutable {
+        LowerThisThreadsPriority();
         promise.addResult(OpenCzech());
         promise.finish();
     }).detach();
@@ -70,6 +77,18 @@ TFieldSpelling::TFieldSpelling(const QList<QLineEdit*>& fields, QObject* parent)
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this, [this, field] { Underline(field); });
     }
+    QTimer::singleShot(kLatestOpeningMs, this, &TFieldSpelling::StartOpening);
+}
+
+TFieldSpelling::~TFieldSpelling() = default;
+
+// Once the window is painted: it shows as fast as without a dictionary, and what was typed
+// meanwhile is underlined once the dictionary is open.
+void TFieldSpelling::StartOpening() {
+    if (m_openingStarted) {
+        return;
+    }
+    m_openingStarted = true;
     auto* watcher = new QFutureWatcher<TOpening>(this);
     connect(watcher, &QFutureWatcher<TOpening>::finished, this, [this, watcher] {
         TOpening opening = watcher->result();
@@ -82,8 +101,6 @@ TFieldSpelling::TFieldSpelling(const QList<QLineEdit*>& fields, QObject* parent)
     });
     watcher->setFuture(OpenCzechAside());
 }
-
-TFieldSpelling::~TFieldSpelling() = default;
 
 void TFieldSpelling::Opened(std::shared_ptr<TSpellChecker> checker) {
     m_checker = std::move(checker);
@@ -135,6 +152,10 @@ void TFieldSpelling::UnderlineAll() {
 }
 
 bool TFieldSpelling::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && !m_openingStarted) {
+        // After this paint and the others of the same window are done.
+        QTimer::singleShot(0, this, &TFieldSpelling::StartOpening);
+    }
     if (event->type() != QEvent::ContextMenu || !m_finder) {
         return QObject::eventFilter(watched, event);
     }

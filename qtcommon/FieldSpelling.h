@@ -26,8 +26,9 @@ class TTypoFinder;
 class TFieldSpelling : public QObject {
     Q_OBJECT
 public:
-    // Opens the dictionary off the window's thread and underlines `fields` once it is open;
-    // without the dictionary the fields are as they always were.
+    // Opens the dictionary off the window's thread once the fields' window is painted, and
+    // underlines `fields` once it is open; without the dictionary the fields are as they always
+    // were.
     TFieldSpelling(const QList<QLineEdit*>& fields, QObject* parent);
     ~TFieldSpelling() override;
 
@@ -56,6 +57,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void StartOpening();
     void Opened(std::shared_ptr<TSpellChecker> checker);
     void Underline(QLineEdit* field);
     void UnderlineAll();
@@ -68,6 +70,7 @@ private:
     QList<QLineEdit*> m_fields;
     std::shared_ptr<TSpellChecker> m_checker;
     std::unique_ptr<TTypoFinder> m_finder;
+    bool m_openingStarted = false;
 };
 
 }  // namespace tarnel

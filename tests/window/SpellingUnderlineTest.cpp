@@ -188,6 +188,22 @@ TEST_F(SpellingUnderlineTest, IgnoringOrAddingAWordTakesItsUnderlineAway) {
               "Kvizovnik\n");
 }
 
+TEST_F(SpellingUnderlineTest,
+       TheDictionaryIsAskedForOnceTheWindowIsPaintedAndUnderlinesWhatWasTyped) {
+    TForm1 form;
+    QSignalSpy ready(form.Spelling, &TFieldSpelling::Ready);
+    Type(form.Edit1, QStringLiteral("Kolik nohou má pavuk?"));
+    // Not painted: no dictionary yet, even where another window of the program opened it.
+    QTest::qWait(500);
+    EXPECT_FALSE(form.Spelling->Checking());
+    EXPECT_TRUE(ready.isEmpty());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY_WITH_TIMEOUT(form.Spelling->Checking(), 10000);
+    EXPECT_EQ(ready.size(), 1);
+    EXPECT_FALSE(RedColumns(form.Edit1).empty()) << "what was typed before is underlined";
+}
+
 TEST_F(SpellingUnderlineTest, WithoutTheDictionaryTheFieldsAreAsBeforeAndNothingIsShown) {
     const TEnvironment dictionary("TARNEL_DICTIONARY", (Folder() / "cs_CZ").string());
     TForm1 form;
