@@ -69,6 +69,8 @@ struct TLetterStart {
     std::size_t letter = 0;
     bool starred = false;
     std::size_t textStart = 0;
+    bool capital = false;  // "B." rather than "b."
+    char punctuation = 0;  // ')' or '.'
 };
 
 std::optional<TLetterStart> TypedLetterOf(std::string_view text) {
@@ -92,7 +94,149 @@ std::optional<TLetterStart> TypedLetterOf(std::string_view text) {
     }
     start.letter = static_cast<std::size_t>((letter | 0x20) - 'a');
     start.textStart = std::min(text.size(), i + 3);
+    start.capital = letter <= 'D';
+    start.punctuation = text[i + 1];
     return start;
+}
+
+// A box before an answer, ticked or not: "☐", "☒", "☑", "[ ]", "[x]", "( )", "(x)".
+struct TBox {
+    std::size_t length = 0;
+    bool ticked = false;
+};
+
+std::optional<TBox> BoxAt(std::string_view text) {
+    static constexpr std::array<std::pair<std::string_view, bool>, 9> kBoxes = {{
+        {"\xE2\x98\x90", false},  // ☐
+        {"\xE2\x98\x92", true},   // ☒
+        {"\xE2\x98\x91", true},   // ☑
+        {"[ ]", false},
+        {"[x]", true},
+        {"[X]", true},
+        {"( )", false},
+        {"(x)", true},
+        {"(X)", true},
+    }};
+    for (const auto& [box, ticked] : kBoxes) {
+        // The box stands alone: "[x]" is no box in "[x]y".
+        if (text.starts_with(box) && (text.size() == box.size() || text[box.size()] == ' ')) {
+            return TBox{.length = box.size(), .ticked = ticked};
+        }
+    }
+    return std::nullopt;
+}
+
+// A tick next to the right answer: "✓", "✔".
+constexpr std::array<std::string_view, 2> kTicks = {"\xE2\x9C\x93", "\xE2\x9C\x94"};
+
+// One answer of a paragraph: where its text stands, and what marks it besides its look.
+struct TAnswerPart {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    bool starred = false;
+    bool ticked = false;
+};
+
+// Where the answer lettered `letter` starts in `text` after `from`, as the answers before it
+// were lettered: "b)" after "a)", "B." after "A.", after a space (and its asterisk), so that
+// brackets and letters within an answer ("f(x)", "Jan B. Novák" after "a)") split nothing.
+struct TLetterAt {
+    std::size_t marker = 0;  // the space before the asterisk or the letter
+    std::size_t textStart = 0;
+    bool starred = false;
+};
+
+std::optional<TLetterAt> NextLetterAt(std::string_view text, std::size_t from, char letter,
+                                      char punctuation) {
+    for (std::size_t space = text.find(' ', from); space != std::string_view::npos;
+         space = text.find(' ', space + 1)) {
+        std::size_t i = space + 1;
+        const bool starred = i < text.size() && text[i] == '*';
+        if (starred) {
+            i = i + 1 < text.size() && text[i + 1] == ' ' ? i + 2 : i + 1;
+        }
+        if (i + 1 < text.size() && text[i] == letter && text[i + 1] == punctuation &&
+            (i + 2 == text.size() || text[i + 2] == ' ')) {
+            return TLetterAt{
+                .marker = space, .textStart = std::min(text.size(), i + 3), .starred = starred};
+        }
+    }
+    return std::nullopt;
+}
+
+// Takes a box before the part's text and a tick before or after it out of the part; true where
+// there was a box.
+bool TakeBoxAndTick(std::string_view text, TAnswerPart& part) {
+    const auto trim = [&] {
+        while (part.start < part.end && text[part.start] == ' ') {
+            ++part.start;
+        }
+        while (part.end > part.start && text[part.end - 1] == ' ') {
+            --part.end;
+        }
+    };
+    trim();
+    const std::optional<TBox> box = BoxAt(text.substr(part.start, part.end - part.start));
+    if (box) {
+        part.start += box->length;
+        part.ticked = part.ticked || box->ticked;
+        trim();
+    }
+    for (const std::string_view tick : kTicks) {
+        const std::string_view inside = text.substr(part.start, part.end - part.start);
+        if (inside.starts_with(tick)) {
+            part.start += tick.size();
+            part.ticked = true;
+        } else if (inside.ends_with(tick)) {
+            part.end -= tick.size();
+            part.ticked = true;
+        }
+        trim();
+    }
+    return box.has_value();
+}
+
+// The answers of a paragraph whose first answer's text starts at `textStart`: the answers that
+// follow on the same line, lettered on from `first` (0 to 3) as it is, or each after its box.
+std::vector<TAnswerPart> AnswerPartsOf(std::string_view text, std::size_t textStart,
+                                       const std::optional<TLetterStart>& first) {
+    std::vector<TAnswerPart> parts;
+    TAnswerPart part{.start = textStart, .end = text.size(), .starred = first && first->starred};
+    if (first) {
+        for (std::size_t next = first->letter + 1; next < 4; ++next) {
+            const auto letter = static_cast<char>((first->capital ? 'A' : 'a') + next);
+            const std::optional<TLetterAt> at =
+                NextLetterAt(text, part.start, letter, first->punctuation);
+            if (!at) {
+                break;
+            }
+            part.end = at->marker;
+            parts.push_back(part);
+            part = TAnswerPart{.start = at->textStart, .end = text.size(), .starred = at->starred};
+        }
+    } else if (BoxAt(text.substr(textStart))) {
+        // Answers after boxes: each box starts one.
+        for (std::size_t space = text.find(' ', textStart + 1); space != std::string_view::npos;
+             space = text.find(' ', space + 1)) {
+            if (BoxAt(text.substr(space + 1))) {
+                part.end = space;
+                parts.push_back(part);
+                part = TAnswerPart{.start = space + 1, .end = text.size()};
+            }
+        }
+    }
+    parts.push_back(part);
+    for (TAnswerPart& each : parts) {
+        // "☐ a) 6": a letter after the box.
+        if (TakeBoxAndTick(text, each) && !first) {
+            if (const std::optional<TLetterStart> letter =
+                    TypedLetterOf(text.substr(each.start, each.end - each.start))) {
+                each.start = std::min(each.end, each.start + letter->textStart);
+                each.starred = each.starred || letter->starred;
+            }
+        }
+    }
+    return parts;
 }
 
 // The letter (0 to 3) of an "ANSWER: B" line.
@@ -183,6 +327,7 @@ struct TAnswerFound {
     std::string text;
     std::uint8_t marks = 0;
     bool starred = false;
+    bool ticked = false;  // its box ticked, or a tick beside it
 };
 
 struct TQuestionFound {
@@ -213,10 +358,10 @@ enum class TRole {
 struct TParagraphRole {
     TRole role = TRole::Skipped;
     const TParagraph* paragraph = nullptr;
-    std::size_t textStart = 0;  // where the role's text starts in the paragraph's
-    bool starred = false;       // an answer's asterisk
-    std::size_t number = 0;     // a typed question's number, an "ANSWER:" line's letter
-    bool typedNumber = false;   // the question's number is typed, not the list's own
+    std::size_t textStart = 0;           // where the role's text starts in the paragraph's
+    std::vector<TAnswerPart> answers{};  // an answers' paragraph's answers
+    std::size_t number = 0;              // a typed question's number, an "ANSWER:" line's letter
+    bool typedNumber = false;            // the question's number is typed, not the list's own
 };
 
 // A table that names the question and its answers in its header, read by the sheets' rules.
@@ -224,7 +369,12 @@ struct TQuestionTable {
     std::vector<TTableRow> rows;
 };
 
-using TDocumentPart = std::variant<TParagraphRole, TQuestionTable>;
+// A key set as a table after the last question.
+struct TKeyTable {
+    std::map<std::size_t, std::vector<std::size_t>> key;
+};
+
+using TDocumentPart = std::variant<TParagraphRole, TQuestionTable, TKeyTable>;
 
 TARNEL_GCC_BUG_105329_BEGIN
 // The table's cells as a sheet's rows: each cell's paragraphs one text.
@@ -247,6 +397,86 @@ std::vector<TTableRow> TableRows(const TDocumentTable& table) {
 }
 TARNEL_GCC_BUG_105329_END
 
+// A key's question number alone in its cell: "3", "3.", "3)".
+std::optional<std::size_t> KeyNumberOf(std::string_view cell) {
+    while (cell.ends_with('.') || cell.ends_with(')')) {
+        cell.remove_suffix(1);
+    }
+    if (cell.empty() || cell.size() > kLongestNumber ||
+        !std::ranges::all_of(cell, [](char c) { return IsDigit(c); })) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(std::stoul(std::string(cell)));
+}
+
+// A key's letter alone in its cell: "b", "B", "b)", "B.".
+std::optional<std::size_t> KeyLetterOf(std::string_view cell) {
+    if (cell.size() == 2 && (cell[1] == ')' || cell[1] == '.')) {
+        cell.remove_suffix(1);
+    }
+    if (cell.size() != 1 || (cell[0] | 0x20) < 'a' || (cell[0] | 0x20) > 'd') {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>((cell[0] | 0x20) - 'a');
+}
+
+// The key a table holds: a row a question (its number, its letter) under a heading row, or a
+// row of numbers over a row of letters, each maybe after a heading cell ("Otázka", "Odpověď").
+std::optional<std::map<std::size_t, std::vector<std::size_t>>> KeyTableOf(
+    const std::vector<TTableRow>& rows) {
+    std::vector<std::vector<std::string_view>> cells;
+    for (const TTableRow& row : rows) {
+        std::vector<std::string_view> filled;
+        for (const std::string& cell : row.cells) {
+            if (!Trimmed(cell).empty()) {
+                filled.push_back(Trimmed(cell));
+            }
+        }
+        if (!filled.empty()) {
+            cells.push_back(std::move(filled));
+        }
+    }
+    std::map<std::size_t, std::vector<std::size_t>> key;
+    // A row a question.
+    std::size_t first = 0;
+    if (!cells.empty() && !(cells[0].size() == 2 && KeyNumberOf(cells[0][0]))) {
+        first = 1;  // the heading row
+    }
+    bool aRowEach = cells.size() > first;
+    for (std::size_t row = first; aRowEach && row < cells.size(); ++row) {
+        const std::optional<std::size_t> number =
+            cells[row].size() == 2 ? KeyNumberOf(cells[row][0]) : std::nullopt;
+        const std::optional<std::size_t> letter =
+            cells[row].size() == 2 ? KeyLetterOf(cells[row][1]) : std::nullopt;
+        if (!number || !letter) {
+            aRowEach = false;
+            break;
+        }
+        key[*number].push_back(*letter);
+    }
+    if (aRowEach) {
+        return key;
+    }
+    // Numbers over letters.
+    key.clear();
+    if (cells.size() != 2 || cells[0].size() != cells[1].size()) {
+        return std::nullopt;
+    }
+    const std::size_t heading = KeyNumberOf(cells[0][0]) ? 0 : 1;
+    if (cells[0].size() <= heading) {
+        return std::nullopt;
+    }
+    for (std::size_t column = heading; column < cells[0].size(); ++column) {
+        const std::optional<std::size_t> number = KeyNumberOf(cells[0][column]);
+        const std::optional<std::size_t> letter = KeyLetterOf(cells[1][column]);
+        if (!number || !letter) {
+            return std::nullopt;
+        }
+        key[*number].push_back(*letter);
+    }
+    return key;
+}
+
 // Decides what each paragraph of the document is. What a paragraph can be depends on what came
 // before it (an answer only follows a question, the key ends the questions), which the few
 // facts below keep; the text of no question is gathered here.
@@ -259,7 +489,17 @@ public:
                 continue;
             }
             const TDocumentTable& table = std::get<TDocumentTable>(block);
-            if (std::vector<TTableRow> rows = TableRows(table); NamesQuestionColumns(rows)) {
+            std::vector<TTableRow> rows = TableRows(table);
+            // After the questions, a table of numbers and letters is their key.
+            if ((m_open && m_openHasAnswers) || m_questionKept || m_inKey) {
+                if (auto key = KeyTableOf(rows)) {
+                    CloseQuestion();
+                    m_inKey = true;
+                    m_parts.push_back(TKeyTable{std::move(*key)});
+                    continue;
+                }
+            }
+            if (NamesQuestionColumns(rows)) {
                 CloseQuestion();
                 m_parts.push_back(TQuestionTable{std::move(rows)});
                 continue;
@@ -284,9 +524,15 @@ private:
         };
         const std::string_view text = paragraph.Text();
         const std::optional<TListItem>& list = paragraph.List();
+        const auto answers = [&](std::size_t textStart,
+                                 const std::optional<TLetterStart>& letter = std::nullopt) {
+            TParagraphRole answer = as(TRole::Answer, textStart);
+            answer.answers = AnswerPartsOf(text, textStart, letter);
+            return answer;
+        };
         // An empty item of the answers' list still shows its letter: an answer left empty.
         if (text.empty()) {
-            return m_open && !m_inKey && list && IsAnswerItem(*list) ? as(TRole::Answer) : skipped;
+            return m_open && !m_inKey && list && IsAnswerItem(*list) ? answers(0) : skipped;
         }
         if (m_inKey) {
             return as(TRole::KeyEntries);
@@ -306,13 +552,14 @@ private:
         if (m_open) {
             // An item of a list shows its number or letter itself: its text is all typed.
             if (list && IsAnswerItem(*list)) {
-                return as(TRole::Answer);
+                return answers(0);
             }
-            if (const std::optional<TLetterStart> typed = TypedLetterOf(text)) {
-                if (!list || !IsQuestionItem(*list)) {
-                    TParagraphRole answer = as(TRole::Answer, typed->textStart);
-                    answer.starred = typed->starred;
-                    return answer;
+            if (!list || !IsQuestionItem(*list)) {
+                if (const std::optional<TLetterStart> typed = TypedLetterOf(text)) {
+                    return answers(typed->textStart, typed);
+                }
+                if (BoxAt(text)) {
+                    return answers(0);
                 }
             }
         }
@@ -399,6 +646,12 @@ public:
             if (const auto* table = std::get_if<TQuestionTable>(&part)) {
                 Close();
                 ReadTableQuestions(table->rows, m_incoming);
+            } else if (const auto* keyTable = std::get_if<TKeyTable>(&part)) {
+                Close();
+                for (const auto& [number, letters] : keyTable->key) {
+                    std::vector<std::size_t>& entry = m_key[number];
+                    entry.insert(entry.end(), letters.begin(), letters.end());
+                }
             } else {
                 Take(std::get<TParagraphRole>(part));
             }
@@ -430,13 +683,17 @@ private:
                 m_current->text += ' ';
                 m_current->text += text;
                 break;
-            case TRole::Answer: {
-                const std::size_t start = std::min(role.textStart, text.size());
-                m_current->answers.push_back({.text = std::string(Trimmed(text.substr(start))),
-                                              .marks = role.paragraph->MarksFrom(start),
-                                              .starred = role.starred});
+            case TRole::Answer:
+                for (const TAnswerPart& part : role.answers) {
+                    const std::size_t start = std::min(part.start, text.size());
+                    const std::size_t end = std::clamp(part.end, start, text.size());
+                    m_current->answers.push_back(
+                        {.text = std::string(Trimmed(text.substr(start, end - start))),
+                         .marks = role.paragraph->MarksIn(start, end),
+                         .starred = part.starred,
+                         .ticked = part.ticked});
+                }
                 break;
-            }
             case TRole::AnswerLine:
                 m_current->answerLines.push_back(role.number);
                 break;
@@ -487,6 +744,9 @@ private:
             if (question.answers[i].starred) {
                 mark(i, "hvězdička");
             }
+            if (question.answers[i].ticked) {
+                mark(i, "zaškrtnutí");
+            }
         }
         for (const auto& [look, name] : kMarkNames) {
             const auto hasLook = [look = look](const TAnswerFound& answer) {
@@ -532,7 +792,7 @@ private:
         if (right.empty()) {
             reasons.push_back(
                 "správná odpověď není označena (hvězdičkou, tučně, podtržením, zvýrazněním, "
-                "řádkem „ANSWER: “ ani klíčem na konci)");
+                "zaškrtnutím, řádkem „ANSWER: “ ani klíčem na konci)");
         } else if (right.size() > 1) {
             reasons.push_back("správná odpověď je označena víckrát: " + found);
         }
@@ -590,8 +850,8 @@ std::string_view TParagraph::Text() const {
     return text;
 }
 
-std::uint8_t TParagraph::MarksFrom(std::size_t offset) const {
-    const std::string_view text = Text();
+std::uint8_t TParagraph::MarksIn(std::size_t offset, std::size_t end) const {
+    const std::string_view text = Text().substr(0, end);
     std::uint8_t common = kBold | kUnderline | kHighlight;
     bool any = false;
     for (std::size_t position = offset; position < text.size();) {

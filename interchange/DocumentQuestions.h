@@ -1,8 +1,10 @@
 // Questions in a document a teacher typed: a numbered question, the lines that continue it, its
-// answers lettered a) to d) (typed, or a list nested under the question's item), and its right
-// answer marked by an asterisk, by bold, underlined or highlighted text, by an "ANSWER: B" line,
-// or by a key after the last question. Typed text, Word's .docx and Writer's .odt all come here
-// as paragraphs; tables that name their columns are read as a sheet's rows.
+// answers lettered a) to d) (typed, or a list nested under the question's item; a line each, or
+// several on a line as printed tests set them) or set after boxes, and its right answer marked
+// by an asterisk, by bold, underlined or highlighted text, by a ticked box or a tick, by an
+// "ANSWER: B" line, or by a key after the last question (lines, or a table). Typed text, Word's
+// .docx and Writer's .odt all come here as paragraphs; tables that name their columns are read as a
+// sheet's rows.
 #pragma once
 
 #include <cstddef>
@@ -47,9 +49,9 @@ public:
     std::size_t Line() const { return m_line; }
     // The text, trimmed.
     std::string_view Text() const;
-    // The marks every letter and digit of the text from `offset` (of Text()) has: the spaces and
-    // punctuation between them do not count. 0 where it has no letter or digit.
-    std::uint8_t MarksFrom(std::size_t offset) const;
+    // The marks every letter and digit of the text from `offset` to `end` (of Text()) has: the
+    // spaces and punctuation between them do not count. 0 where it has no letter or digit.
+    std::uint8_t MarksIn(std::size_t offset, std::size_t end = std::string_view::npos) const;
     const std::optional<TListItem>& List() const { return m_list; }
 
 private:

@@ -121,6 +121,42 @@ INSTANTIATE_TEST_SUITE_P(
                    "d) Odra\n\nSprávné odpovědi\n1. B\n2) a\n",
                    kTwo,
                    {"klíč na konci", "klíč na konci"}},
+        // Answers on one line as printed tests set them: spaces, tabs, one space, answers
+        // holding brackets and letters, two lines of two; the star on each of the four.
+        TTypedCase{
+            "AnswersOnOneLine",
+            "1. Kolik je 2 + 6?\n"
+            "a) 6   *b) 8   c) 10   d) 4\n"
+            "2. Kolik je 3 + 3?\n"
+            "*a)\t6\tb)\t8\tc)\t10\td)\t4\n"
+            "3. Co platí?\n"
+            "a) f(x) = 2x b) Jan B. Novák *c) (a + b) c d) x) y\n"
+            "4. Který den je po sobotě?\n"
+            "A. pátek B. sobota\n"
+            "C. pondělí *D. neděle\n",
+            {Q("Kolik je 2 + 6?", {"6", "8", "10", "4"}, 2, "Učitelka"),
+             Q("Kolik je 3 + 3?", {"6", "8", "10", "4"}, 1, "Učitelka"),
+             Q("Co platí?", {"f(x) = 2x", "Jan B. Novák", "(a + b) c", "x) y"}, 3, "Učitelka"),
+             Q("Který den je po sobotě?", {"pátek", "sobota", "pondělí", "neděle"}, 4, "Učitelka")},
+            {"hvězdička", "hvězdička", "hvězdička", "hvězdička"}},
+        // Boxes before the answers, on one line or a line each, and a tick after one.
+        TTypedCase{"TickedBoxes",
+                   "1. Kolik je 2 + 6?\n"
+                   "☐ 6  ☒ 8  ☐ 10  ☐ 4\n"
+                   "2. Kolik je 3 + 3?\n"
+                   "[x] 6 [ ] 8 [ ] 10 [ ] 4\n"
+                   "3. Kolik je 5 + 5?\n"
+                   "( ) 6\n( ) 8\n(x) 10\n( ) 4\n"
+                   "4. Kolik je 2 + 2?\n"
+                   "a) 6\nb) 8\nc) 10\nd) 4 ✓\n"
+                   "5. Kolik je 4 + 4?\n"
+                   "a) ☐ 6 b) ☑ 8 c) ☐ 10 d) ☐ 4\n",
+                   {Q("Kolik je 2 + 6?", {"6", "8", "10", "4"}, 2, "Učitelka"),
+                    Q("Kolik je 3 + 3?", {"6", "8", "10", "4"}, 1, "Učitelka"),
+                    Q("Kolik je 5 + 5?", {"6", "8", "10", "4"}, 3, "Učitelka"),
+                    Q("Kolik je 2 + 2?", {"6", "8", "10", "4"}, 4, "Učitelka"),
+                    Q("Kolik je 4 + 4?", {"6", "8", "10", "4"}, 2, "Učitelka")},
+                   {"zaškrtnutí", "zaškrtnutí", "zaškrtnutí", "zaškrtnutí", "zaškrtnutí"}},
         // A star and a key that agree are one mark.
         TTypedCase{"StarAndKeyAgree",
                    "1. Jaké je hlavní město Slovenska?\na) Košice\n*b) Bratislava\nc) Nitra\n"
@@ -159,6 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
                           "správná odpověď není označena"},
         TTypedRefusalCase{"TwoMarks", "Úvod\n\n1. Otázka?\n*a) A\nb) B\nc) C\nd) D\nKlíč: 1c\n", 3,
                           "označena víckrát: A (hvězdička); C (klíč na konci)"},
+        TTypedRefusalCase{"TwoBoxesTicked", "1. Otázka?\n☒ A ☐ B ☒ C ☐ D\n", 1,
+                          "označena víckrát: A (zaškrtnutí); C (zaškrtnutí)"},
+        // "b)" after "a)" splits a line; a letter out of order is the answer's own text.
+        TTypedRefusalCase{"LettersOutOfOrderSplitNothing", "1. Otázka?\n*a) A c) C b) B\n", 1,
+                          "otázka má 2 odpovědi, ne 4"},
         TTypedRefusalCase{"ThreeAnswers", "1. Otázka?\na) A\n*b) B\nc) C\n", 1,
                           "otázka má 3 odpovědi, ne 4"},
         TTypedRefusalCase{"KeyNamesAnAnswerItLacks", "1. Otázka?\na) A\nb) B\nc) C\n\nKlíč: 1d\n",

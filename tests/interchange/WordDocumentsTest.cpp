@@ -106,6 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
                         Docx(TypedQuestion({TextRun("Košice"), TextRun("Bratislava", "<w:b/>"),
                                             TextRun("Nitra"), TextRun("Žilina")})),
                         2, "tučně"},
+        // All four on one line, between tabs, the right one's part of it bold.
+        TFormattingCase{
+            "OneLineTheRightOneBold",
+            Docx(Paragraph(TextRun("1. Jaké je hlavní město Slovenska?")) +
+                 Paragraph(TextRun("a) Košice") + "<w:r><w:tab/></w:r>" +
+                           TextRun("b) Bratislava", "<w:b/>") + "<w:r><w:tab/></w:r>" +
+                           TextRun("c) Nitra") + "<w:r><w:tab/></w:r>" + TextRun("d) Žilina"))),
+            2, "tučně"},
         // w:val="0", "false" and "off" turn bold off.
         TFormattingCase{"BoldTurnedOff",
                         Docx(TypedQuestion({TextRun("Košice", "<w:b w:val=\"0\"/>"),
@@ -270,6 +278,47 @@ TEST(DocxTableTest, ATableThatNamesItsColumnsIsReadAsASheet) {
     ASSERT_EQ(incoming.questions.size(), 1U);
     EXPECT_EQ(QuestionFileContents(incoming.questions[0].question),
               QuestionFileContents(kSlovakia));
+}
+
+// The Slovak question and the Prague one, their answers typed, then their key as a table.
+TEST(DocxTableTest, AKeyAfterTheQuestionsMayBeATableEitherWay) {
+    const auto row = [](std::vector<std::string> cells) {
+        std::string xml = "<w:tr>";
+        for (const std::string& cell : cells) {
+            xml += "<w:tc>" + Paragraph(TextRun(cell)) + "</w:tc>";
+        }
+        return xml + "</w:tr>";
+    };
+    const std::string questions = Paragraph(TextRun("1. Jaké je hlavní město Slovenska?")) +
+                                  Paragraph(TextRun("a) Košice b) Bratislava c) Nitra d) Žilina")) +
+                                  Paragraph(TextRun("2. Která řeka teče Prahou?")) +
+                                  Paragraph(TextRun("a) Vltava b) Morava c) Labe d) Odra"));
+    const std::vector<std::string> keys = {
+        // A row a question under a heading row.
+        "<w:tbl>" + row({"Otázka", "Správná odpověď"}) + row({"1", "b"}) + row({"2.", "A"}) +
+            "</w:tbl>",
+        // Numbers over letters after a heading cell, under the key's heading.
+        Paragraph(TextRun("Klíč")) + "<w:tbl>" + row({"Otázka", "1", "2"}) +
+            row({"Odpověď", "B)", "a"}) + "</w:tbl>",
+    };
+    for (const std::string& key : keys) {
+        const TIncoming incoming = ReadQuestions(TFormat::Docx, Docx(questions + key), "Učitel");
+        for (const TRefusal& refusal : incoming.refusals) {
+            ADD_FAILURE() << refusal.line << ": " << refusal.reason;
+        }
+        ASSERT_EQ(incoming.questions.size(), 2U);
+        EXPECT_EQ(QuestionFileContents(incoming.questions[0].question),
+                  QuestionFileContents(kSlovakia));
+        EXPECT_EQ(incoming.questions[1].question.Correct, 1);
+        EXPECT_EQ(incoming.questions[1].rightBy, "klíč na konci");
+    }
+    // A table of other numbers is no key: the questions keep no mark.
+    const TIncoming unmarked = ReadQuestions(
+        TFormat::Docx,
+        Docx(questions + "<w:tbl>" + row({"Body", "Známka"}) + row({"10", "1"}) + "</w:tbl>"),
+        "Učitel");
+    EXPECT_TRUE(unmarked.questions.empty());
+    EXPECT_EQ(unmarked.refusals.size(), 2U);
 }
 
 TEST(DocxRefusalTest, ADamagedDocumentIsRefusedWhole) {
