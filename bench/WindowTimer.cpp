@@ -1,8 +1,10 @@
-// window-timer RUNS EDITOR [NAMES]: Save and End through the real editor, in a folder whose
-// register has NAMES names (200,000 by default) with a question file behind all but the last
-// ten, against the lstat floors of the same work. Each run starts the editor, clicks "Uložit" and
-// times until the question file is there, then clicks "Konec programu" and times until the
-// program has ended. Prints the medians as two rows of the benchmark table.
+// window-timer [--without-dictionary] RUNS EDITOR [NAMES]: Save and End through the real editor,
+// in a folder whose register has NAMES names (200,000 by default) with a question file behind
+// all but the last ten, against the lstat floors of the same work. Each run starts the editor,
+// clicks "Uložit" and times until the question file is there, then clicks "Konec programu" and
+// times until the program has ended. Prints the medians as two rows of the benchmark table. With
+// --without-dictionary each run also starts the editor without its dictionary
+// (TARNEL_DICTIONARY naming none), for two more rows.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -88,8 +90,12 @@ struct TRun {
 };
 
 TRun RunOnce(Display* display, const char* editor, const std::string& folder,
-             const std::string& freeName) {
+             const std::string& freeName, bool withoutDictionary) {
+    if (withoutDictionary) {
+        ::setenv("TARNEL_DICTIONARY", "/nonexistent/cs_CZ.aff", 1);
+    }
     const TStartedProgram program = StartAndWaitForWindow(display, editor, folder.c_str());
+    ::unsetenv("TARNEL_DICTIONARY");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // painted and idle
     // No window manager gives it the focus: the keys go to the window that has it.
     XSetInputFocus(display, program.window, RevertToParent, CurrentTime);
@@ -144,8 +150,13 @@ void PrintRow(const char* name, int names, double time, double floor) {
 
 int main(int argc, char* argv[]) {
     using namespace tarnel::bench;
+    const bool withoutDictionary = argc > 1 && std::string(argv[1]) == "--without-dictionary";
+    if (withoutDictionary) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: window-timer RUNS EDITOR [NAMES]\n");
+        std::fprintf(stderr, "usage: window-timer [--without-dictionary] RUNS EDITOR [NAMES]\n");
         return 2;
     }
     const int runs = std::atoi(argv[1]);
@@ -174,12 +185,19 @@ int main(int argc, char* argv[]) {
     const std::string freeName = folder + "/" + walked.back();
     std::vector<double> saves;
     std::vector<double> ends;
+    std::vector<double> savesWithout;
+    std::vector<double> endsWithout;
     std::vector<double> saveFloors;
     std::vector<double> endFloors;
     for (int run = 0; run < runs; ++run) {
-        const TRun timed = RunOnce(display, editor, folder, freeName);
+        const TRun timed = RunOnce(display, editor, folder, freeName, false);
         saves.push_back(timed.save);
         ends.push_back(timed.end);
+        if (withoutDictionary) {
+            const TRun without = RunOnce(display, editor, folder, freeName, true);
+            savesWithout.push_back(without.save);
+            endsWithout.push_back(without.end);
+        }
         // The floors, in the same folder: the lstats of the walk and the writes.
         const std::filesystem::path previous = std::filesystem::current_path();
         std::filesystem::current_path(folder);
@@ -199,6 +217,10 @@ int main(int argc, char* argv[]) {
     }
     PrintRow("window.Save", names, Median(saves), Median(saveFloors));
     PrintRow("window.End", names, Median(ends), Median(endFloors));
+    if (withoutDictionary) {
+        PrintRow("window.Save.nodictionary", names, Median(savesWithout), Median(saveFloors));
+        PrintRow("window.End.nodictionary", names, Median(endsWithout), Median(endFloors));
+    }
     XCloseDisplay(display);
     return 0;
 }

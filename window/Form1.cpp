@@ -126,8 +126,8 @@ void TForm1::ApplyFontPixelSizes() {
 
 namespace {
 
-// How far a text may be narrowed, in percent of its face's width.
-constexpr int kNarrowestStretch = 75;
+// How far a text may be narrowed, in percent of its width.
+constexpr int kNarrowestSpacing = 75;
 // Room a button keeps between its caption and its edges.
 constexpr int kButtonPadding = 12;
 
@@ -151,15 +151,17 @@ bool TextFits(const QPushButton* button) {
     return TextWidth(button) <= button->width() - kButtonPadding;
 }
 
-// Narrows the control's font until its text fits. Each stretch tried loads a font of its own,
-// so the search starts from the stretch the widths call for.
+// Narrows the control's text until it fits, by the spacing of its letters: a narrower face
+// (a stretch) would load a font of its own for each width tried, which costs the window's
+// start more than all the rest of its own work. The search starts from the width the text
+// calls for.
 template <typename Control>
 void NarrowUntilItFits(Control* control, int needed, int available) {
     const QFont original = control->font();
-    int stretch = std::max(kNarrowestStretch, 100 * available / std::max(needed, 1) + 1);
-    for (; stretch >= kNarrowestStretch; --stretch) {
+    int spacing = std::max(kNarrowestSpacing, 100 * available / std::max(needed, 1) + 1);
+    for (; spacing >= kNarrowestSpacing; --spacing) {
         QFont font = original;
-        font.setStretch(stretch);
+        font.setLetterSpacing(QFont::PercentageSpacing, spacing);
         control->setFont(font);
         if (TextFits(control)) {
             return;
