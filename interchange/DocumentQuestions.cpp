@@ -477,6 +477,7 @@ std::optional<std::map<std::size_t, std::vector<std::size_t>>> KeyTableOf(
     return key;
 }
 
+TARNEL_GCC_BUG_80635_BEGIN
 // Decides what each paragraph of the document is. What a paragraph can be depends on what came
 // before it (an answer only follows a question, the key ends the questions), which the few
 // facts below keep; the text of no question is gathered here.
@@ -634,6 +635,8 @@ private:
     bool m_questionKept = false;  // a question closed before, which a key may follow
     bool m_inKey = false;
 };
+
+TARNEL_GCC_BUG_80635_END
 
 // Builds the questions from the paragraphs' roles, then decides each right answer once the key
 // at the end is known.
@@ -866,10 +869,12 @@ std::uint8_t TParagraph::MarksIn(std::size_t offset, std::size_t end) const {
     return any ? common : 0;
 }
 
+TARNEL_GCC_BUG_80635_BEGIN
 void ReadDocumentQuestions(const std::vector<TDocumentBlock>& blocks,
                            TIncomingQuestions& incoming) {
     TQuestionBuilder(incoming).Build(TParagraphRoles().Decide(blocks));
 }
+TARNEL_GCC_BUG_80635_END
 
 TIncoming ReadZippedDocument(std::string_view bytes, const std::string& defaultAuthor,
                              const char* what, TDocumentBlocks blocks) {
@@ -884,6 +889,11 @@ TIncoming ReadZippedDocument(std::string_view bytes, const std::string& defaultA
         incoming.Refuse(0, std::string(what) + " nelze přečíst: " + failure.what());
     }
     return incoming.Finish();
+}
+
+bool StartsQuestionOrAnswer(std::string_view line) {
+    line = Trimmed(line);
+    return TypedNumberOf(line) || TypedLetterOf(line) || BoxAt(line);
 }
 
 bool HasNumberedQuestion(std::string_view text) {

@@ -87,4 +87,7 @@ TIncoming ReadZippedDocument(std::string_view bytes, const std::string& defaultA
 // True for text whose questions are numbered ("1. …", "2) …"): typed text, not Aiken.
 bool HasNumberedQuestion(std::string_view text);
 
+// True for a line that starts a numbered question, or an answer by its letter or its box.
+bool StartsQuestionOrAnswer(std::string_view line);
+
 }  // namespace tarnel

@@ -30,6 +30,7 @@ TIncoming ReadOds(std::string_view bytes, const std::string& defaultAuthor);
 std::string WriteOds(const std::vector<TOutgoingQuestion>& questions);
 
 TIncoming ReadDocx(std::string_view bytes, const std::string& defaultAuthor);
+TIncoming ReadPdf(std::string_view bytes, const std::string& defaultAuthor);
 TIncoming ReadOdt(std::string_view bytes, const std::string& defaultAuthor);
 
 TIncoming ReadMoodleXml(std::string_view bytes, const std::string& defaultAuthor);

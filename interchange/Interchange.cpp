@@ -100,18 +100,10 @@ TIncoming ReadQuestions(TFormat format, std::string_view bytes, const std::strin
                                                       : OldWordDocumentRefusal()});
             return refused;
         }
-        case TFormat::Pdf: {
-            TIncoming refused;
-            refused.refusals.push_back(
-                {.line = 0, .reason = "z PDF se otázky importovat nedají, jen se do něj tisknou"});
-            return refused;
-        }
+        case TFormat::Pdf:
+            return ReadPdf(bytes, defaultAuthor);
     }
     return {};
-}
-
-bool CanImport(TFormat format) {
-    return format != TFormat::Pdf;
 }
 
 bool CanExport(TFormat format) {

@@ -1,7 +1,7 @@
 // Questions coming in from the files other quiz programs and teachers write, and going out to
 // them: CSV, Aiken, typed text, GIFT, Moodle XML, Excel (.xlsx) and OpenDocument (.ods) sheets,
-// and tests written in Word (.docx) and Writer (.odt) in; the same but typed text and the
-// documents out. The formats, and what reading a file found. (The printed test, .pdf, .docx and
+// and tests written in Word (.docx) and Writer (.odt) or kept as PDF in; the same but typed text
+// and the documents out. The formats, and what reading a file found. (The printed test, .pdf, .docx and
 // .odt going out, is the printing library's.)
 #pragma once
 
@@ -31,9 +31,8 @@ enum class TFormat {
 };
 
 // The format a file's extension names: .csv, .txt (typed text, or Aiken where it reads so),
-// .gift, .xml (Moodle XML), .xlsx, .ods, .docx and .odt (a teacher's test in, a printable test
-// out), .pdf (a printable test, written only), .doc and .rtf (refused with advice), in any
-// case; nullopt for any other.
+// .gift, .xml (Moodle XML), .xlsx, .ods, .docx, .odt and .pdf (a teacher's test in, a printable
+// test out), .doc and .rtf (refused with advice), in any case; nullopt for any other.
 std::optional<TFormat> FormatOfPath(std::string_view path);
 // The format of a --format value: csv, aiken, text, gift, moodle, xlsx, ods, docx, odt or pdf;
 // nullopt for any other.
@@ -78,9 +77,6 @@ struct TOutgoingQuestion {
 // for those.
 std::string WriteQuestions(TFormat format, const std::vector<TOutgoingQuestion>& questions);
 
-// True for the formats questions can be read from: all but the printable test. (A .doc or .rtf
-// is read only to be refused with advice.)
-bool CanImport(TFormat format);
 // True for the formats questions can be written to: all but .doc and .rtf.
 bool CanExport(TFormat format);
 // True for the formats that print the set as a test: .pdf, .docx and .odt.

@@ -13,3 +13,15 @@
 #define TARNEL_GCC_BUG_105329_BEGIN
 #define TARNEL_GCC_BUG_105329_END
 #endif
+
+// GCC 12 at -O2 warns that the members of a std::variant's alternative "may be used
+// uninitialized" when a vector of such variants grows and moves them, though each member has
+// its initializer: GCC bug 80635. Spared likewise between these marks.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#define TARNEL_GCC_BUG_80635_BEGIN \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wmaybe-uninitialized\"")
+#define TARNEL_GCC_BUG_80635_END _Pragma("GCC diagnostic pop")
+#else
+#define TARNEL_GCC_BUG_80635_BEGIN
+#define TARNEL_GCC_BUG_80635_END
+#endif

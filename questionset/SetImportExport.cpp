@@ -26,10 +26,10 @@ namespace tarnel {
 namespace {
 
 const QString kImportFilters = QStringLiteral(
-    "Otázky a testy (*.csv *.txt *.gift *.xml *.xlsx *.ods *.docx *.odt *.doc *.rtf);;"
+    "Otázky a testy (*.csv *.txt *.gift *.xml *.xlsx *.ods *.docx *.odt *.pdf *.doc *.rtf);;"
     "CSV z tabulky (*.csv);;Test jako text nebo Aiken (*.txt);;GIFT (*.gift);;"
     "Moodle XML (*.xml);;Excel (*.xlsx);;OpenDocument (*.ods);;Dokument Word (*.docx *.doc);;"
-    "Dokument Writer (*.odt);;RTF (*.rtf)");
+    "Dokument Writer (*.odt);;Test v PDF (*.pdf);;RTF (*.rtf)");
 // An export may also print the set as a test, or write the test as a document to edit.
 const QString kExportFilters = QStringLiteral(
     "Otázky (*.csv *.txt *.gift *.xml *.xlsx *.ods);;CSV z tabulky (*.csv);;Aiken (*.txt);;"
@@ -66,7 +66,7 @@ std::optional<TFormat> TSetImportExport::FormatOfFile(const QString& path) {
         m_workplace.ShowFailure(
             QStringLiteral("Formát souboru %1 nepoznám podle přípony (.csv, .txt pro "
                            "test jako text či Aiken, .gift, .xml pro Moodle XML, .xlsx, "
-                           ".ods, .docx, .odt).")
+                           ".ods, .docx, .odt, .pdf).")
                 .arg(QDir::toNativeSeparators(path)));
     }
     return format;
@@ -84,11 +84,6 @@ void TSetImportExport::ImportQuestions() {
 void TSetImportExport::ImportFrom(const QString& path) {
     const std::optional<TFormat> format = FormatOfFile(path);
     if (!format || m_workplace.Busy()) {
-        return;
-    }
-    if (!CanImport(*format)) {
-        m_workplace.ShowFailure(
-            QStringLiteral("Z PDF se otázky importovat nedají, jen se do něj tisknou."));
         return;
     }
     m_workplace.StartWork(
