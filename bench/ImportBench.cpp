@@ -80,8 +80,20 @@ void ImportInto(benchmark::State& state, bool onShare) {
     SetNames(state, count);
 }
 
-// Importing a teacher's document of N questions: the .docx or .odt read (unzipped, its styles
-// and numbering resolved, its key applied) and its questions imported, against the same floor.
+// A typed test of N questions, its four answers on one line as printed tests set them, the
+// right one starred.
+std::string OneLineTypedTest(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += std::to_string(i + 1) + ". Otazka " + std::to_string(i) + "?\n" +
+                "a) Jedna   *b) Dva   c) Tri   d) Ctyri\n";
+    }
+    return text;
+}
+
+// Importing a teacher's document of N questions: the .docx, .odt or .pdf read (unzipped, its
+// styles and numbering resolved, or its pages' lines made; its key applied), or a typed test
+// with its answers on one line, and its questions imported, against the same floor.
 template <TFormat kFormat>
 void ImportDocument(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -91,7 +103,9 @@ void ImportDocument(benchmark::State& state) {
     for (const TIncomingQuestion& question : IncomingQuestions(count)) {
         outgoing.push_back({.name = {}, .question = question.question});
     }
-    const std::string document = WritePrintableTest(kFormat, outgoing);
+    const std::string document = kFormat == TFormat::TypedText
+                                     ? OneLineTypedTest(count)
+                                     : WritePrintableTest(kFormat, outgoing);
     const std::vector<std::string> names = RegisterNames(count);
     for (auto _ : state) {
         const TIncoming incoming = ReadQuestions(kFormat, document, "unknown");
@@ -132,6 +146,18 @@ void RegisterImportBenchmarks(const TBenchSizes& sizes) {
             ->Arg(n)
             ->Iterations(1);
         benchmark::RegisterBenchmark("ImportOdt.floor", ImportInto<true>, false)
+            ->Arg(n)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("ImportPdf", ImportDocument<TFormat::Pdf>)
+            ->Arg(n)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("ImportPdf.floor", ImportInto<true>, false)
+            ->Arg(n)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("ImportTextOneLine", ImportDocument<TFormat::TypedText>)
+            ->Arg(n)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("ImportTextOneLine.floor", ImportInto<true>, false)
             ->Arg(n)
             ->Iterations(1);
     }

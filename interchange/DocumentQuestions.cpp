@@ -148,8 +148,9 @@ struct TLetterAt {
 
 std::optional<TLetterAt> NextLetterAt(std::string_view text, std::size_t from, char letter,
                                       char punctuation) {
-    for (std::size_t space = text.find(' ', from); space != std::string_view::npos;
-         space = text.find(' ', space + 1)) {
+    // From the space before `from`: an answer left empty ("c) d)") has no text of its own.
+    for (std::size_t space = text.find(' ', from == 0 ? 0 : from - 1);
+         space != std::string_view::npos; space = text.find(' ', space + 1)) {
         std::size_t i = space + 1;
         const bool starred = i < text.size() && text[i] == '*';
         if (starred) {

@@ -133,12 +133,16 @@ INSTANTIATE_TEST_SUITE_P(
             "a) f(x) = 2x b) Jan B. Novák *c) (a + b) c d) x) y\n"
             "4. Který den je po sobotě?\n"
             "A. pátek B. sobota\n"
-            "C. pondělí *D. neděle\n",
+            "C. pondělí *D. neděle\n"
+            "5. Kolik je 2 + 2?\n"
+            "a) 3 *b) 4 c) d)\n",
             {Q("Kolik je 2 + 6?", {"6", "8", "10", "4"}, 2, "Učitelka"),
              Q("Kolik je 3 + 3?", {"6", "8", "10", "4"}, 1, "Učitelka"),
              Q("Co platí?", {"f(x) = 2x", "Jan B. Novák", "(a + b) c", "x) y"}, 3, "Učitelka"),
-             Q("Který den je po sobotě?", {"pátek", "sobota", "pondělí", "neděle"}, 4, "Učitelka")},
-            {"hvězdička", "hvězdička", "hvězdička", "hvězdička"}},
+             Q("Který den je po sobotě?", {"pátek", "sobota", "pondělí", "neděle"}, 4, "Učitelka"),
+             // Answers left empty keep their letters.
+             Q("Kolik je 2 + 2?", {"3", "4", "", ""}, 2, "Učitelka")},
+            {"hvězdička", "hvězdička", "hvězdička", "hvězdička", "hvězdička"}},
         // Boxes before the answers, on one line or a line each, and a tick after one.
         TTypedCase{"TickedBoxes",
                    "1. Kolik je 2 + 6?\n"
