@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBatch = 32;
+    static constexpr std::size_t kBatch = 64;
 
     void HandOver() {
         if (m_filling.empty()) {

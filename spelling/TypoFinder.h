@@ -16,7 +16,10 @@ namespace tarnel {
 
 class TTypoFinder {
 public:
-    explicit TTypoFinder(const TSpellChecker& checker) : m_checker(checker) {}
+    explicit TTypoFinder(const TSpellChecker& checker) : m_checker(checker) {
+        // A set's words: room for a few thousand before the memory grows.
+        m_knownCp1250.reserve(kWordsExpected);
+    }
 
     // The words of `utf8` the dictionary does not know, each once, in the order they stand.
     std::vector<std::string> Typos(std::string_view utf8);
@@ -26,6 +29,8 @@ public:
     std::vector<TWordPlace> TyposPlaces(std::string_view utf8);
 
 private:
+    static constexpr std::size_t kWordsExpected = 4096;
+
     bool Knows(std::string_view word);
     // The same of a word in Windows-1250, remembered as it is written there: most words of a
     // set are met before, and only a word met for the first time is converted for the
