@@ -571,6 +571,28 @@ TEST_F(QuestionSetWindowTest, ImportShowsWhatComesInAndSavesOnlyWhenTheAuthorAgr
     EXPECT_EQ(Cell(3, TQuestionTableModel::Question), "Kolik je 1 + 1?");
 }
 
+TEST_F(QuestionSetWindowTest, APrintedTestKeptAsPdfShowsItsQuestionsAndTheirKey) {
+    Open();
+    std::filesystem::copy_file(std::string(TARNEL_TEST_DATA) + "/interchange/printed-test.pdf",
+                               "../test.pdf");
+    const auto before = test::FolderEntries();
+    bool shown = false;
+    AnswerNextBox([&shown](QWidget* box) {
+        auto* preview = qobject_cast<TImportPreviewDialog*>(box);
+        ASSERT_NE(preview, nullptr);
+        shown = true;
+        ASSERT_EQ(preview->Questions()->rowCount(), 3);
+        EXPECT_EQ(preview->Questions()->item(0, 1)->text(), "Jaké je hlavní město Slovenska?");
+        EXPECT_EQ(preview->Questions()->item(0, 2)->text(), "Bratislava (klíč na konci)");
+        EXPECT_EQ(preview->Questions()->item(1, 2)->text(), "10 (klíč na konci)");
+        preview->reject();
+    });
+    window->ImportExport()->ImportFrom(QString::fromStdString((Folder() / "test.pdf").string()));
+    WaitForWork();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(test::FolderEntries(), before);
+}
+
 // A question another set of the bank holds: the preview names that set and file, and the question
 // comes in unless the author unticks it.
 TEST_F(QuestionSetWindowTest, AnImportNamesTheOtherSetThatHoldsAQuestion) {
