@@ -1,8 +1,8 @@
 // Questions coming in from the files other quiz programs and teachers write, and going out to
 // them: CSV, Aiken, typed text, GIFT, Moodle XML, Excel (.xlsx) and OpenDocument (.ods) sheets,
 // and tests written in Word (.docx) and Writer (.odt) or kept as PDF in; the same but typed text
-// and the documents out. The formats, and what reading a file found. (The printed test, .pdf, .docx and
-// .odt going out, is the printing library's.)
+// and the documents out. The formats, and what reading a file found. (The printed test, .pdf, .docx
+// and .odt going out, is the printing library's.)
 #pragma once
 
 #include <cstddef>
