@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace tarnel::bench {
 
-TStartedProgram StartAndWaitForWindow(Display* display, const char* program, const char* folder) {
+TStartedProgram StartAndWaitForWindow(Display* display, const char* program, const char* folder,
+                                      bool withoutDictionary) {
     // Windows mapped before, by an earlier run, are not this program's.
     XSync(display, True);
     const auto started = std::chrono::steady_clock::now();
@@ -16,6 +18,9 @@ TStartedProgram StartAndWaitForWindow(Display* display, const char* program, con
     if (start.pid == 0) {
         if (folder != nullptr && ::chdir(folder) != 0) {
             ::_exit(126);
+        }
+        if (withoutDictionary) {
+            ::setenv("TARNEL_DICTIONARY", "/nonexistent/cs_CZ.aff", 1);
         }
         ::execl(program, program, static_cast<char*>(nullptr));
         ::_exit(127);

@@ -14,8 +14,9 @@ struct TStartedProgram {
 };
 
 // Starts `program` in `folder` (the current folder when null) and waits for the first window
-// mapped on `display`, whose root window the caller watches (SubstructureNotifyMask).
+// mapped on `display`, whose root window the caller watches (SubstructureNotifyMask). The editor
+// `withoutDictionary` is started with TARNEL_DICTIONARY naming no dictionary.
 TStartedProgram StartAndWaitForWindow(Display* display, const char* program,
-                                      const char* folder = nullptr);
+                                      const char* folder = nullptr, bool withoutDictionary = false);
 
 }  // namespace tarnel::bench

@@ -41,16 +41,9 @@ double PeakKilobytes(pid_t pid) {
     return 0;
 }
 
-// Started without the dictionary: a path where none is.
-constexpr const char* kNoDictionary = "/nonexistent/cs_CZ.aff";
-
 TStart StartOnce(Display* display, const char* program, bool withoutDictionary = false) {
-    if (withoutDictionary) {
-        ::setenv("TARNEL_DICTIONARY", kNoDictionary, 1);
-    }
     const tarnel::bench::TStartedProgram started =
-        tarnel::bench::StartAndWaitForWindow(display, program);
-    ::unsetenv("TARNEL_DICTIONARY");
+        tarnel::bench::StartAndWaitForWindow(display, program, nullptr, withoutDictionary);
     TStart start;
     start.milliseconds = started.milliseconds;
     // Idle after the first paint, the dictionary opened after it.
@@ -73,8 +66,7 @@ struct TBareDictionary {
 
 // Runs the bare dictionary program once and reads its line.
 TBareDictionary RunBareDictionary(const char* program) {
-    const std::string command = std::string(program);
-    FILE* output = ::popen(command.c_str(), "r");
+    FILE* output = ::popen(program, "r");
     TBareDictionary bare;
     double milliseconds = 0;
     if (output == nullptr ||

@@ -91,11 +91,8 @@ struct TRun {
 
 TRun RunOnce(Display* display, const char* editor, const std::string& folder,
              const std::string& freeName, bool withoutDictionary) {
-    if (withoutDictionary) {
-        ::setenv("TARNEL_DICTIONARY", "/nonexistent/cs_CZ.aff", 1);
-    }
-    const TStartedProgram program = StartAndWaitForWindow(display, editor, folder.c_str());
-    ::unsetenv("TARNEL_DICTIONARY");
+    const TStartedProgram program =
+        StartAndWaitForWindow(display, editor, folder.c_str(), withoutDictionary);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // painted and idle
     // No window manager gives it the focus: the keys go to the window that has it.
     XSetInputFocus(display, program.window, RevertToParent, CurrentTime);

@@ -286,8 +286,11 @@ bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// A key at the end: the letters (0 to 3) given for each question's number.
+using TKey = std::map<std::size_t, std::vector<std::size_t>>;
+
 // The entries of a key's text: "1b, 2c", "1. B", "1) b", "3 – D", however many on a line.
-void ReadKeyEntries(std::string_view text, std::map<std::size_t, std::vector<std::size_t>>& key) {
+void ReadKeyEntries(std::string_view text, TKey& key) {
     std::size_t i = 0;
     while (i < text.size()) {
         // A number starts an entry only where no word or number runs into it.
@@ -372,7 +375,7 @@ struct TQuestionTable {
 
 // A key set as a table after the last question.
 struct TKeyTable {
-    std::map<std::size_t, std::vector<std::size_t>> key;
+    TKey key;
 };
 
 using TDocumentPart = std::variant<TParagraphRole, TQuestionTable, TKeyTable>;
@@ -423,8 +426,7 @@ std::optional<std::size_t> KeyLetterOf(std::string_view cell) {
 
 // The key a table holds: a row a question (its number, its letter) under a heading row, or a
 // row of numbers over a row of letters, each maybe after a heading cell ("Otázka", "Odpověď").
-std::optional<std::map<std::size_t, std::vector<std::size_t>>> KeyTableOf(
-    const std::vector<TTableRow>& rows) {
+std::optional<TKey> KeyTableOf(const std::vector<TTableRow>& rows) {
     std::vector<std::vector<std::string_view>> cells;
     for (const TTableRow& row : rows) {
         std::vector<std::string_view> filled;
@@ -437,7 +439,7 @@ std::optional<std::map<std::size_t, std::vector<std::size_t>>> KeyTableOf(
             cells.push_back(std::move(filled));
         }
     }
-    std::map<std::size_t, std::vector<std::size_t>> key;
+    TKey key;
     // A row a question.
     std::size_t first = 0;
     if (!cells.empty() && !(cells[0].size() == 2 && KeyNumberOf(cells[0][0]))) {
@@ -823,7 +825,7 @@ private:
     std::optional<TQuestionFound> m_current;
     std::vector<TQuestionFound> m_questions;
     std::size_t m_counted = 0;
-    std::map<std::size_t, std::vector<std::size_t>> m_key;
+    TKey m_key;
 };
 
 }  // namespace

@@ -69,34 +69,50 @@ std::string Repeated(std::string_view text) {
     return shape;
 }
 
+// A line's text, and its shape as repeated pages show it.
+struct TLineText {
+    std::string text;
+    std::string shape;
+};
+
 // The lines a page adds around its questions, each page's by its number of line.
 std::vector<std::set<std::size_t>> PassedOver(const std::vector<TPdfPage>& pages) {
+    std::vector<std::vector<TLineText>> texts(pages.size());
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        for (const TPdfLine& line : pages[p]) {
+            std::string text = LineText(line);
+            std::string shape = Repeated(text);
+            texts[p].push_back({std::move(text), std::move(shape)});
+        }
+    }
     // Headers and footers: the same line at the same edge of half the pages or more, and of two
     // at least; never a question's or an answer's line, which a test's regular pages may
     // repeat ("12. Kolik je 12 + 2?" at the top of one page, "24. Kolik je 24 + 2?" of the next).
     const std::size_t repeated = std::max<std::size_t>(2, (pages.size() + 1) / 2);
     std::map<std::string, std::size_t> tops;
     std::map<std::string, std::size_t> bottoms;
-    for (const TPdfPage& page : pages) {
-        for (std::size_t i = 0; i < std::min(kEdgeLines, page.size()); ++i) {
-            ++tops[Repeated(LineText(page[i]))];
-            ++bottoms[Repeated(LineText(page[page.size() - 1 - i]))];
+    for (const std::vector<TLineText>& lines : texts) {
+        for (std::size_t i = 0; i < std::min(kEdgeLines, lines.size()); ++i) {
+            ++tops[lines[i].shape];
+            ++bottoms[lines[lines.size() - 1 - i].shape];
         }
     }
+    // The test's title, printed again at the top of its key's page, is one too.
+    const std::string* const title =
+        texts.empty() || texts[0].empty() ? nullptr : &texts[0][0].shape;
     std::vector<std::set<std::size_t>> passed(pages.size());
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        const TPdfPage& page = pages[p];
-        for (std::size_t i = 0; i < page.size(); ++i) {
-            const std::string text = LineText(page[i]);
+    for (std::size_t p = 0; p < texts.size(); ++p) {
+        const std::vector<TLineText>& lines = texts[p];
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const TLineText& line = lines[i];
             const bool atTop = i < kEdgeLines;
-            const bool atBottom = i + kEdgeLines >= page.size();
-            // The test's title, printed again at the top of its key's page, is one too.
-            const bool title = p > 0 && atTop && !pages[0].empty() &&
-                               Repeated(text) == Repeated(LineText(pages[0][0]));
-            const bool header = !StartsQuestionOrAnswer(text) &&
-                                (title || (atTop && tops[Repeated(text)] >= repeated) ||
-                                 (atBottom && bottoms[Repeated(text)] >= repeated));
-            if (IsGroupHeading(text) || ((atTop || atBottom) && IsPageNumber(text)) || header) {
+            const bool atBottom = i + kEdgeLines >= lines.size();
+            const bool header = !StartsQuestionOrAnswer(line.text) &&
+                                ((atTop && p > 0 && title != nullptr && line.shape == *title) ||
+                                 (atTop && tops[line.shape] >= repeated) ||
+                                 (atBottom && bottoms[line.shape] >= repeated));
+            if (IsGroupHeading(line.text) || ((atTop || atBottom) && IsPageNumber(line.text)) ||
+                header) {
                 passed[p].insert(i);
             }
         }

@@ -260,19 +260,22 @@ TEST(DocxNumberingTest, AutomaticNumberingGivesTheQuestionsAndTheirAnswers) {
     }
 }
 
+// A table's row, a paragraph in each of its cells.
+std::string TableRow(const std::vector<std::string>& cells) {
+    std::string xml = "<w:tr>";
+    for (const std::string& cell : cells) {
+        xml += "<w:tc>" + Paragraph(TextRun(cell)) + "</w:tc>";
+    }
+    return xml + "</w:tr>";
+}
+
 TEST(DocxTableTest, ATableThatNamesItsColumnsIsReadAsASheet) {
-    const auto row = [](std::vector<std::string> cells) {
-        std::string xml = "<w:tr>";
-        for (const std::string& cell : cells) {
-            xml += "<w:tc>" + Paragraph(TextRun(cell)) + "</w:tc>";
-        }
-        return xml + "</w:tr>";
-    };
-    const std::string document = Docx(
-        Paragraph(TextRun("Otázky do kvízu")) + "<w:tbl>" +
-        row({"Otázka", "Odpověď A", "Odpověď B", "Odpověď C", "Odpověď D", "Správná"}) +
-        row({"Jaké je hlavní město Slovenska?", "Košice", "Bratislava", "Nitra", "Žilina", "B"}) +
-        "</w:tbl>");
+    const std::string document =
+        Docx(Paragraph(TextRun("Otázky do kvízu")) + "<w:tbl>" +
+             TableRow({"Otázka", "Odpověď A", "Odpověď B", "Odpověď C", "Odpověď D", "Správná"}) +
+             TableRow({"Jaké je hlavní město Slovenska?", "Košice", "Bratislava", "Nitra", "Žilina",
+                       "B"}) +
+             "</w:tbl>");
     const TIncoming incoming = ReadQuestions(TFormat::Docx, document, "Učitel");
     ASSERT_TRUE(incoming.refusals.empty()) << incoming.refusals[0].reason;
     ASSERT_EQ(incoming.questions.size(), 1U);
@@ -282,24 +285,17 @@ TEST(DocxTableTest, ATableThatNamesItsColumnsIsReadAsASheet) {
 
 // The Slovak question and the Prague one, their answers typed, then their key as a table.
 TEST(DocxTableTest, AKeyAfterTheQuestionsMayBeATableEitherWay) {
-    const auto row = [](std::vector<std::string> cells) {
-        std::string xml = "<w:tr>";
-        for (const std::string& cell : cells) {
-            xml += "<w:tc>" + Paragraph(TextRun(cell)) + "</w:tc>";
-        }
-        return xml + "</w:tr>";
-    };
     const std::string questions = Paragraph(TextRun("1. Jaké je hlavní město Slovenska?")) +
                                   Paragraph(TextRun("a) Košice b) Bratislava c) Nitra d) Žilina")) +
                                   Paragraph(TextRun("2. Která řeka teče Prahou?")) +
                                   Paragraph(TextRun("a) Vltava b) Morava c) Labe d) Odra"));
     const std::vector<std::string> keys = {
         // A row a question under a heading row.
-        "<w:tbl>" + row({"Otázka", "Správná odpověď"}) + row({"1", "b"}) + row({"2.", "A"}) +
-            "</w:tbl>",
+        "<w:tbl>" + TableRow({"Otázka", "Správná odpověď"}) + TableRow({"1", "b"}) +
+            TableRow({"2.", "A"}) + "</w:tbl>",
         // Numbers over letters after a heading cell, under the key's heading.
-        Paragraph(TextRun("Klíč")) + "<w:tbl>" + row({"Otázka", "1", "2"}) +
-            row({"Odpověď", "B)", "a"}) + "</w:tbl>",
+        Paragraph(TextRun("Klíč")) + "<w:tbl>" + TableRow({"Otázka", "1", "2"}) +
+            TableRow({"Odpověď", "B)", "a"}) + "</w:tbl>",
     };
     for (const std::string& key : keys) {
         const TIncoming incoming = ReadQuestions(TFormat::Docx, Docx(questions + key), "Učitel");
@@ -313,10 +309,11 @@ TEST(DocxTableTest, AKeyAfterTheQuestionsMayBeATableEitherWay) {
         EXPECT_EQ(incoming.questions[1].rightBy, "klíč na konci");
     }
     // A table of other numbers is no key: the questions keep no mark.
-    const TIncoming unmarked = ReadQuestions(
-        TFormat::Docx,
-        Docx(questions + "<w:tbl>" + row({"Body", "Známka"}) + row({"10", "1"}) + "</w:tbl>"),
-        "Učitel");
+    const TIncoming unmarked =
+        ReadQuestions(TFormat::Docx,
+                      Docx(questions + "<w:tbl>" + TableRow({"Body", "Známka"}) +
+                           TableRow({"10", "1"}) + "</w:tbl>"),
+                      "Učitel");
     EXPECT_TRUE(unmarked.questions.empty());
     EXPECT_EQ(unmarked.refusals.size(), 2U);
 }

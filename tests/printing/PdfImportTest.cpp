@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Interchange.h"
+#include "LibreOffice.h"
 #include "PdfText.h"
 #include "PrintableTest.h"
-#include "ProgramRun.h"
 #include "Question.h"
 #include "SampleQuestions.h"
 #include "TempFolder.h"
@@ -22,8 +22,6 @@
 namespace tarnel {
 namespace {
 
-using test::ReadFile;
-using test::RunProgram;
 using test::TTempFolderTest;
 using test::WriteFile;
 
@@ -75,7 +73,9 @@ std::vector<TOutgoingQuestion> LaidOutSet() {
     return set;
 }
 
-TEST(PdfImportTest, ThePrintedTestOfOneGroupImportsBackToTheSameQuestions) {
+class PdfImportTest : public TTempFolderTest {};
+
+TEST_F(PdfImportTest, ThePrintedTestOfOneGroupImportsBackToTheSameQuestions) {
     if (!test::HasPdfToText()) {
         GTEST_SKIP() << "pdfinfo is missing (scripts/deps installs poppler-utils)";
     }
@@ -128,7 +128,7 @@ class LibreOfficePdfTest : public TTempFolderTest {
 protected:
     void SetUp() override {
         TTempFolderTest::SetUp();
-        if (RunProgram("/usr/bin/soffice", {"--version"}).status != 0) {
+        if (!test::HasLibreOffice()) {
             GTEST_SKIP()
                 << "LibreOffice is missing (scripts/deps installs libreoffice-writer-nogui)";
         }
@@ -137,14 +137,7 @@ protected:
     // The PDF Writer prints of the .docx.
     std::string PrintedByWriter(const std::string& docx) {
         WriteFile("test.docx", docx);
-        const test::TProgramRun run = RunProgram(
-            "/usr/bin/soffice",
-            {"-env:UserInstallation=file://" + Folder().string() + "/profile", "--headless",
-             "--norestore", "--convert-to", "pdf", "--outdir", "converted", "test.docx"});
-        EXPECT_EQ(run.status, 0) << run.err;
-        const std::optional<std::string> bytes = ReadFile("converted/test.pdf");
-        EXPECT_TRUE(bytes) << "soffice wrote no PDF: " << run.out << run.err;
-        return bytes.value_or("");
+        return test::ConvertedByLibreOffice("test.docx", "pdf", Folder() / "profile");
     }
 };
 

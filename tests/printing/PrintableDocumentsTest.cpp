@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "Interchange.h"
+#include "LibreOffice.h"
 #include "PdfText.h"
 #include "PrintableTest.h"
-#include "ProgramRun.h"
 #include "Question.h"
 #include "SampleQuestions.h"
 #include "TempFolder.h"
@@ -20,7 +20,6 @@ namespace tarnel {
 namespace {
 
 using test::ReadFile;
-using test::RunProgram;
 using test::TTempFolderTest;
 using test::WriteFile;
 
@@ -65,7 +64,7 @@ class LibreOfficeTest : public TTempFolderTest {
 protected:
     void SetUp() override {
         TTempFolderTest::SetUp();
-        if (RunProgram("/usr/bin/soffice", {"--version"}).status != 0) {
+        if (!test::HasLibreOffice()) {
             GTEST_SKIP()
                 << "LibreOffice is missing (scripts/deps installs libreoffice-writer-nogui)";
         }
@@ -76,15 +75,7 @@ protected:
 
     // Converts the file to `format` ("pdf", "odt", "docx") as Writer saves it; its bytes.
     std::string Convert(const std::string& file, const std::string& format) {
-        const test::TProgramRun run = RunProgram(
-            "/usr/bin/soffice",
-            {"-env:UserInstallation=file://" + Folder().string() + "/profile", "--headless",
-             "--norestore", "--convert-to", format, "--outdir", "converted", file});
-        EXPECT_EQ(run.status, 0) << run.err;
-        const std::string name = file.substr(0, file.rfind('.')) + "." + format;
-        const std::optional<std::string> bytes = ReadFile("converted/" + name);
-        EXPECT_TRUE(bytes) << "soffice wrote no " << name << ": " << run.out << run.err;
-        return bytes.value_or("");
+        return test::ConvertedByLibreOffice(file, format, Folder() / "profile");
     }
 };
 
